@@ -1,0 +1,19 @@
+#pragma once
+// Stroke counts of Big5 (code page 950) characters, from a fixed table of code runs.
+
+#include <cstdint>
+#include <string_view>
+
+namespace analysis {
+
+// The code of a double-byte character: lead byte × 256 + trail byte.
+using Big5Code = std::uint16_t;
+
+// True for the lead bytes of code page 950, 0x81 to 0xFE.
+bool IsBig5LeadByte(unsigned char byte);
+
+// Stroke count (0 to 48) of the character formed by the first two bytes of a
+// code page 950 text; 0 when the text does not begin with a counted character.
+int GetStrokeCount(std::string_view text);
+
+}  // namespace analysis

@@ -1,0 +1,76 @@
+#include "Cp950.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+#include <unicode/ustring.h>
+
+namespace analysis {
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter *converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+void Check(UErrorCode status, const char *what) {
+    if (U_FAILURE(status)) throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
+}
+
+Converter OpenCp950() {
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open("windows-950", &status));
+    Check(status, "cannot open code page 950");
+    // A code page 950 desktop writes "?" for what it cannot represent, one per character.
+    ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    Check(status, "cannot set the substitute of code page 950");
+    return converter;
+}
+
+std::u16string Utf16FromUtf8(std::string_view utf8) {
+    std::u16string utf16(utf8.size(), u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(reinterpret_cast<UChar *>(utf16.data()), static_cast<int32_t>(utf16.size()),
+                         &length, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
+                         &status);
+    Check(status, "cannot read UTF-8");
+    utf16.resize(static_cast<std::size_t>(length));
+    return utf16;
+}
+
+}  // namespace
+
+std::string Cp950FromUtf16(std::u16string_view utf16) {
+    if (utf16.empty()) return {};
+    Converter converter = OpenCp950();
+    // At most two bytes a UTF-16 unit; a substitute is one byte.
+    std::string cp950(utf16.size() * 2, '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = ucnv_fromUChars(converter.get(), cp950.data(),
+                                           static_cast<int32_t>(cp950.size()),
+                                           reinterpret_cast<const UChar *>(utf16.data()),
+                                           static_cast<int32_t>(utf16.size()), &status);
+    Check(status, "cannot write code page 950");
+    cp950.resize(static_cast<std::size_t>(length));
+    return cp950;
+}
+
+std::string Cp950FromUtf8(std::string_view utf8) { return Cp950FromUtf16(Utf16FromUtf8(utf8)); }
+
+std::u16string Utf16FromCp950(std::string_view cp950) {
+    if (cp950.empty()) return {};
+    Converter converter = OpenCp950();
+    std::u16string utf16(cp950.size() * 2, u'\0');  // ample: a character takes one unit
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar *>(utf16.data()),
+                                         static_cast<int32_t>(utf16.size()), cp950.data(),
+                                         static_cast<int32_t>(cp950.size()), &status);
+    Check(status, "cannot read code page 950");
+    utf16.resize(static_cast<std::size_t>(length));
+    return utf16;
+}
+
+}  // namespace analysis

@@ -1,0 +1,37 @@
+#pragma once
+// The five grids of a three-character name, their units digits and elements.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace analysis {
+
+// The order in which grids are computed, stored and shown in the labels.
+enum class GridKind { Heaven, Ground, Person, Total, Outer };
+inline constexpr std::size_t kGridCount = 5;
+
+constexpr std::size_t Index(GridKind kind) { return static_cast<std::size_t>(kind); }
+
+struct NameAnalysis {
+    std::int32_t SurnameStrokes = 0;
+    std::int32_t Given1Strokes = 0;
+    std::int32_t Given2Strokes = 0;
+    std::array<std::int32_t, kGridCount> Grids{};     // indexed by GridKind
+    std::array<std::int32_t, kGridCount> Digits{};    // each grid modulo 10
+    std::array<std::string, kGridCount> Elements{};   // Big5 element names; empty before any analysis
+
+    bool operator==(const NameAnalysis &) const = default;
+};
+
+// The surname and the two given-name characters, each as code page 950 bytes.
+NameAnalysis AnalyseName(std::string_view surname, std::string_view given1, std::string_view given2);
+
+NameAnalysis ComputeGrids(std::int32_t surnameStrokes, std::int32_t given1Strokes,
+                          std::int32_t given2Strokes);
+
+// The Big5 name of the element of a units digit; empty outside 0..9.
+std::string ElementOfDigit(std::int32_t digit);
+
+}  // namespace analysis

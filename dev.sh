@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Set-up, build and run on Debian 12:  ./dev.sh test   |   ./dev.sh run
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+    build-essential cmake pkg-config      # compiler and build
+    libicu-dev                            # code page 950
+    qt6-base-dev                          # the window
+    libgtest-dev                          # analysis tests
+    fonts-arphic-uming fonts-arphic-ukai  # stand-ins for 新細明體 and 標楷體
+)
+
+install_missing() {
+    local missing=() package
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
+    done
+    ((${#missing[@]} == 0)) && return
+    local sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build --parallel "$(nproc)"
+}
+
+case "${1:-}" in
+    test)
+        install_missing
+        build
+        ctest --test-dir build --output-on-failure
+        ;;
+    run)
+        install_missing
+        build
+        exec build/ui/norvessa
+        ;;
+    *)
+        echo "usage: $0 test|run" >&2
+        exit 2
+        ;;
+esac
