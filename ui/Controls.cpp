@@ -1,0 +1,97 @@
+#include "Controls.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QValidator>
+
+#include "Cp950.h"
+
+std::string ToBig5(const QString &text) {
+    return analysis::Cp950FromUtf16(std::u16string_view(
+        reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())));
+}
+
+QString FromBig5(std::string_view big5) {
+    const std::u16string utf16 = analysis::Utf16FromCp950(big5);
+    return QString(reinterpret_cast<const QChar *>(utf16.data()), static_cast<qsizetype>(utf16.size()));
+}
+
+namespace {
+
+std::size_t Big5Length(const QString &text) { return ToBig5(text).size(); }
+
+}  // namespace
+
+// Holds a box to its byte limit. Qt hands the validator the text after an
+// edit, with the cursor behind what was typed, pasted or dropped: of that, as
+// much is kept as fits, and an edit of which nothing fits is refused whole.
+class ByteLimit : public QValidator {
+public:
+    explicit ByteLimit(NameEdit *edit) : QValidator(edit), edit_(edit) {}
+
+    State validate(QString &input, int &pos) const override {
+        const auto limit = static_cast<std::size_t>(edit_->MaxLength());
+        if (Big5Length(input) <= limit) return Acceptable;
+        QString kept = input;
+        int cursor = pos;
+        while (cursor > 0 && Big5Length(kept) > limit) {
+            // Never split a surrogate pair.
+            const bool pair = cursor >= 2 && kept[cursor - 1].isLowSurrogate() &&
+                              kept[cursor - 2].isHighSurrogate();
+            const int width = pair ? 2 : 1;
+            kept.remove(cursor - width, width);
+            cursor -= width;
+        }
+        if (kept == edit_->acceptedText_ || Big5Length(kept) > limit) return Invalid;
+        input = kept;
+        pos = cursor;
+        return Acceptable;
+    }
+
+private:
+    NameEdit *edit_;
+};
+
+NameEdit::NameEdit(QWidget *parent) : QLineEdit(parent) {
+    setValidator(new ByteLimit(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { acceptedText_ = text; });
+    // A single flat line instead of the style's frame, drawn in paintEvent.
+    setFrame(false);
+    setTextMargins(1, 1, 1, 1);
+}
+
+std::string NameEdit::Big5Text() const { return ToBig5(text()); }
+
+void NameEdit::focusInEvent(QFocusEvent *event) {
+    QLineEdit::focusInEvent(event);
+    // Qt selects all for Tab and shortcuts; the program giving the focus, and
+    // the window's first activation, select all too. A mouse click does not,
+    // nor coming back to the window or from a context menu.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::OtherFocusReason || (reason == Qt::ActiveWindowFocusReason && !leftWithWindow_)) {
+        selectAll();
+    }
+    leftWithWindow_ = false;
+}
+
+void NameEdit::focusOutEvent(QFocusEvent *event) {
+    leftWithWindow_ = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    QLineEdit::focusOutEvent(event);
+}
+
+void NameEdit::paintEvent(QPaintEvent *event) {
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void PushButton::keyPressEvent(QKeyEvent *event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}

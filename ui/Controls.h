@@ -1,0 +1,43 @@
+#pragma once
+// The two controls whose native behaviour Qt's own widgets lack.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <string>
+#include <string_view>
+
+// The window's text as code page 950 bytes, and back.
+std::string ToBig5(const QString &text);
+QString FromBig5(std::string_view big5);
+
+// A one-line box whose text is measured in code page 950 bytes.
+class NameEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit NameEdit(QWidget *parent = nullptr);
+
+    // At most this many bytes can be typed, pasted or dropped into the box.
+    int MaxLength() const { return 2; }
+    // The box's text as code page 950 bytes.
+    std::string Big5Text() const;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    friend class ByteLimit;
+    QString acceptedText_;           // the text before the edit being validated
+    bool leftWithWindow_ = false;    // focus went away with the window, not to another control
+};
+
+// A push button that Enter clicks as well as Space, as on any desktop window.
+class PushButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

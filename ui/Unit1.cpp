@@ -1,0 +1,259 @@
+#include "Unit1.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include "Controls.h"
+#include "DetailedExplanation.h"
+#include "SimpleExplanation.h"
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+const QColor clNavy(0, 0, 128);
+const QColor clBlue(0, 0, 255);
+const QColor clRed(255, 0, 0);
+const QColor clGreen(0, 128, 0);
+const QColor clTeal(0, 128, 128);
+const QColor clMaroon(128, 0, 0);
+
+// The Traditional-Chinese system fonts, then the free fonts that stand in for them.
+QFont MingFont(int pixels, bool bold = false) {  // 新細明體
+    QFont font;
+    font.setFamilies({"新細明體", "PMingLiU", "AR PL UMing TW", "Noto Serif CJK TC", "Noto Sans CJK TC"});
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QFont KaiFont(int pixels) {  // 標楷體
+    QFont font;
+    font.setFamilies({"標楷體", "DFKai-SB", "AR PL UKai TW", "Noto Serif CJK TC", "Noto Sans CJK TC"});
+    font.setPixelSize(pixels);
+    return font;
+}
+
+void SetForeground(QWidget *widget, const QColor &colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+void SetBackground(QWidget *widget, QPalette::ColorRole role, const QColor &colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// In grid order: heaven, ground, person, total, outer.
+const QString kBareTexts[analysis::kGridCount] = {"天格：", "地格：", "人格：", "總格：", "外格："};
+const QString kSimpleHeading = "說明：【簡易解說】-僅供參考！";
+const QString kDetailedHeading = "說明：【詳細解說】-僅供參考！";
+
+}  // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle("Norvessa");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(397, 478);
+    setFont(MingFont(13));
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(0, 0, 397, 478);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+
+    Label16 = CreateLabel(Panel1, 6, 187, "說明：", MingFont(16, true), clNavy);
+
+    GroupBox1 = new QGroupBox("五行分析", Panel1);
+    GroupBox1->setGeometry(261, 4, 132, 179);
+    GroupBox1->setFont(MingFont(16, true));
+    SetForeground(GroupBox1, clNavy);
+    Label10 = CreateLabel(GroupBox1, 9, 27, kBareTexts[0], MingFont(16), clBlue);
+    Label12 = CreateLabel(GroupBox1, 9, 86, kBareTexts[2], MingFont(16), clBlue);
+    Label14 = CreateLabel(GroupBox1, 9, 116, kBareTexts[4], MingFont(16), clBlue);
+    Label13 = CreateLabel(GroupBox1, 9, 146, kBareTexts[3], MingFont(16), clBlue);
+    Label11 = CreateLabel(GroupBox1, 9, 57, kBareTexts[1], MingFont(16), clBlue);
+
+    GroupBox2 = new QGroupBox("格局分析", Panel1);
+    GroupBox2->setGeometry(3, 4, 254, 179);
+    GroupBox2->setFont(MingFont(16, true));
+    SetForeground(GroupBox2, clNavy);
+    Shape1 = new QFrame(GroupBox2);
+    Shape1->setGeometry(83, 61, 41, 110);
+    Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Shape1->setLineWidth(1);
+    SetForeground(Shape1, Qt::black);
+    Label1 = CreateLabel(GroupBox2, 132, 32, "1", MingFont(19, true), clRed);
+    Label3 = CreateLabel(GroupBox2, 133, 107, "", MingFont(19, true), clGreen);
+    Label4 = CreateLabel(GroupBox2, 133, 144, "", MingFont(19, true), clGreen);
+    Label2 = CreateLabel(GroupBox2, 133, 70, "", MingFont(19, true), clGreen);
+    Label5 = CreateLabel(GroupBox2, 162, 69, kBareTexts[0], MingFont(16), clBlue);
+    Label9 = CreateLabel(GroupBox2, 4, 104, kBareTexts[4], MingFont(16), clBlue);
+    Label6 = CreateLabel(GroupBox2, 162, 104, kBareTexts[1], MingFont(16), clBlue);
+    Label8 = CreateLabel(GroupBox2, 4, 144, kBareTexts[3], MingFont(16), clBlue);
+    Label7 = CreateLabel(GroupBox2, 162, 143, kBareTexts[2], MingFont(16), clBlue);
+    Label15 = CreateLabel(GroupBox2, 126, 13, "筆畫", MingFont(15), clTeal);
+    Edit2 = CreateNameEdit(101, "小");
+    Edit3 = CreateNameEdit(138, "明");
+    Edit1 = CreateNameEdit(65, "王");
+
+    Memo1 = new QPlainTextEdit(Panel1);
+    Memo1->setGeometry(4, 209, 388, 223);
+    Memo1->setFont(MingFont(15));
+    SetForeground(Memo1, clMaroon);
+    SetBackground(Memo1, QPalette::Base, palette().color(QPalette::ToolTipBase));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setTabChangesFocus(true);
+
+    Panel4 = new QFrame(Panel1);
+    Panel4->setGeometry(1, 435, 395, 42);
+    Panel4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel4->setLineWidth(1);
+    SetBackground(Panel4, QPalette::Window, clNavy);
+    Button2 = CreateButton(8, "重新輸入");
+    Button1 = CreateButton(142, "簡易解說");
+    Button3 = CreateButton(277, "詳細解說");
+    Button3->setEnabled(false);
+
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Edit3);
+    setTabOrder(Edit3, Memo1);
+    setTabOrder(Memo1, Button2);
+    setTabOrder(Button2, Button1);
+    setTabOrder(Button1, Button3);
+
+    // Bound only now, so that the initial texts raise no change.
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
+    connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+
+    CentreOnDesktop();
+}
+
+QLabel *TForm1::CreateLabel(QWidget *parent, int left, int top, const QString &text, const QFont &font,
+                            const QColor &colour) {
+    auto *label = new QLabel(parent);
+    label->move(left, top);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    SetForeground(label, colour);
+    SetCaption(label, text);
+    return label;
+}
+
+NameEdit *TForm1::CreateNameEdit(int top, const QString &text) {
+    auto *edit = new NameEdit(GroupBox2);
+    edit->setGeometry(88, top, 32, 29);
+    edit->setFont(KaiFont(24));
+    SetForeground(edit, QGuiApplication::palette().color(QPalette::Text));
+    edit->setText(text);
+    return edit;
+}
+
+PushButton *TForm1::CreateButton(int left, const QString &caption) {
+    auto *button = new PushButton(caption, Panel4);
+    button->setGeometry(left, 4, 108, 35);
+    button->setFont(MingFont(15));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void TForm1::CentreOnDesktop() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect desktop = screen->geometry();
+    move(desktop.left() + std::max(0, (desktop.width() - width()) / 2),
+         desktop.top() + std::max(0, (desktop.height() - height()) / 2));
+}
+
+std::array<QLabel *, analysis::kGridCount> TForm1::GridLabels() const {
+    return {Label5, Label6, Label7, Label8, Label9};
+}
+
+std::array<QLabel *, analysis::kGridCount> TForm1::ElementLabels() const {
+    return {Label10, Label11, Label12, Label13, Label14};
+}
+
+// Labels fit themselves to their text and grow to the right.
+void TForm1::SetCaption(QLabel *label, const QString &text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+void TForm1::ResetResultLabels() {
+    for (QLabel *label : {Label2, Label3, Label4}) SetCaption(label, "");
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        SetCaption(GridLabels()[grid], kBareTexts[grid]);
+    }
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        SetCaption(ElementLabels()[grid], kBareTexts[grid]);
+    }
+}
+
+// The text and a line break, at the end of the memo, with the caret behind them.
+void TForm1::AppendToMemo(const std::string &big5) {
+    Memo1->moveCursor(QTextCursor::End);
+    Memo1->insertPlainText(FromBig5(big5 + "\r\n"));
+}
+
+void TForm1::MoveOnWhenFull(const NameEdit *edit, QWidget *next) {
+    if (edit->Big5Text().size() >= static_cast<std::size_t>(edit->MaxLength())) next->setFocus();
+}
+
+void TForm1::Button1Click() {
+    ResetResultLabels();
+    SetCaption(Label16, kSimpleHeading);
+    Memo1->clear();
+    const std::string surname = Edit1->Big5Text();
+    const std::string given1 = Edit2->Big5Text();
+    const std::string given2 = Edit3->Big5Text();
+    if (surname.empty() || given1.empty() || given2.empty()) return;
+    Button3->setEnabled(true);
+    lastAnalysis_ = analysis::AnalyseName(surname, given1, given2);
+
+    SetCaption(Label2, QString::number(lastAnalysis_.SurnameStrokes));
+    SetCaption(Label3, QString::number(lastAnalysis_.Given1Strokes));
+    SetCaption(Label4, QString::number(lastAnalysis_.Given2Strokes));
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        SetCaption(GridLabels()[grid], kBareTexts[grid] + QString::number(lastAnalysis_.Grids[grid]));
+    }
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        SetCaption(ElementLabels()[grid], kBareTexts[grid] + QString::number(lastAnalysis_.Digits[grid]) +
+                                              " (" + FromBig5(lastAnalysis_.Elements[grid]) + ")");
+    }
+    for (const std::string &text : analysis::SimpleExplanationTexts(lastAnalysis_)) AppendToMemo(text);
+}
+
+void TForm1::Button2Click() {
+    Button3->setEnabled(false);
+    ResetResultLabels();
+    Memo1->clear();
+    Edit1->setText("");
+    Edit2->setText("");
+    Edit3->setText("");
+    Edit1->setFocus();
+}
+
+void TForm1::Edit1Change() { MoveOnWhenFull(Edit1, Edit2); }
+void TForm1::Edit2Change() { MoveOnWhenFull(Edit2, Edit3); }
+void TForm1::Edit3Change() { MoveOnWhenFull(Edit3, Button1); }
+
+void TForm1::Button3Click() {
+    SetCaption(Label16, kDetailedHeading);
+    Memo1->clear();
+    for (const std::string &text : analysis::DetailedExplanationTexts(lastAnalysis_)) AppendToMemo(text);
+}
