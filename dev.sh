@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 packages=(
     build-essential cmake pkg-config      # compiler and build
     libicu-dev                            # code page 950
-    qt6-base-dev                          # the window
+    qt6-base-dev qt6-qpa-plugins          # the window; its X11 and offscreen platforms
     libgtest-dev                          # analysis tests
     fonts-arphic-uming fonts-arphic-ukai  # stand-ins for 新細明體 and 標楷體
 )

@@ -16,9 +16,18 @@ bool HaveDisplay() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-void QuitOnFatal(QtMsgType type, const QMessageLogContext &, const QString &message) {
-    std::fprintf(stderr, "norvessa: %s\n", qPrintable(message.section('\n', 0, 0)));
-    if (type == QtFatalMsg) std::_Exit(EXIT_FAILURE);
+// When the application object cannot start, Qt first says why ("could not
+// connect to display :1"), then aborts with a long fatal message: print the why.
+QString startupComplaint;
+
+void QuitOnStartupFailure(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    const QString line = message.section('\n', 0, 0);
+    if (startupComplaint.isEmpty() || (line.contains("display") && !startupComplaint.contains("display"))) {
+        startupComplaint = line;
+    }
+    if (type != QtFatalMsg) return;
+    std::fprintf(stderr, "norvessa: %s\n", qPrintable(startupComplaint));
+    std::_Exit(EXIT_FAILURE);
 }
 
 }  // namespace
@@ -28,13 +37,14 @@ int main(int argc, char *argv[]) {
         std::fputs("norvessa: no display to open the window on (DISPLAY is not set)\n", stderr);
         return EXIT_FAILURE;
     }
-    const QtMessageHandler qtHandler = qInstallMessageHandler(QuitOnFatal);
+    const QtMessageHandler qtHandler = qInstallMessageHandler(QuitOnStartupFailure);
     Application application(argc, argv);
     qInstallMessageHandler(qtHandler);
+    startupComplaint.clear();
 
     Application::setApplicationName("norvessa");
     Application::setApplicationDisplayName("Norvessa");
-    // The window goes before the application object, as it is closed.
+    // Destroyed before the application object, once the loop has returned.
     const auto window = std::make_unique<TForm1>();
     Form1 = window.get();
     Form1->show();

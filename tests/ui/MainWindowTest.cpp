@@ -1,0 +1,444 @@
+// Drives the main window as a user does: keys, mouse and clipboard.
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "Application.h"
+#include "Controls.h"
+#include "DetailedExplanation.h"
+#include "SimpleExplanation.h"
+#include "Unit1.h"
+
+namespace {
+
+const QString kSimpleHeading = "說明：【簡易解說】-僅供參考！";
+const QString kDetailedHeading = "說明：【詳細解說】-僅供參考！";
+
+QWidget *Focus() { return QApplication::focusWidget(); }
+
+// Types each character as one key press with its text, as a keyboard or an
+// input method that sends key events does.
+void Type(const QString &text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, Focus(), Qt::Key_unknown, text.mid(i, width), Qt::NoModifier);
+        i += width - 1;
+    }
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Focus(), key, modifiers);
+}
+
+void Paste(const QString &text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keySequence(Focus(), QKeySequence::Paste);
+}
+
+void CommitFromInputMethod(const QString &text) {
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(Focus(), &commit);
+}
+
+void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+QString Big5ToQt(const std::string &big5) { return FromBig5(big5); }
+
+// The memo's text once the texts are appended, each with a line break.
+QString MemoOf(const std::vector<std::string> &texts) {
+    std::string all;
+    for (const std::string &text : texts) all += text + "\r\n";
+    return Big5ToQt(all).replace("\r\n", "\n");
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+
+    QStringList ResultLabels() const {
+        QStringList texts;
+        for (QLabel *label : {form->Label2, form->Label3, form->Label4, form->Label5, form->Label6,
+                              form->Label7, form->Label8, form->Label9, form->Label10, form->Label11,
+                              form->Label12, form->Label13, form->Label14}) {
+            texts << label->text();
+        }
+        return texts;
+    }
+    QStringList BareLabels() const {
+        return {"", "", "", "天格：", "地格：", "人格：", "總格：", "外格：",
+                "天格：", "地格：", "人格：", "總格：", "外格："};
+    }
+    QStringList DefaultNameLabels() const {
+        return {"4", "3", "8", "天格：5", "地格：7", "人格：11", "總格：15", "外格：9",
+                "天格：5 (土)", "地格：7 (金)", "人格：1 (木)", "總格：5 (土)", "外格：9 (水)"};
+    }
+    void EnterName(const QString &surname, const QString &given1, const QString &given2) {
+        for (auto [edit, text] : {std::pair{form->Edit1, surname}, {form->Edit2, given1}, {form->Edit3, given2}}) {
+            Click(edit);
+            QTest::keySequence(edit, QKeySequence::SelectAll);
+            Press(Qt::Key_Delete);
+            Type(text);
+        }
+    }
+    QString DefaultNameDetailedMemo() const {
+        return MemoOf(analysis::DetailedExplanationTexts(analysis::ComputeGrids(4, 3, 8)));
+    }
+
+private slots:
+    void init() {
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() {
+        form.reset();
+        Form1 = nullptr;
+    }
+
+    void opensWithTheDefaultNameAndTheFocusInTheSurnameBox() {
+        QCOMPARE(form->windowTitle(), "Norvessa");
+        QCOMPARE(form->Edit1->text(), "王");
+        QCOMPARE(form->Edit2->text(), "小");
+        QCOMPARE(form->Edit3->text(), "明");
+        QCOMPARE(ResultLabels(), BareLabels());
+        QCOMPARE(form->Label16->text(), "說明：");
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        QVERIFY(!form->Button3->isEnabled());
+        QCOMPARE(Focus(), form->Edit1);
+        QCOMPARE(form->Edit1->selectedText(), "王");
+
+        Type("李");
+        QCOMPARE(form->Edit1->text(), "李");
+        QCOMPARE(Focus(), form->Edit2);
+        QCOMPARE(form->Edit2->selectedText(), "小");
+    }
+
+    void isAFixedWindowThatCanBeMinimized() {
+        QCOMPARE(form->minimumSize(), QSize(397, 478));
+        QCOMPARE(form->maximumSize(), QSize(397, 478));
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+    }
+
+    void simpleExplanationOfTheDefaultName() {
+        Click(form->Button1);
+        QCOMPARE(ResultLabels(), DefaultNameLabels());
+        QCOMPARE(form->Label16->text(), kSimpleHeading);
+        QVERIFY(form->Button3->isEnabled());
+
+        QCOMPARE(form->Memo1->toPlainText(), MemoOf(analysis::SimpleExplanationTexts(analysis::ComputeGrids(4, 3, 8))));
+        // Fourteen lines of text, the caret on the empty line after them.
+        const QStringList lines = form->Memo1->toPlainText().split('\n');
+        QCOMPARE(lines.size(), 15);
+        QCOMPARE(lines.filter(QRegularExpression(".")).size(), 10);
+        QCOMPARE(lines.first(), "●天格（初運/父母宮）：【1-10歲】");
+        QCOMPARE(lines[13], "為人忠厚老實，守信用，重承諾，個性溫和。");
+        QVERIFY(lines.last().isEmpty());
+        QVERIFY(form->Memo1->textCursor().atEnd());
+
+        QCOMPARE(form->LastAnalysis(), analysis::ComputeGrids(4, 3, 8));
+    }
+
+    void detailedExplanationReplacesTheMemoAndKeepsTheLabels() {
+        Click(form->Button1);
+        Click(form->Button3);
+        QCOMPARE(form->Label16->text(), kDetailedHeading);
+        QCOMPARE(ResultLabels(), DefaultNameLabels());
+        QCOMPARE(form->Memo1->toPlainText(), DefaultNameDetailedMemo());
+        // Six paragraphs, each followed by an empty line.
+        const QStringList paragraphs = form->Memo1->toPlainText().split("\n\n", Qt::SkipEmptyParts);
+        QCOMPARE(paragraphs.size(), 6);
+        QVERIFY(paragraphs[0].startsWith("●父母親管教嚴厲。"));
+        QVERIFY(form->Memo1->toPlainText().endsWith("。\n\n"));
+        QVERIFY(form->Button3->isEnabled());
+    }
+
+    void anEmptyBoxStopsTheSimpleExplanation_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<bool>("analysedBefore");
+        for (int box : {1, 2, 3}) {
+            QTest::addRow("box %d emptied before any analysis", box) << box << false;
+            QTest::addRow("box %d emptied after an analysis", box) << box << true;
+        }
+    }
+    void anEmptyBoxStopsTheSimpleExplanation() {
+        QFETCH(int, box);
+        QFETCH(bool, analysedBefore);
+        if (analysedBefore) Click(form->Button1);
+        NameEdit *edit = box == 1 ? form->Edit1 : box == 2 ? form->Edit2 : form->Edit3;
+        Click(edit);
+        Press(Qt::Key_End);
+        Press(Qt::Key_Backspace);
+        QVERIFY(edit->text().isEmpty());
+        Click(form->Button1);
+
+        QCOMPARE(ResultLabels(), BareLabels());
+        QCOMPARE(form->Label16->text(), kSimpleHeading);
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        QCOMPARE(form->Button3->isEnabled(), analysedBefore);
+        if (!analysedBefore) return;
+        QCOMPARE(form->LastAnalysis(), analysis::ComputeGrids(4, 3, 8));
+        Click(form->Button3);
+        QCOMPARE(form->Memo1->toPlainText(), DefaultNameDetailedMemo());
+    }
+
+    void detailedExplanationDescribesTheNameAnalysedLast() {
+        Click(form->Button1);
+        EnterName("柯", "文", "明");
+        QCOMPARE(form->Edit1->text() + form->Edit2->text() + form->Edit3->text(), "柯文明");
+        Click(form->Button3);
+        QCOMPARE(form->Memo1->toPlainText(), DefaultNameDetailedMemo());
+        QCOMPARE(ResultLabels(), DefaultNameLabels());
+
+        Click(form->Button1);
+        Click(form->Button3);
+        QCOMPARE(form->Memo1->toPlainText(),
+                 MemoOf(analysis::DetailedExplanationTexts(analysis::ComputeGrids(9, 4, 8))));
+    }
+
+    void reEnterEmptiesTheWindowButKeepsTheHeading() {
+        Click(form->Button1);
+        Click(form->Button3);
+        Click(form->Button2);
+        QCOMPARE(ResultLabels(), BareLabels());
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        QVERIFY(form->Edit1->text().isEmpty() && form->Edit2->text().isEmpty() && form->Edit3->text().isEmpty());
+        QVERIFY(!form->Button3->isEnabled());
+        QCOMPARE(Focus(), form->Edit1);
+        QCOMPARE(form->Label16->text(), kDetailedHeading);
+        QCOMPARE(form->LastAnalysis(), analysis::ComputeGrids(4, 3, 8));
+
+        Click(form->Button1);
+        QVERIFY(!form->Button3->isEnabled());
+        QCOMPARE(form->Label16->text(), kSimpleHeading);
+    }
+
+    void fullBoxesMoveTheFocusOnToTheButton() {
+        Type("柯");
+        QCOMPARE(Focus(), form->Edit2);
+        QCOMPARE(form->Edit2->selectedText(), "小");
+        Type("文");
+        QCOMPARE(Focus(), form->Edit3);
+        Type("明");
+        QCOMPARE(Focus(), form->Button1);
+        Press(Qt::Key_Return);
+        QCOMPARE(form->Label2->text(), "9");
+        QCOMPARE(form->Label5->text(), "天格：10");
+    }
+
+    void singleByteCharacters_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("movesOn");
+        QTest::newRow("one letter stays") << "a" << false;
+        QTest::newRow("a space stays") << " " << false;
+        QTest::newRow("two letters move on") << "ab" << true;
+    }
+    void singleByteCharacters() {
+        QFETCH(QString, typed);
+        QFETCH(bool, movesOn);
+        Press(Qt::Key_Delete);
+        Type(typed);
+        QCOMPARE(form->Edit1->text(), typed);
+        QCOMPARE(Focus(), movesOn ? static_cast<QWidget *>(form->Edit2) : form->Edit1);
+
+        Click(form->Button1);
+        QCOMPARE(form->Label2->text(), "0");
+        QCOMPARE(form->Label5->text(), "天格：1");
+    }
+
+    void deletingNeverMovesTheFocus() {
+        Click(form->Edit2);
+        Press(Qt::Key_End);
+        Press(Qt::Key_Backspace);
+        QCOMPARE(Focus(), form->Edit2);
+        Type("a");
+        Press(Qt::Key_Backspace);
+        QCOMPARE(Focus(), form->Edit2);
+    }
+
+    void boxesHoldTwoBytes_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("movesOn");
+        QTest::newRow("typing into a full box") << "王" << "type" << "李" << "王" << false;
+        QTest::newRow("typing a letter into a full box") << "王" << "type" << "a" << "王" << false;
+        QTest::newRow("typing into a box with one letter") << "a" << "type" << "李" << "a" << false;
+        QTest::newRow("pasting two characters") << "" << "paste" << "李四" << "李" << true;
+        QTest::newRow("pasting letters") << "" << "paste" << "abcdef" << "ab" << true;
+        QTest::newRow("pasting a letter and a character") << "" << "paste" << "a李" << "a" << false;
+        QTest::newRow("pasting beside a letter") << "a" << "paste" << "bcd" << "ab" << true;
+        QTest::newRow("pasting emoji, one byte each") << "" << "paste" << "😀😀😀" << "😀😀" << true;
+        QTest::newRow("pasting a long text") << "" << "paste" << QString(100000, QChar(0x738B)) << "王" << true;
+        QTest::newRow("pasting into a full box") << "王" << "paste" << "李" << "王" << false;
+        QTest::newRow("input method commit") << "" << "commit" << "李四" << "李" << true;
+        QTest::newRow("input method commit into a full box") << "王" << "commit" << "李" << "王" << false;
+    }
+    void boxesHoldTwoBytes() {
+        QFETCH(QString, before);
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        QFETCH(QString, after);
+        QFETCH(bool, movesOn);
+        form->Edit3->setText(before);
+        Click(form->Edit3);
+        Press(Qt::Key_End);
+        QSignalSpy changes(form->Edit3, &QLineEdit::textChanged);
+        if (how == "type") Type(input);
+        else if (how == "paste") Paste(input);
+        else CommitFromInputMethod(input);
+        QCOMPARE(form->Edit3->text(), after);
+        // An edit of which nothing fits is refused whole: no change at all.
+        QCOMPARE(changes.size(), before == after ? 0 : 1);
+        QCOMPARE(Focus(), movesOn ? static_cast<QWidget *>(form->Button1) : form->Edit3);
+    }
+
+    void enterAndSpaceClickTheFocusedButton_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Return") << Qt::Key_Return;
+        QTest::newRow("keypad Enter") << Qt::Key_Enter;
+        QTest::newRow("Space") << Qt::Key_Space;
+    }
+    void enterAndSpaceClickTheFocusedButton() {
+        QFETCH(Qt::Key, key);
+        form->Button1->setFocus();
+        QTest::keyClick(form->Button1, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(form->Label16->text(), kSimpleHeading);
+        QVERIFY(form->Button3->isEnabled());
+        QCOMPARE(Focus(), form->Button1);
+        QTest::keyClick(form->Button1, Qt::Key_Tab);
+        QCOMPARE(Focus(), form->Button3);
+        QTest::keyClick(form->Button3, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(form->Label16->text(), kDetailedHeading);
+    }
+
+    void tabCycle_data() {
+        QTest::addColumn<bool>("button3Enabled");
+        QTest::newRow("Button3 disabled") << false;
+        QTest::newRow("Button3 enabled") << true;
+    }
+    void tabCycle() {
+        QFETCH(bool, button3Enabled);
+        if (button3Enabled) {
+            Click(form->Button1);
+            Click(form->Edit1);
+        }
+        QList<QWidget *> cycle = {form->Edit2, form->Edit3, form->Memo1, form->Button2, form->Button1};
+        if (button3Enabled) cycle << form->Button3;
+        cycle << form->Edit1;
+        QCOMPARE(Focus(), form->Edit1);
+        for (QWidget *next : cycle) {
+            Press(Qt::Key_Tab);
+            QCOMPARE(Focus(), next);
+        }
+        std::reverse(cycle.begin(), cycle.end());
+        cycle.removeFirst();
+        cycle << form->Edit1;
+        for (QWidget *previous : cycle) {
+            Press(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(Focus(), previous);
+        }
+    }
+
+    void tabSelectsTheBoxAndTheMouseDoesNot() {
+        Press(Qt::Key_Tab);
+        QCOMPARE(form->Edit2->selectedText(), "小");
+        Click(form->Edit3);
+        QCOMPARE(Focus(), form->Edit3);
+        QVERIFY(!form->Edit3->hasSelectedText());
+    }
+
+    void memoTakesTypingAndTheNextButtonClearsIt() {
+        Click(form->Memo1);
+        Type("筆記");
+        Press(Qt::Key_Return);
+        QCOMPARE(form->Memo1->toPlainText(), "筆記\n");
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focus(), form->Button2);
+        Click(form->Button3);  // disabled: nothing happens
+        QCOMPARE(form->Memo1->toPlainText(), "筆記\n");
+        Click(form->Button1);
+        QVERIFY(form->Memo1->toPlainText().startsWith("●天格"));
+    }
+
+    void labelsGrowToTheRight() {
+        const QRect before = form->Label10->geometry();
+        Click(form->Button1);
+        const QRect after = form->Label10->geometry();
+        QCOMPARE(after.topLeft(), before.topLeft());
+        QVERIFY(after.width() > before.width());
+        QVERIFY(form->Label10->width() >= form->Label10->sizeHint().width());
+        QCOMPARE(form->Label16->pos(), QPoint(6, 187));
+        QVERIFY(form->Label16->width() >= form->Label16->sizeHint().width());
+    }
+
+    void boxesSitInsideTheirFrame() {
+        const QRect frame = form->Shape1->geometry();
+        for (NameEdit *edit : {form->Edit1, form->Edit2, form->Edit3}) {
+            QCOMPARE(edit->parentWidget(), form->Shape1->parentWidget());
+            QVERIFY(frame.contains(edit->geometry()));
+        }
+        QVERIFY(form->Edit1->y() < form->Edit2->y() && form->Edit2->y() < form->Edit3->y());
+    }
+
+    void speaksToScreenReaders() {
+        auto name = [](QWidget *widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        auto value = [](QWidget *widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Value);
+        };
+        QCOMPARE(name(form->Button1), "簡易解說");
+        QCOMPARE(name(form->Button3), "詳細解說");
+        QCOMPARE(value(form->Edit1), "王");
+        Click(form->Button1);
+        QCOMPARE(name(form->Label10), "天格：5 (土)");
+        QVERIFY(value(form->Memo1).startsWith("●天格"));
+    }
+
+    void anErrorInAHandlerIsShownAndTheWindowGoesOn() {
+        connect(form->Button2, &QPushButton::clicked, form.get(),
+                [] { throw std::runtime_error("something went wrong"); });
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) return;
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        Click(form->Button2);
+        QCOMPARE(title, "Norvessa");
+        QCOMPARE(text, "something went wrong");
+        // The handler ran before the error, and the window still answers.
+        QVERIFY(form->Edit1->text().isEmpty());
+        Click(form->Button1);
+        QCOMPARE(form->Label16->text(), kSimpleHeading);
+    }
+};
+
+int main(int argc, char **argv) {
+    Application application(argc, argv);
+    Application::setApplicationDisplayName("Norvessa");
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainWindowTest.moc"
