@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Set-up, build and run on Debian 12:  ./dev.sh test   |   ./dev.sh run
+# Set-up, build and run on Debian 12:  ./dev.sh test | run | screenshot
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,10 +10,14 @@ packages=(
     libgtest-dev                          # analysis tests
     fonts-arphic-uming fonts-arphic-ukai  # stand-ins for 新細明體 and 標楷體
 )
+# The package test: build, validate, install and start the Debian package.
+test_packages=(dpkg-dev desktop-file-utils appstream xvfb xauth python3 python3-xlib)
+# The README's screenshot, taken of the real window.
+screenshot_packages=(xvfb xauth xdotool imagemagick)
 
 install_missing() {
     local missing=() package
-    for package in "${packages[@]}"; do
+    for package in "${packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
     done
     ((${#missing[@]} == 0)) && return
@@ -31,7 +35,7 @@ build() {
 
 case "${1:-}" in
     test)
-        install_missing
+        install_missing "${test_packages[@]}"
         build
         ctest --test-dir build --output-on-failure
         ;;
@@ -40,8 +44,13 @@ case "${1:-}" in
         build
         exec build/ui/norvessa
         ;;
+    screenshot)
+        install_missing "${screenshot_packages[@]}"
+        build
+        tools/screenshot.sh build/ui/norvessa docs/screenshot.png
+        ;;
     *)
-        echo "usage: $0 test|run" >&2
+        echo "usage: $0 test|run|screenshot" >&2
         exit 2
         ;;
 esac

@@ -1,9 +1,22 @@
 #include "Application.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <exception>
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+static void InitResources() { Q_INIT_RESOURCE(norvessa); }
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
+    InitResources();
+    setApplicationName("norvessa");
+    setApplicationDisplayName("Norvessa");
+    setDesktopFileName("org.norvessa.Norvessa");
+    // MAINICON, the application's icon: the window shows it and has none of its own.
+    QIcon icon;
+    icon.addFile(":/MAINICON/32.png", QSize(32, 32));
+    icon.addFile(":/MAINICON/48.png", QSize(48, 48));
+    setWindowIcon(icon);
+}
 
 bool Application::notify(QObject *receiver, QEvent *event) {
     QString message;

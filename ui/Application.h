@@ -1,6 +1,6 @@
 #pragma once
-// The application object: an error that escapes an event handler is shown in
-// an error box under the application title, and the event loop goes on.
+// The application object: its title and icon, and an error that escapes an
+// event handler shown in an error box under the title while the loop goes on.
 
 #include <QApplication>
 

@@ -42,8 +42,6 @@ int main(int argc, char *argv[]) {
     qInstallMessageHandler(qtHandler);
     startupComplaint.clear();
 
-    Application::setApplicationName("norvessa");
-    Application::setApplicationDisplayName("Norvessa");
     // Destroyed before the application object, once the loop has returned.
     const auto window = std::make_unique<TForm1>();
     Form1 = window.get();

@@ -127,6 +127,11 @@ private slots:
         QCOMPARE(form->Edit2->selectedText(), "小");
     }
 
+    void showsTheApplicationIconInTwoSizes() {
+        QCOMPARE(form->windowIcon().availableSizes(), (QList<QSize>{{32, 32}, {48, 48}}));
+        QVERIFY(!form->windowIcon().pixmap(48).isNull());
+    }
+
     void isAFixedWindowThatCanBeMinimized() {
         QCOMPARE(form->minimumSize(), QSize(397, 478));
         QCOMPARE(form->maximumSize(), QSize(397, 478));
@@ -436,7 +441,6 @@ private slots:
 
 int main(int argc, char **argv) {
     Application application(argc, argv);
-    Application::setApplicationDisplayName("Norvessa");
     MainWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it with apt, starts the installed program
+# under Xvfb, checks its window, closes it and removes the package again.
+set -euo pipefail
+build=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+if ((EUID != 0)); then echo "skipped: installing a package needs root"; exit 77; fi
+if dpkg-query -W -f='${Status}' norvessa 2>/dev/null | grep -q 'ok installed'; then
+    echo "skipped: norvessa is installed on this machine already"; exit 77
+fi
+
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls -t "$build"/norvessa_*.deb | head -n 1)
+
+xvfb=
+cleanup() {
+    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q norvessa >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb"
+desktop-file-validate /usr/share/applications/org.norvessa.Norvessa.desktop
+appstreamcli validate --no-net /usr/share/metainfo/org.norvessa.Norvessa.metainfo.xml
+for icon in 32x32/apps/org.norvessa.Norvessa.png 48x48/apps/org.norvessa.Norvessa.png \
+            scalable/apps/org.norvessa.Norvessa.svg; do
+    test -s "/usr/share/icons/hicolor/$icon"
+done
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+read -r _ xvfb <&3
+read -r number <&3
+export DISPLAY=":$number"
+env -u QT_QPA_PLATFORM /usr/bin/norvessa &
+program=$!
+/usr/bin/python3 "$here/window_check.py"
+status=0
+wait "$program" || status=$?
+echo "the installed program exited with status $status"
+((status == 0))
+
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -q norvessa
+test ! -e /usr/bin/norvessa
+! dpkg-query -W -f='${Status}' norvessa 2>/dev/null | grep -q 'ok installed'
+echo "package installed, ran and removed cleanly"
