@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Set-up, build and run on Debian 12:  ./dev.sh test | run | screenshot
+# Set-up, build and run on Debian 12:  ./dev.sh test | run | package | screenshot
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -44,13 +44,18 @@ case "${1:-}" in
         build
         exec build/ui/norvessa
         ;;
+    package)
+        install_missing dpkg-dev
+        build
+        (cd build && cpack -G DEB)
+        ;;
     screenshot)
         install_missing "${screenshot_packages[@]}"
         build
         tools/screenshot.sh build/ui/norvessa docs/screenshot.png
         ;;
     *)
-        echo "usage: $0 test|run|screenshot" >&2
+        echo "usage: $0 test|run|package|screenshot" >&2
         exit 2
         ;;
 esac

@@ -25,7 +25,8 @@ std::size_t Big5Length(const QString &text) { return ToBig5(text).size(); }
 
 // Holds a box to its byte limit. Qt hands the validator the text after an
 // edit, with the cursor behind what was typed, pasted or dropped: of that, as
-// much is kept as fits, and an edit of which nothing fits is refused whole.
+// much is kept as fits, and an edit of which nothing fits is refused whole, as
+// a key the box cannot take.
 class ByteLimit : public QValidator {
 public:
     explicit ByteLimit(NameEdit *edit) : QValidator(edit), edit_(edit) {}
@@ -33,19 +34,26 @@ public:
     State validate(QString &input, int &pos) const override {
         const auto limit = static_cast<std::size_t>(edit_->MaxLength());
         if (Big5Length(input) <= limit) return Acceptable;
-        QString kept = input;
-        int cursor = pos;
-        while (cursor > 0 && Big5Length(kept) > limit) {
-            // Never split a surrogate pair.
-            const bool pair = cursor >= 2 && kept[cursor - 1].isLowSurrogate() &&
-                              kept[cursor - 2].isHighSurrogate();
-            const int width = pair ? 2 : 1;
-            kept.remove(cursor - width, width);
-            cursor -= width;
+
+        // The inserted text runs from where the old text stops matching to the cursor.
+        const QString &before = edit_->acceptedText_;
+        qsizetype from = 0;
+        while (from < pos && from < before.size() && input[from] == before[from]) ++from;
+        const QString after = input.mid(pos);
+        std::size_t used = Big5Length(input.left(from)) + Big5Length(after);
+
+        qsizetype end = from;
+        while (end < pos) {
+            const bool pair = end + 1 < pos && input[end].isHighSurrogate() && input[end + 1].isLowSurrogate();
+            const qsizetype width = pair ? 2 : 1;
+            const std::size_t bytes = Big5Length(input.mid(end, width));
+            if (used + bytes > limit) break;
+            used += bytes;
+            end += width;
         }
-        if (kept == edit_->acceptedText_ || Big5Length(kept) > limit) return Invalid;
-        input = kept;
-        pos = cursor;
+        if (end == from) return Invalid;
+        input = input.left(end) + after;
+        pos = static_cast<int>(end);
         return Acceptable;
     }
 

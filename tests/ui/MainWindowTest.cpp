@@ -282,29 +282,37 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("selected");  // selected at the end of the box before the edit
         QTest::addColumn<bool>("movesOn");
-        QTest::newRow("typing into a full box") << "王" << "type" << "李" << "王" << false;
-        QTest::newRow("typing a letter into a full box") << "王" << "type" << "a" << "王" << false;
-        QTest::newRow("typing into a box with one letter") << "a" << "type" << "李" << "a" << false;
-        QTest::newRow("pasting two characters") << "" << "paste" << "李四" << "李" << true;
-        QTest::newRow("pasting letters") << "" << "paste" << "abcdef" << "ab" << true;
-        QTest::newRow("pasting a letter and a character") << "" << "paste" << "a李" << "a" << false;
-        QTest::newRow("pasting beside a letter") << "a" << "paste" << "bcd" << "ab" << true;
-        QTest::newRow("pasting emoji, one byte each") << "" << "paste" << "😀😀😀" << "😀😀" << true;
-        QTest::newRow("pasting a long text") << "" << "paste" << QString(100000, QChar(0x738B)) << "王" << true;
-        QTest::newRow("pasting into a full box") << "王" << "paste" << "李" << "王" << false;
-        QTest::newRow("input method commit") << "" << "commit" << "李四" << "李" << true;
-        QTest::newRow("input method commit into a full box") << "王" << "commit" << "李" << "王" << false;
+        QTest::newRow("typing into a full box") << "王" << "type" << "李" << "王" << "" << false;
+        QTest::newRow("typing a letter into a full box") << "王" << "type" << "a" << "王" << "" << false;
+        QTest::newRow("typing into a box with one letter") << "a" << "type" << "李" << "a" << "" << false;
+        QTest::newRow("pasting two characters") << "" << "paste" << "李四" << "李" << "" << true;
+        QTest::newRow("pasting letters") << "" << "paste" << "abcdef" << "ab" << "" << true;
+        QTest::newRow("pasting a letter and a character") << "" << "paste" << "a李" << "a" << "" << false;
+        QTest::newRow("pasting beside a letter") << "a" << "paste" << "bcd" << "ab" << "" << true;
+        QTest::newRow("pasting emoji, one byte each") << "" << "paste" << "😀😀😀" << "😀😀" << "" << true;
+        QTest::newRow("pasting a long text") << "" << "paste" << QString(100000, QChar(0x738B)) << "王" << "" << true;
+        QTest::newRow("pasting into a full box") << "王" << "paste" << "李" << "王" << "" << false;
+        QTest::newRow("input method commit") << "" << "commit" << "李四" << "李" << "" << true;
+        QTest::newRow("input method commit into a full box") << "王" << "commit" << "李" << "王" << "" << false;
+        QTest::newRow("typing over the selected letter") << "ab" << "type" << "c" << "ac" << "b" << true;
+        QTest::newRow("typing what cannot replace the selection") << "ab" << "type" << "李" << "ab" << "b" << false;
+        QTest::newRow("pasting over the selected letter") << "ab" << "paste" << "c李" << "ac" << "b" << true;
+        QTest::newRow("pasting what cannot replace the selection") << "ab" << "paste" << "李c" << "ab" << "b" << false;
     }
     void boxesHoldTwoBytes() {
         QFETCH(QString, before);
         QFETCH(QString, how);
         QFETCH(QString, input);
         QFETCH(QString, after);
+        QFETCH(QString, selected);
         QFETCH(bool, movesOn);
         form->Edit3->setText(before);
         Click(form->Edit3);
         Press(Qt::Key_End);
+        for (qsizetype i = 0; i < selected.size(); ++i) Press(Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(form->Edit3->selectedText(), selected);
         QSignalSpy changes(form->Edit3, &QLineEdit::textChanged);
         if (how == "type") Type(input);
         else if (how == "paste") Paste(input);
@@ -312,6 +320,7 @@ private slots:
         QCOMPARE(form->Edit3->text(), after);
         // An edit of which nothing fits is refused whole: no change at all.
         QCOMPARE(changes.size(), before == after ? 0 : 1);
+        if (before == after) QCOMPARE(form->Edit3->selectedText(), selected);
         QCOMPARE(Focus(), movesOn ? static_cast<QWidget *>(form->Button1) : form->Edit3);
     }
 
