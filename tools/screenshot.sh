@@ -5,10 +5,7 @@ set -euo pipefail
 program=$(realpath "$1")
 out=$2
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb <&3
-read -r number <&3
-export DISPLAY=":$number"
+source "$(dirname "$0")/../tests/xvfb.sh"
 env -u QT_QPA_PLATFORM "$program" &
 app=$!
 trap 'kill $app $xvfb 2>/dev/null' EXIT

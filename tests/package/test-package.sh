@@ -27,13 +27,10 @@ for icon in 32x32/apps/org.norvessa.Norvessa.png 48x48/apps/org.norvessa.Norvess
     test -s "/usr/share/icons/hicolor/$icon"
 done
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb <&3
-read -r number <&3
-export DISPLAY=":$number"
+source "$here/../xvfb.sh"
 env -u QT_QPA_PLATFORM /usr/bin/norvessa &
 program=$!
-/usr/bin/python3 "$here/window_check.py"
+/usr/bin/python3 "$here/../x11_window.py"
 status=0
 wait "$program" || status=$?
 echo "the installed program exited with status $status"
