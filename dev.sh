@@ -28,9 +28,10 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-build() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build --parallel "$(nproc)"
+build() {  # build [folder [cmake options]]
+    local folder=${1:-build}
+    cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:2}"
+    cmake --build "$folder" --parallel "$(nproc)"
 }
 
 case "${1:-}" in
@@ -38,6 +39,10 @@ case "${1:-}" in
         install_missing "${test_packages[@]}"
         build
         ctest --test-dir build --output-on-failure
+        # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+        # (the package is built and installed from the release build only).
+        build build-sanitize -DNORVESSA_SANITIZE=ON
+        ctest --test-dir build-sanitize --output-on-failure --exclude-regex '^package$'
         ;;
     run)
         install_missing

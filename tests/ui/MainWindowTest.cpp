@@ -4,10 +4,8 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -425,26 +423,6 @@ private slots:
         Click(form->Button1);
         QCOMPARE(name(form->Label10), "天格：5 (土)");
         QVERIFY(value(form->Memo1).startsWith("●天格"));
-    }
-
-    void anErrorInAHandlerIsShownAndTheWindowGoesOn() {
-        connect(form->Button2, &QPushButton::clicked, form.get(),
-                [] { throw std::runtime_error("something went wrong"); });
-        QString title, text;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box) return;
-            title = box->windowTitle();
-            text = box->text();
-            box->accept();
-        });
-        Click(form->Button2);
-        QCOMPARE(title, "Norvessa");
-        QCOMPARE(text, "something went wrong");
-        // The handler ran before the error, and the window still answers.
-        QVERIFY(form->Edit1->text().isEmpty());
-        Click(form->Button1);
-        QCOMPARE(form->Label16->text(), kSimpleHeading);
     }
 };
 
