@@ -10,8 +10,10 @@ packages=(
     libgtest-dev                          # analysis tests
     fonts-arphic-uming fonts-arphic-ukai  # stand-ins for 新細明體 and 標楷體
 )
-# The package test: build, validate, install and start the Debian package.
-test_packages=(dpkg-dev desktop-file-utils appstream xvfb xauth python3 python3-xlib)
+# The package test (build, validate, install and start the Debian package),
+# the window driven under Xvfb, and the fuzz targets.
+test_packages=(dpkg-dev desktop-file-utils appstream xvfb xauth python3 python3-xlib
+               clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The README's screenshot, taken of the real window.
 screenshot_packages=(xvfb xauth xdotool imagemagick)
 
@@ -43,6 +45,11 @@ case "${1:-}" in
         # (the package is built and installed from the release build only).
         build build-sanitize -DNORVESSA_SANITIZE=ON
         ctest --test-dir build-sanitize --output-on-failure --exclude-regex '^package$'
+        # Each fuzz target for a bounded time from its committed corpus.
+        cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+            -DNORVESSA_FUZZ=ON -DNORVESSA_FUZZ_SECONDS="${NORVESSA_FUZZ_SECONDS:-60}"
+        cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_analysis fuzz_cp950 fuzz_name_edit
+        ctest --test-dir build-fuzz --output-on-failure --label-regex fuzz
         ;;
     run)
         install_missing

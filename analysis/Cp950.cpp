@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
 
@@ -19,12 +20,21 @@ void Check(UErrorCode status, const char *what) {
     if (U_FAILURE(status)) throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
 }
 
+// A code page 950 desktop writes "?" for each character it cannot represent.
+// ICU's own substitute callback would drop the invisible ones (U+200B, U+FEFF
+// and the like), letting a name box fill with characters that take no bytes.
+void WriteQuestionMark(const void *, UConverterFromUnicodeArgs *args, const UChar *, int32_t, UChar32,
+                       UConverterCallbackReason reason, UErrorCode *status) {
+    if (reason > UCNV_IRREGULAR) return;  // reset, close or clone: nothing to write
+    *status = U_ZERO_ERROR;
+    ucnv_cbFromUWriteBytes(args, "?", 1, 0, status);
+}
+
 Converter OpenCp950() {
     UErrorCode status = U_ZERO_ERROR;
     Converter converter(ucnv_open("windows-950", &status));
     Check(status, "cannot open code page 950");
-    // A code page 950 desktop writes "?" for what it cannot represent, one per character.
-    ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    ucnv_setFromUCallBack(converter.get(), WriteQuestionMark, nullptr, nullptr, nullptr, &status);
     Check(status, "cannot set the substitute of code page 950");
     return converter;
 }

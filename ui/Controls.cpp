@@ -40,16 +40,14 @@ public:
         qsizetype from = 0;
         while (from < pos && from < before.size() && input[from] == before[from]) ++from;
         const QString after = input.mid(pos);
-        std::size_t used = Big5Length(input.left(from)) + Big5Length(after);
 
+        // The old text fits, so what is measured here stays a few characters long.
         qsizetype end = from;
         while (end < pos) {
             const bool pair = end + 1 < pos && input[end].isHighSurrogate() && input[end + 1].isLowSurrogate();
-            const qsizetype width = pair ? 2 : 1;
-            const std::size_t bytes = Big5Length(input.mid(end, width));
-            if (used + bytes > limit) break;
-            used += bytes;
-            end += width;
+            const qsizetype next = end + (pair ? 2 : 1);
+            if (Big5Length(input.left(next) + after) > limit) break;
+            end = next;
         }
         if (end == from) return Invalid;
         input = input.left(end) + after;

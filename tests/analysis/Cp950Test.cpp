@@ -21,6 +21,8 @@ TEST(Cp950, WritesBig5BytesAndQuestionMarksForTheRest) {
         {u"e\u0301", "e?", "combining mark"},
         {u"\u0E01", "?", "Thai"},
         {std::u16string(1, u'\xD800'), "?", "lone surrogate"},
+        {std::u16string(1, u'\xDC00') + u"a", "?a", "lone low surrogate"},
+        {u"\u200B\uFEFF\u00AD", "???", "invisible characters take a byte each too"},
         {u"", "", "empty"},
     };
     for (const Case &c : cases) EXPECT_EQ(Cp950FromUtf16(c.text), c.bytes) << c.what;

@@ -291,6 +291,7 @@ private slots:
         QTest::newRow("pasting beside a letter") << "a" << "paste" << "bcd" << "ab" << "" << true;
         QTest::newRow("pasting emoji, one byte each") << "" << "paste" << "😀😀😀" << "😀😀" << "" << true;
         QTest::newRow("pasting a long text") << "" << "paste" << QString(100000, QChar(0x738B)) << "王" << "" << true;
+        QTest::newRow("pasting invisible characters") << "" << "paste" << "\u200B\uFEFF\u200B" << "\u200B\uFEFF" << "" << true;
         QTest::newRow("pasting into a full box") << "王" << "paste" << "李" << "王" << "" << false;
         QTest::newRow("input method commit") << "" << "commit" << "李四" << "李" << "" << true;
         QTest::newRow("input method commit into a full box") << "王" << "commit" << "李" << "王" << "" << false;
