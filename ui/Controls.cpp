@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QValidator>
+#include <algorithm>
 
 #include "Cp950.h"
 
@@ -35,11 +36,13 @@ public:
         const auto limit = static_cast<std::size_t>(edit_->MaxLength());
         if (Big5Length(input) <= limit) return Acceptable;
 
-        // The inserted text runs from where the old text stops matching to the cursor.
+        // The inserted text runs from where the edit began to the cursor, and
+        // the old text ends with what stands after the cursor. A text that the
+        // program set is measured from its start.
         const QString &before = edit_->acceptedText_;
-        qsizetype from = 0;
-        while (from < pos && from < before.size() && input[from] == before[from]) ++from;
         const QString after = input.mid(pos);
+        qsizetype from = std::clamp<qsizetype>(edit_->editStart_, 0, std::min<qsizetype>(pos, before.size() - after.size()));
+        if (input.left(from) != before.left(from)) from = 0;
 
         // The old text fits, so what is measured here stays a few characters long.
         qsizetype end = from;
@@ -62,6 +65,12 @@ private:
 NameEdit::NameEdit(QWidget *parent) : QLineEdit(parent) {
     setValidator(new ByteLimit(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { acceptedText_ = text; });
+    // Qt reports moves of the cursor and the selection only once an edit is
+    // done, so during one these still tell where it began.
+    const auto rememberEditStart = [this] { editStart_ = hasSelectedText() ? selectionStart() : cursorPosition(); };
+    connect(this, &QLineEdit::textChanged, this, rememberEditStart);
+    connect(this, &QLineEdit::selectionChanged, this, rememberEditStart);
+    connect(this, &QLineEdit::cursorPositionChanged, this, rememberEditStart);
     // A single flat line instead of the style's frame, drawn in paintEvent.
     setFrame(false);
     setTextMargins(1, 1, 1, 1);

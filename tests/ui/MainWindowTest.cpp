@@ -298,6 +298,7 @@ private slots:
         QTest::newRow("typing over the selected letter") << "ab" << "type" << "c" << "ac" << "b" << true;
         QTest::newRow("typing what cannot replace the selection") << "ab" << "type" << "李" << "ab" << "b" << false;
         QTest::newRow("pasting over the selected letter") << "ab" << "paste" << "c李" << "ac" << "b" << true;
+        QTest::newRow("pasting over a selection it begins with") << "王" << "paste" << "王李" << "王" << "王" << true;
         QTest::newRow("pasting what cannot replace the selection") << "ab" << "paste" << "李c" << "ab" << "b" << false;
     }
     void boxesHoldTwoBytes() {
@@ -317,9 +318,10 @@ private slots:
         else if (how == "paste") Paste(input);
         else CommitFromInputMethod(input);
         QCOMPARE(form->Edit3->text(), after);
-        // An edit of which nothing fits is refused whole: no change at all.
-        QCOMPARE(changes.size(), before == after ? 0 : 1);
-        if (before == after) QCOMPARE(form->Edit3->selectedText(), selected);
+        // An edit of which nothing fits is refused whole: no change at all. Any
+        // other is one change, even back to the same text.
+        QCOMPARE(changes.size(), before != after || movesOn ? 1 : 0);
+        if (changes.isEmpty()) QCOMPARE(form->Edit3->selectedText(), selected);
         QCOMPARE(Focus(), movesOn ? static_cast<QWidget *>(form->Button1) : form->Edit3);
     }
 
