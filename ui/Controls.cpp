@@ -74,6 +74,12 @@ NameEdit::NameEdit(QWidget *parent) : QLineEdit(parent) {
     // A single flat line instead of the style's frame, drawn in paintEvent.
     setFrame(false);
     setTextMargins(1, 1, 1, 1);
+    // Leaving the box for another control deselects it; leaving the window does
+    // not, so there the selection is drawn like plain text.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Inactive, QPalette::Text));
+    setPalette(colours);
 }
 
 std::string NameEdit::Big5Text() const { return ToBig5(text()); }
@@ -98,7 +104,7 @@ void NameEdit::focusOutEvent(QFocusEvent *event) {
 void NameEdit::paintEvent(QPaintEvent *event) {
     QLineEdit::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(palette().color(QPalette::Text));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

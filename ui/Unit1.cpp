@@ -38,10 +38,9 @@ QFont KaiFont(int pixels) {  // 標楷體
     return font;
 }
 
-void SetForeground(QWidget *widget, const QColor &colour) {
+void SetForeground(QWidget *widget, const QColor &colour, QPalette::ColorRole role = QPalette::WindowText) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
+    palette.setColor(role, colour);
     widget->setPalette(palette);
 }
 
@@ -109,7 +108,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window) {
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setGeometry(4, 209, 388, 223);
     Memo1->setFont(MingFont(15));
-    SetForeground(Memo1, clMaroon);
+    SetForeground(Memo1, clMaroon, QPalette::Text);
     SetBackground(Memo1, QPalette::Base, palette().color(QPalette::ToolTipBase));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -159,7 +158,6 @@ NameEdit *TForm1::CreateNameEdit(int top, const QString &text) {
     auto *edit = new NameEdit(GroupBox2);
     edit->setGeometry(88, top, 32, 29);
     edit->setFont(KaiFont(24));
-    SetForeground(edit, QGuiApplication::palette().color(QPalette::Text));
     edit->setText(text);
     return edit;
 }
@@ -172,12 +170,16 @@ PushButton *TForm1::CreateButton(int left, const QString &caption) {
     return button;
 }
 
+// The whole window, frame included, where the platform knows its frame before
+// the window is shown.
 void TForm1::CentreOnDesktop() {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) return;
+    winId();  // the native window, and with it the frame
     const QRect desktop = screen->geometry();
-    move(desktop.left() + std::max(0, (desktop.width() - width()) / 2),
-         desktop.top() + std::max(0, (desktop.height() - height()) / 2));
+    const QSize window = frameGeometry().size();
+    move(desktop.left() + std::max(0, (desktop.width() - window.width()) / 2),
+         desktop.top() + std::max(0, (desktop.height() - window.height()) / 2));
 }
 
 std::array<QLabel *, analysis::kGridCount> TForm1::GridLabels() const {

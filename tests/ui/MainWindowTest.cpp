@@ -137,6 +137,9 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
+        const QRect desktop = form->screen()->geometry();
+        QCOMPARE(form->frameGeometry().topLeft(), QPoint((desktop.width() - form->frameGeometry().width()) / 2,
+                                                         (desktop.height() - form->frameGeometry().height()) / 2));
     }
 
     void simpleExplanationOfTheDefaultName() {
