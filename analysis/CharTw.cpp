@@ -15,6 +15,7 @@ struct StrokeRun {
 // is a run of codes per block. One row of runs per count: the frequently-used
 // block (A440–C67E), the less-frequently-used block (C940–F9D5), then the
 // single codes outside the blocks.
+// clang-format off
 constexpr StrokeRun kStrokeRuns[] = {
     {1, 0xA440, 0xA441},
     {2, 0xA442, 0xA453}, {2, 0xC940, 0xC944},
@@ -56,6 +57,7 @@ constexpr StrokeRun kStrokeRuns[] = {
                           {36, 0xF9D4, 0xF9D4},
                           {48, 0xF9D5, 0xF9D5},
 };
+// clang-format on
 static_assert(std::size(kStrokeRuns) == 83);
 
 // Every code's count, built from the runs when the program is compiled.

@@ -43,9 +43,8 @@ std::u16string Utf16FromUtf8(std::string_view utf8) {
     std::u16string utf16(utf8.size(), u'\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar *>(utf16.data()), static_cast<int32_t>(utf16.size()),
-                         &length, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
-                         &status);
+    u_strFromUTF8WithSub(reinterpret_cast<UChar *>(utf16.data()), static_cast<int32_t>(utf16.size()), &length,
+                         utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
     Check(status, "cannot read UTF-8");
     utf16.resize(static_cast<std::size_t>(length));
     return utf16;
@@ -59,8 +58,7 @@ std::string Cp950FromUtf16(std::u16string_view utf16) {
     // At most two bytes a UTF-16 unit; a substitute is one byte.
     std::string cp950(utf16.size() * 2, '\0');
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_fromUChars(converter.get(), cp950.data(),
-                                           static_cast<int32_t>(cp950.size()),
+    const int32_t length = ucnv_fromUChars(converter.get(), cp950.data(), static_cast<int32_t>(cp950.size()),
                                            reinterpret_cast<const UChar *>(utf16.data()),
                                            static_cast<int32_t>(utf16.size()), &status);
     Check(status, "cannot write code page 950");

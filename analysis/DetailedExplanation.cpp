@@ -16,6 +16,7 @@ struct RelationTexts {
     const char *equal;
 };
 
+// clang-format off
 constexpr RelationTexts kRelations[] = {
     {GridKind::Person,
      "●很聽長輩的話，孝順父母。\r\n"
@@ -43,6 +44,7 @@ constexpr RelationTexts kRelations[] = {
      // The last text of the explanation: no bullet, no final line break.
      "一般而言，此人與配偶或朋友之間，並無太突出的好壞力量表現，但整體上彼此間的關係尚稱良好，溝通管道亦順暢。"},
 };
+// clang-format on
 
 struct Big5Relation {
     std::string greater, less, equal;
@@ -63,10 +65,9 @@ const std::array<Big5Relation, std::size(kRelations)> &Big5Relations() {
 }  // namespace
 
 std::strong_ordering CompareElementNames(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare_three_way(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return static_cast<unsigned char>(x) <=> static_cast<unsigned char>(y);
-        });
+    return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) <=> static_cast<unsigned char>(y);
+    });
 }
 
 std::vector<std::string> DetailedExplanationTexts(const NameAnalysis &analysis) {

@@ -12,6 +12,7 @@ struct ElementDigits {
 };
 
 // Tried in this order; 0 goes with 9, not with 1.
+// clang-format off
 constexpr ElementDigits kElements[] = {
     {"木", {1, 2}},
     {"火", {3, 4}},
@@ -19,6 +20,7 @@ constexpr ElementDigits kElements[] = {
     {"金", {7, 8}},
     {"水", {9, 0}},
 };
+// clang-format on
 
 }  // namespace
 

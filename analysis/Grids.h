@@ -18,9 +18,9 @@ struct NameAnalysis {
     std::int32_t SurnameStrokes = 0;
     std::int32_t Given1Strokes = 0;
     std::int32_t Given2Strokes = 0;
-    std::array<std::int32_t, kGridCount> Grids{};     // indexed by GridKind
-    std::array<std::int32_t, kGridCount> Digits{};    // each grid modulo 10
-    std::array<std::string, kGridCount> Elements{};   // Big5 element names; empty before any analysis
+    std::array<std::int32_t, kGridCount> Grids{};    // indexed by GridKind
+    std::array<std::int32_t, kGridCount> Digits{};   // each grid modulo 10
+    std::array<std::string, kGridCount> Elements{};  // Big5 element names; empty before any analysis
 
     bool operator==(const NameAnalysis &) const = default;
 };

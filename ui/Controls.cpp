@@ -9,8 +9,8 @@
 #include "Cp950.h"
 
 std::string ToBig5(const QString &text) {
-    return analysis::Cp950FromUtf16(std::u16string_view(
-        reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())));
+    return analysis::Cp950FromUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
+                                                        static_cast<std::size_t>(text.size())));
 }
 
 QString FromBig5(std::string_view big5) {
@@ -41,13 +41,16 @@ public:
         // program set is measured from its start.
         const QString &before = edit_->acceptedText_;
         const QString after = input.mid(pos);
-        qsizetype from = std::clamp<qsizetype>(edit_->editStart_, 0, std::min<qsizetype>(pos, before.size() - after.size()));
+        const qsizetype latest =
+            std::max<qsizetype>(0, std::min<qsizetype>(pos, before.size() - after.size()));
+        qsizetype from = std::clamp<qsizetype>(edit_->editStart_, 0, latest);
         if (input.left(from) != before.left(from)) from = 0;
 
         // The old text fits, so what is measured here stays a few characters long.
         qsizetype end = from;
         while (end < pos) {
-            const bool pair = end + 1 < pos && input[end].isHighSurrogate() && input[end + 1].isLowSurrogate();
+            const bool pair =
+                end + 1 < pos && input[end].isHighSurrogate() && input[end + 1].isLowSurrogate();
             const qsizetype next = end + (pair ? 2 : 1);
             if (Big5Length(input.left(next) + after) > limit) break;
             end = next;
@@ -67,7 +70,9 @@ NameEdit::NameEdit(QWidget *parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { acceptedText_ = text; });
     // Qt reports moves of the cursor and the selection only once an edit is
     // done, so during one these still tell where it began.
-    const auto rememberEditStart = [this] { editStart_ = hasSelectedText() ? selectionStart() : cursorPosition(); };
+    const auto rememberEditStart = [this] {
+        editStart_ = hasSelectedText() ? selectionStart() : cursorPosition();
+    };
     connect(this, &QLineEdit::textChanged, this, rememberEditStart);
     connect(this, &QLineEdit::selectionChanged, this, rememberEditStart);
     connect(this, &QLineEdit::cursorPositionChanged, this, rememberEditStart);
@@ -77,8 +82,10 @@ NameEdit::NameEdit(QWidget *parent) : QLineEdit(parent) {
     // Leaving the box for another control deselects it; leaving the window does
     // not, so there the selection is drawn like plain text.
     QPalette colours = palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Inactive, QPalette::Text));
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     colours.color(QPalette::Inactive, QPalette::Base));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Inactive, QPalette::Text));
     setPalette(colours);
 }
 
@@ -97,7 +104,8 @@ void NameEdit::focusInEvent(QFocusEvent *event) {
 }
 
 void NameEdit::focusOutEvent(QFocusEvent *event) {
-    leftWithWindow_ = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    leftWithWindow_ =
+        event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
     QLineEdit::focusOutEvent(event);
 }
 

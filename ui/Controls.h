@@ -28,9 +28,9 @@ protected:
 
 private:
     friend class ByteLimit;
-    QString acceptedText_;           // the text before the edit being validated
-    int editStart_ = 0;              // where that edit began: the selection, or else the cursor
-    bool leftWithWindow_ = false;    // focus went away with the window, not to another control
+    QString acceptedText_;         // the text before the edit being validated
+    int editStart_ = 0;            // where that edit began: the selection, or else the cursor
+    bool leftWithWindow_ = false;  // focus went away with the window, not to another control
 };
 
 // A push button that Enter clicks as well as Space, as on any desktop window.

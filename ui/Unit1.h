@@ -25,6 +25,7 @@ public:
     const analysis::NameAnalysis &LastAnalysis() const { return lastAnalysis_; }
 
     // Controls, as the window declares them.
+    // clang-format off
     NameEdit *Edit1;          // surname character
     NameEdit *Edit2;          // first given-name character
     NameEdit *Edit3;          // second given-name character
@@ -53,6 +54,7 @@ public:
     QFrame *Panel1;           // raised edge around the whole window
     PushButton *Button3;      // 詳細解說, detailed explanation
     QFrame *Panel4;           // the navy button bar
+    // clang-format on
 
 public slots:
     void Button1Click();

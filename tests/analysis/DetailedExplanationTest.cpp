@@ -24,8 +24,8 @@ const char *const kOpenings[3][3] = {
 };
 enum Outcome { Greater, Less, Equal };
 
-NameAnalysis WithElements(const char *heaven, const char *person, const char *ground,
-                          const char *outer, const char *total = "水") {
+NameAnalysis WithElements(const char *heaven, const char *person, const char *ground, const char *outer,
+                          const char *total = "水") {
     NameAnalysis analysis;
     analysis.Elements[Index(GridKind::Heaven)] = Cp950FromUtf8(heaven);
     analysis.Elements[Index(GridKind::Person)] = Cp950FromUtf8(person);
@@ -35,8 +35,7 @@ NameAnalysis WithElements(const char *heaven, const char *person, const char *gr
     return analysis;
 }
 
-void ExpectOutcomes(const std::vector<std::string> &texts, Outcome person, Outcome ground,
-                    Outcome outer) {
+void ExpectOutcomes(const std::vector<std::string> &texts, Outcome person, Outcome ground, Outcome outer) {
     ASSERT_EQ(texts.size(), 3u);
     const Outcome outcomes[] = {person, ground, outer};
     for (int relation = 0; relation < 3; ++relation) {
@@ -51,8 +50,7 @@ TEST(CompareElementNames, OrdersByUnsignedBytes) {
     const char *const ascending[] = {"土", "木", "水", "火", "金"};
     for (int a = 0; a < 5; ++a) {
         for (int b = 0; b < 5; ++b) {
-            EXPECT_EQ(CompareElementNames(Cp950FromUtf8(ascending[a]), Cp950FromUtf8(ascending[b])),
-                      a <=> b)
+            EXPECT_EQ(CompareElementNames(Cp950FromUtf8(ascending[a]), Cp950FromUtf8(ascending[b])), a <=> b)
                 << ascending[a] << " against " << ascending[b];
         }
     }
@@ -70,8 +68,8 @@ TEST(DetailedExplanationTexts, ChoosesByHeavenAgainstPersonGroundAndOuter) {
     ExpectOutcomes(DetailedExplanationTexts(AnalyseName("\xA4\xFD", "\xA4\x40", "\xA4\xE5")), Equal, Equal,
                    Equal);
     // 柯文明: 水 against 木, 火, 水.
-    ExpectOutcomes(DetailedExplanationTexts(AnalyseName("\xAC\x5F", "\xA4\xE5", "\xA9\xFA")), Greater,
-                   Less, Equal);
+    ExpectOutcomes(DetailedExplanationTexts(AnalyseName("\xAC\x5F", "\xA4\xE5", "\xA9\xFA")), Greater, Less,
+                   Equal);
     EXPECT_EQ(ComputeGrids(9, 4, 8).Elements[Index(GridKind::Heaven)], ElementOfDigit(0));
 }
 

@@ -17,8 +17,8 @@ using Five = std::array<std::int32_t, 5>;
 
 std::array<std::string, 5> Elements(const char *heaven, const char *ground, const char *person,
                                     const char *total, const char *outer) {
-    return {Cp950FromUtf8(heaven), Cp950FromUtf8(ground), Cp950FromUtf8(person),
-            Cp950FromUtf8(total), Cp950FromUtf8(outer)};
+    return {Cp950FromUtf8(heaven), Cp950FromUtf8(ground), Cp950FromUtf8(person), Cp950FromUtf8(total),
+            Cp950FromUtf8(outer)};
 }
 
 }  // namespace
@@ -30,6 +30,7 @@ TEST(ComputeGrids, FormsGridsDigitsAndElements) {
         Five grids, digits;
         std::array<std::string, 5> elements;  // heaven, ground, person, total, outer
     };
+    // clang-format off
     const Case cases[] = {
         {"王小明", 4, 3, 8, {5, 7, 11, 15, 9}, {5, 7, 1, 5, 9}, Elements("土", "金", "木", "土", "水")},
         {"王明小", 4, 8, 3, {5, 12, 11, 15, 4}, {5, 2, 1, 5, 4}, Elements("土", "木", "木", "土", "火")},
@@ -40,6 +41,7 @@ TEST(ComputeGrids, FormsGridsDigitsAndElements) {
         {"largest counts", 48, 48, 48, {49, 96, 96, 144, 49}, {9, 6, 6, 4, 9},
          Elements("水", "土", "土", "火", "水")},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const NameAnalysis result = ComputeGrids(c.s, c.g1, c.g2);

@@ -41,6 +41,7 @@ TEST(SimpleExplanationTexts, GivesOneTextPerGridInAgeOrderTheLastWithoutLineBrea
         NameAnalysis analysis;
         std::vector<std::string> texts;
     };
+    // clang-format off
     const Case cases[] = {
         {"王小明", ComputeGrids(4, 3, 8),
          {Text(kHeaven, kEarth), Text(kGround, kMetal), Text(kPerson, kWood), Text(kOuter, kWater),
@@ -53,6 +54,7 @@ TEST(SimpleExplanationTexts, GivesOneTextPerGridInAgeOrderTheLastWithoutLineBrea
           Text(kTotal, kFire, "")}},
         {"no analysis yet", NameAnalysis{}, {}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         EXPECT_EQ(SimpleExplanationTexts(c.analysis), c.texts) << c.name;
     }

@@ -18,7 +18,8 @@ void Require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     std::u16string utf16(size / 2, u'\0');
-    for (std::size_t i = 0; i < utf16.size(); ++i) utf16[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
+    for (std::size_t i = 0; i < utf16.size(); ++i)
+        utf16[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
 
     const std::string big5 = Cp950FromUtf16(utf16);
     // One or two bytes a character, one "?" for what cannot be written.

@@ -31,7 +31,8 @@ std::size_t Bytes(const QString &text) { return ToBig5(text).size(); }
 QString ExpectedAfterInsert(const QString &before, const QString &inserted, std::size_t limit) {
     QString kept = before;
     for (qsizetype i = 0; i < inserted.size();) {
-        const bool pair = i + 1 < inserted.size() && inserted[i].isHighSurrogate() && inserted[i + 1].isLowSurrogate();
+        const bool pair =
+            i + 1 < inserted.size() && inserted[i].isHighSurrogate() && inserted[i + 1].isLowSurrogate();
         const QString next = kept + inserted.mid(i, pair ? 2 : 1);
         if (Bytes(next) > limit) break;
         kept = next;
@@ -70,11 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 edit->insert(ConsumeUtf16(input));
                 break;
             case 2:
-                edit->setSelection(input.ConsumeIntegralInRange<int>(0, 4), input.ConsumeIntegralInRange<int>(-4, 4));
+                edit->setSelection(input.ConsumeIntegralInRange<int>(0, 4),
+                                   input.ConsumeIntegralInRange<int>(-4, 4));
                 break;
-            case 3:
-                edit->backspace();
-                break;
+            case 3: edit->backspace(); break;
             case 4:
                 edit->setCursorPosition(input.ConsumeIntegralInRange<int>(0, 4));
                 edit->del();

@@ -18,7 +18,8 @@ private slots:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        connect(form.Button2, &QPushButton::clicked, &form, [] { throw std::runtime_error("something went wrong"); });
+        connect(form.Button2, &QPushButton::clicked, &form,
+                [] { throw std::runtime_error("something went wrong"); });
         QString title, text;
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());

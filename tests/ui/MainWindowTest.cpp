@@ -75,6 +75,7 @@ private:
         }
         return texts;
     }
+    // clang-format off
     QStringList BareLabels() const {
         return {"", "", "", "天格：", "地格：", "人格：", "總格：", "外格：",
                 "天格：", "地格：", "人格：", "總格：", "外格："};
@@ -83,8 +84,10 @@ private:
         return {"4", "3", "8", "天格：5", "地格：7", "人格：11", "總格：15", "外格：9",
                 "天格：5 (土)", "地格：7 (金)", "人格：1 (木)", "總格：5 (土)", "外格：9 (水)"};
     }
+    // clang-format on
     void EnterName(const QString &surname, const QString &given1, const QString &given2) {
-        for (auto [edit, text] : {std::pair{form->Edit1, surname}, {form->Edit2, given1}, {form->Edit3, given2}}) {
+        for (auto [edit, text] :
+             {std::pair{form->Edit1, surname}, {form->Edit2, given1}, {form->Edit3, given2}}) {
             Click(edit);
             QTest::keySequence(edit, QKeySequence::SelectAll);
             Press(Qt::Key_Delete);
@@ -138,8 +141,9 @@ private slots:
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         const QRect desktop = form->screen()->geometry();
-        QCOMPARE(form->frameGeometry().topLeft(), QPoint((desktop.width() - form->frameGeometry().width()) / 2,
-                                                         (desktop.height() - form->frameGeometry().height()) / 2));
+        QCOMPARE(form->frameGeometry().topLeft(),
+                 QPoint((desktop.width() - form->frameGeometry().width()) / 2,
+                        (desktop.height() - form->frameGeometry().height()) / 2));
     }
 
     void simpleExplanationOfTheDefaultName() {
@@ -148,7 +152,8 @@ private slots:
         QCOMPARE(form->Label16->text(), kSimpleHeading);
         QVERIFY(form->Button3->isEnabled());
 
-        QCOMPARE(form->Memo1->toPlainText(), MemoOf(analysis::SimpleExplanationTexts(analysis::ComputeGrids(4, 3, 8))));
+        QCOMPARE(form->Memo1->toPlainText(),
+                 MemoOf(analysis::SimpleExplanationTexts(analysis::ComputeGrids(4, 3, 8))));
         // Fourteen lines of text, the caret on the empty line after them.
         const QStringList lines = form->Memo1->toPlainText().split('\n');
         QCOMPARE(lines.size(), 15);
@@ -224,7 +229,8 @@ private slots:
         Click(form->Button2);
         QCOMPARE(ResultLabels(), BareLabels());
         QVERIFY(form->Memo1->toPlainText().isEmpty());
-        QVERIFY(form->Edit1->text().isEmpty() && form->Edit2->text().isEmpty() && form->Edit3->text().isEmpty());
+        QVERIFY(form->Edit1->text().isEmpty() && form->Edit2->text().isEmpty() &&
+                form->Edit3->text().isEmpty());
         QVERIFY(!form->Button3->isEnabled());
         QCOMPARE(Focus(), form->Edit1);
         QCOMPARE(form->Label16->text(), kDetailedHeading);
@@ -285,6 +291,7 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("selected");  // selected at the end of the box before the edit
         QTest::addColumn<bool>("movesOn");
+        // clang-format off
         QTest::newRow("typing into a full box") << "王" << "type" << "李" << "王" << "" << false;
         QTest::newRow("typing a letter into a full box") << "王" << "type" << "a" << "王" << "" << false;
         QTest::newRow("typing into a box with one letter") << "a" << "type" << "李" << "a" << "" << false;
@@ -303,6 +310,7 @@ private slots:
         QTest::newRow("pasting over the selected letter") << "ab" << "paste" << "c李" << "ac" << "b" << true;
         QTest::newRow("pasting over a selection it begins with") << "王" << "paste" << "王李" << "王" << "王" << true;
         QTest::newRow("pasting what cannot replace the selection") << "ab" << "paste" << "李c" << "ab" << "b" << false;
+        // clang-format on
     }
     void boxesHoldTwoBytes() {
         QFETCH(QString, before);
@@ -317,9 +325,12 @@ private slots:
         for (qsizetype i = 0; i < selected.size(); ++i) Press(Qt::Key_Left, Qt::ShiftModifier);
         QCOMPARE(form->Edit3->selectedText(), selected);
         QSignalSpy changes(form->Edit3, &QLineEdit::textChanged);
-        if (how == "type") Type(input);
-        else if (how == "paste") Paste(input);
-        else CommitFromInputMethod(input);
+        if (how == "type")
+            Type(input);
+        else if (how == "paste")
+            Paste(input);
+        else
+            CommitFromInputMethod(input);
         QCOMPARE(form->Edit3->text(), after);
         // An edit of which nothing fits is refused whole: no change at all. Any
         // other is one change, even back to the same text.

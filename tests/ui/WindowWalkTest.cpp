@@ -63,14 +63,16 @@ struct Model {
         Focus(static_cast<Control>(next), true);
     }
     void Changed(Control box) {
-        if (Bytes(boxes[box].text) >= kLimit) Focus(box == Edit3 ? Button1 : static_cast<Control>(box + 1), true);
+        if (Bytes(boxes[box].text) >= kLimit)
+            Focus(box == Edit3 ? Button1 : static_cast<Control>(box + 1), true);
     }
     // Typed, pasted or committed: the longest beginning that fits, or nothing at all.
     void Insert(Control box, const QString &text) {
         const QString base = boxes[box].selected ? QString() : boxes[box].text;
         QString kept = base;
         for (qsizetype i = 0; i < text.size();) {
-            const bool pair = i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
+            const bool pair =
+                i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
             const QString next = kept + text.mid(i, pair ? 2 : 1);
             if (Bytes(next) > kLimit) break;
             kept = next;
@@ -98,7 +100,8 @@ struct Model {
             shown.reset();
             heading = "說明：【簡易解說】-僅供參考！";
             memo.clear();
-            for (const Box &b : boxes) if (b.text.isEmpty()) return;
+            for (const Box &b : boxes)
+                if (b.text.isEmpty()) return;
             button3Enabled = true;
             last = analysis::AnalyseName(ToBig5(boxes[0].text), ToBig5(boxes[1].text), ToBig5(boxes[2].text));
             shown = last;
@@ -116,13 +119,15 @@ struct Model {
     }
 
     QStringList Labels() const {
-        if (!shown) return {"", "", "", kBare[0], kBare[1], kBare[2], kBare[3], kBare[4],
-                            kBare[0], kBare[1], kBare[2], kBare[3], kBare[4]};
+        if (!shown)
+            return {"",       "",       "",       kBare[0], kBare[1], kBare[2], kBare[3],
+                    kBare[4], kBare[0], kBare[1], kBare[2], kBare[3], kBare[4]};
         QStringList labels = {QString::number(shown->SurnameStrokes), QString::number(shown->Given1Strokes),
                               QString::number(shown->Given2Strokes)};
         for (int grid = 0; grid < 5; ++grid) labels << kBare[grid] + QString::number(shown->Grids[grid]);
         for (int grid = 0; grid < 5; ++grid) {
-            labels << kBare[grid] + QString::number(shown->Digits[grid]) + " (" + FromBig5(shown->Elements[grid]) + ")";
+            labels << kBare[grid] + QString::number(shown->Digits[grid]) + " (" +
+                          FromBig5(shown->Elements[grid]) + ")";
         }
         return labels;
     }
@@ -143,7 +148,7 @@ public:
             case 0: return common.mid(Pick(common.size()), 1);
             case 1: return QString(QChar(0x21 + Pick(0x5E)));
             case 2: return QString(QChar(0x4E00 + Pick(0x5200)));  // CJK, in code page 950 or not
-            case 3: return QString(QChar(0x0E01 + Pick(40)));       // Thai
+            case 3: return QString(QChar(0x0E01 + Pick(40)));      // Thai
             case 4: return QString::fromUcs4(std::array<char32_t, 1>{char32_t(0x1F600 + Pick(64))}.data(), 1);
             case 5: return " ";
             case 6: return QString(QChar(Pick(2) ? 0x0301 : 0x200B));
@@ -169,7 +174,7 @@ class WindowWalkTest : public QObject {
     std::unique_ptr<TForm1> form;
 
     QWidget *Widget(Control control) const {
-        QWidget *const widgets[] = {form->Edit1, form->Edit2, form->Edit3, form->Memo1,
+        QWidget *const widgets[] = {form->Edit1,   form->Edit2,   form->Edit3,  form->Memo1,
                                     form->Button2, form->Button1, form->Button3};
         return widgets[control];
     }
@@ -179,21 +184,26 @@ class WindowWalkTest : public QObject {
         for (Control box : {Edit1, Edit2, Edit3}) {
             const NameEdit *edit = Box(box);
             const Model::Box &expected = model.boxes[box];
-            if (edit->text() != expected.text) return QString("box %1 holds %2, not %3").arg(box + 1).arg(edit->text(), expected.text);
+            if (edit->text() != expected.text)
+                return QString("box %1 holds %2, not %3").arg(box + 1).arg(edit->text(), expected.text);
             if (edit->hasSelectedText() != (expected.selected && !expected.text.isEmpty()))
                 return QString("box %1 selection: %2").arg(box + 1).arg(edit->selectedText());
-            if (edit->cursorPosition() != edit->text().size()) return QString("box %1 caret not at the end").arg(box + 1);
+            if (edit->cursorPosition() != edit->text().size())
+                return QString("box %1 caret not at the end").arg(box + 1);
         }
         if (QApplication::focusWidget() != Widget(model.focus))
-            return QString("focus on %1, not control %2").arg(QApplication::focusWidget()->metaObject()->className()).arg(model.focus);
+            return QString("focus on %1, not control %2")
+                .arg(QApplication::focusWidget()->metaObject()->className())
+                .arg(model.focus);
         if (form->Button3->isEnabled() != model.button3Enabled) return "Button3 enabled state";
         QStringList labels;
-        for (QLabel *label : {form->Label2, form->Label3, form->Label4, form->Label5, form->Label6, form->Label7,
-                              form->Label8, form->Label9, form->Label10, form->Label11, form->Label12,
-                              form->Label13, form->Label14}) {
+        for (QLabel *label : {form->Label2, form->Label3, form->Label4, form->Label5, form->Label6,
+                              form->Label7, form->Label8, form->Label9, form->Label10, form->Label11,
+                              form->Label12, form->Label13, form->Label14}) {
             labels << label->text();
         }
-        if (labels != model.Labels()) return "labels: " + labels.join(' ') + " | expected " + model.Labels().join(' ');
+        if (labels != model.Labels())
+            return "labels: " + labels.join(' ') + " | expected " + model.Labels().join(' ');
         if (form->Label16->text() != model.heading) return "heading " + form->Label16->text();
         if (form->Memo1->toPlainText() != model.memo) return "memo: " + form->Memo1->toPlainText().left(40);
         if (!(form->LastAnalysis() == model.last)) return "last analysis";
@@ -206,25 +216,33 @@ class WindowWalkTest : public QObject {
         const Control focus = model.focus;
         const bool plain = focus == Memo1;  // the memo gets plain text only
         switch (inputs.Pick(12)) {
-            case 0: case 1: case 2: {
+            case 0:
+            case 1:
+            case 2: {
                 const QString text = inputs.Character(plain);
                 QTest::sendKeyEvent(QTest::Click, focused, Qt::Key_unknown, text, Qt::NoModifier);
-                if (IsBox(focus)) model.Insert(focus, text);
-                else if (focus == Memo1) model.memo += text;
+                if (IsBox(focus))
+                    model.Insert(focus, text);
+                else if (focus == Memo1)
+                    model.memo += text;
                 return "type " + text;
             }
             case 3: {
                 const QString text = inputs.Text(plain);
                 QGuiApplication::clipboard()->setText(text);
                 QTest::keySequence(focused, QKeySequence::Paste);
-                if (IsBox(focus)) model.Insert(focus, text);
-                else if (focus == Memo1) model.memo += text;
+                if (IsBox(focus))
+                    model.Insert(focus, text);
+                else if (focus == Memo1)
+                    model.memo += text;
                 return "paste " + text.left(12);
             }
             case 4:
                 QTest::keyClick(focused, Qt::Key_Backspace);
-                if (IsBox(focus)) model.Erase(focus, true);
-                else if (focus == Memo1) model.memo.chop(1);
+                if (IsBox(focus))
+                    model.Erase(focus, true);
+                else if (focus == Memo1)
+                    model.memo.chop(1);
                 return "Backspace";
             case 5:
                 QTest::keyClick(focused, Qt::Key_Delete);
@@ -240,16 +258,20 @@ class WindowWalkTest : public QObject {
             }
             case 7: {
                 const bool back = inputs.Pick(2);
-                QTest::keyClick(focused, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+                QTest::keyClick(focused, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                                back ? Qt::ShiftModifier : Qt::NoModifier);
                 model.Tab(back ? -1 : 1);
                 return back ? "Shift+Tab" : "Tab";
             }
             case 8: {
                 const bool space = inputs.Pick(2);
                 QTest::keyClick(focused, space ? Qt::Key_Space : Qt::Key_Return);
-                if (IsButton(focus)) model.Click(focus);
-                else if (focus == Memo1) model.memo += space ? " " : "\n";
-                else if (space) model.Insert(focus, " ");
+                if (IsButton(focus))
+                    model.Click(focus);
+                else if (focus == Memo1)
+                    model.memo += space ? " " : "\n";
+                else if (space)
+                    model.Insert(focus, " ");
                 return space ? "Space" : "Enter";
             }
             default: {
@@ -269,7 +291,9 @@ private slots:
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<int>("steps");
         const QByteArray seed = qgetenv("NORVESSA_WALK_SEED");
-        const int steps = qEnvironmentVariableIsSet("NORVESSA_WALK_STEPS") ? qEnvironmentVariableIntValue("NORVESSA_WALK_STEPS") : 3000;
+        const int steps = qEnvironmentVariableIsSet("NORVESSA_WALK_STEPS")
+                              ? qEnvironmentVariableIntValue("NORVESSA_WALK_STEPS")
+                              : 3000;
         if (!seed.isEmpty()) {
             QTest::addRow("seed %s", seed.constData()) << seed.toUInt() << steps;
             return;
@@ -295,7 +319,8 @@ private slots:
         if (!mismatch.isEmpty()) {
             QStringList log(recent.begin(), recent.end());
             QFAIL(qPrintable(QString("seed %1 (NORVESSA_WALK_SEED=%1 to replay): %2\nlast actions:\n%3")
-                                 .arg(seed).arg(mismatch, log.join('\n'))));
+                                 .arg(seed)
+                                 .arg(mismatch, log.join('\n'))));
         }
     }
 };
