@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "../support/BoxModel.h"
 #include "Controls.h"
 
 namespace {
@@ -26,20 +27,6 @@ QString ConsumeUtf16(FuzzedDataProvider &input) {
 }
 
 std::size_t Bytes(const QString &text) { return ToBig5(text).size(); }
-
-// The longest beginning of the inserted text, by whole code points, that fits after the old text.
-QString ExpectedAfterInsert(const QString &before, const QString &inserted, std::size_t limit) {
-    QString kept = before;
-    for (qsizetype i = 0; i < inserted.size();) {
-        const bool pair =
-            i + 1 < inserted.size() && inserted[i].isHighSurrogate() && inserted[i + 1].isLowSurrogate();
-        const QString next = kept + inserted.mid(i, pair ? 2 : 1);
-        if (Bytes(next) > limit) break;
-        kept = next;
-        i += pair ? 2 : 1;
-    }
-    return kept;
-}
 
 NameEdit *edit = nullptr;
 
@@ -64,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 edit->deselect();
                 edit->end(false);
                 edit->insert(inserted);
-                Require(edit->text() == ExpectedAfterInsert(before, inserted, limit));
+                Require(edit->text() == AfterInsertAtEnd(before, inserted, limit));
                 break;
             }
             case 1:  // over whatever is selected

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 
+#include "../support/BoxModel.h"
 #include "Application.h"
 #include "Controls.h"
 #include "DetailedExplanation.h"
@@ -69,15 +70,7 @@ struct Model {
     // Typed, pasted or committed: the longest beginning that fits, or nothing at all.
     void Insert(Control box, const QString &text) {
         const QString base = boxes[box].selected ? QString() : boxes[box].text;
-        QString kept = base;
-        for (qsizetype i = 0; i < text.size();) {
-            const bool pair =
-                i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
-            const QString next = kept + text.mid(i, pair ? 2 : 1);
-            if (Bytes(next) > kLimit) break;
-            kept = next;
-            i += pair ? 2 : 1;
-        }
+        const QString kept = AfterInsertAtEnd(base, text, kLimit);
         if (kept == base && !text.isEmpty()) return;  // refused whole
         boxes[box] = {kept, false};
         Changed(box);
