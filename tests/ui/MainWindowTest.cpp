@@ -255,18 +255,24 @@ private slots:
     }
 
     void singleByteCharacters_data() {
-        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QTestEventList>("events");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("movesOn");
-        QTest::newRow("one letter stays") << "a" << false;
-        QTest::newRow("a space stays") << " " << false;
-        QTest::newRow("two letters move on") << "ab" << true;
+        QTestEventList letter, space, letters;
+        letter.addKeyClick('a');
+        space.addKeyClick(Qt::Key_Space);
+        letters.addKeyClicks("ab");
+        QTest::newRow("one letter stays") << letter << "a" << false;
+        QTest::newRow("a space stays") << space << " " << false;
+        QTest::newRow("two letters move on") << letters << "ab" << true;
     }
     void singleByteCharacters() {
-        QFETCH(QString, typed);
+        QFETCH(QTestEventList, events);
+        QFETCH(QString, text);
         QFETCH(bool, movesOn);
         Press(Qt::Key_Delete);
-        Type(typed);
-        QCOMPARE(form->Edit1->text(), typed);
+        events.simulate(form->Edit1);
+        QCOMPARE(form->Edit1->text(), text);
         QCOMPARE(Focus(), movesOn ? static_cast<QWidget *>(form->Edit2) : form->Edit1);
 
         Click(form->Button1);
