@@ -38,17 +38,10 @@ QFont KaiFont(int pixels) {  // 標楷體
     return font;
 }
 
-void SetForeground(QWidget *widget, const QColor &colour, QPalette::ColorRole role = QPalette::WindowText) {
+void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour) {
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
     widget->setPalette(palette);
-}
-
-void SetBackground(QWidget *widget, QPalette::ColorRole role, const QColor &colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 // In grid order: heaven, ground, person, total, outer.
@@ -72,25 +65,19 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window) {
 
     Label16 = CreateLabel(Panel1, 6, 187, "說明：", MingFont(16, true), clNavy);
 
-    GroupBox1 = new QGroupBox("五行分析", Panel1);
-    GroupBox1->setGeometry(261, 4, 132, 179);
-    GroupBox1->setFont(MingFont(16, true));
-    SetForeground(GroupBox1, clNavy);
+    GroupBox1 = CreateGroupBox("五行分析", QRect(261, 4, 132, 179));
     Label10 = CreateLabel(GroupBox1, 9, 27, kBareTexts[0], MingFont(16), clBlue);
     Label12 = CreateLabel(GroupBox1, 9, 86, kBareTexts[2], MingFont(16), clBlue);
     Label14 = CreateLabel(GroupBox1, 9, 116, kBareTexts[4], MingFont(16), clBlue);
     Label13 = CreateLabel(GroupBox1, 9, 146, kBareTexts[3], MingFont(16), clBlue);
     Label11 = CreateLabel(GroupBox1, 9, 57, kBareTexts[1], MingFont(16), clBlue);
 
-    GroupBox2 = new QGroupBox("格局分析", Panel1);
-    GroupBox2->setGeometry(3, 4, 254, 179);
-    GroupBox2->setFont(MingFont(16, true));
-    SetForeground(GroupBox2, clNavy);
+    GroupBox2 = CreateGroupBox("格局分析", QRect(3, 4, 254, 179));
     Shape1 = new QFrame(GroupBox2);
     Shape1->setGeometry(83, 61, 41, 110);
     Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Shape1->setLineWidth(1);
-    SetForeground(Shape1, Qt::black);
+    SetColour(Shape1, QPalette::WindowText, Qt::black);
     Label1 = CreateLabel(GroupBox2, 132, 32, "1", MingFont(19, true), clRed);
     Label3 = CreateLabel(GroupBox2, 133, 107, "", MingFont(19, true), clGreen);
     Label4 = CreateLabel(GroupBox2, 133, 144, "", MingFont(19, true), clGreen);
@@ -108,8 +95,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window) {
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setGeometry(4, 209, 388, 223);
     Memo1->setFont(MingFont(15));
-    SetForeground(Memo1, clMaroon, QPalette::Text);
-    SetBackground(Memo1, QPalette::Base, palette().color(QPalette::ToolTipBase));
+    SetColour(Memo1, QPalette::Text, clMaroon);
+    SetColour(Memo1, QPalette::Base, palette().color(QPalette::ToolTipBase));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -119,7 +106,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window) {
     Panel4->setGeometry(1, 435, 395, 42);
     Panel4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel4->setLineWidth(1);
-    SetBackground(Panel4, QPalette::Window, clNavy);
+    SetColour(Panel4, QPalette::Window, clNavy);
+    Panel4->setAutoFillBackground(true);
     Button2 = CreateButton(8, "重新輸入");
     Button1 = CreateButton(142, "簡易解說");
     Button3 = CreateButton(277, "詳細解說");
@@ -149,9 +137,17 @@ QLabel *TForm1::CreateLabel(QWidget *parent, int left, int top, const QString &t
     label->move(left, top);
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
-    SetForeground(label, colour);
+    SetColour(label, QPalette::WindowText, colour);
     SetCaption(label, text);
     return label;
+}
+
+QGroupBox *TForm1::CreateGroupBox(const QString &title, const QRect &geometry) {
+    auto *box = new QGroupBox(title, Panel1);
+    box->setGeometry(geometry);
+    box->setFont(MingFont(16, true));
+    SetColour(box, QPalette::WindowText, clNavy);
+    return box;
 }
 
 NameEdit *TForm1::CreateNameEdit(int top, const QString &text) {
