@@ -67,13 +67,15 @@ private:
 
 NameEdit::NameEdit(QWidget *parent) : QLineEdit(parent) {
     setValidator(new ByteLimit(this));
-    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { acceptedText_ = text; });
     // Qt reports moves of the cursor and the selection only once an edit is
     // done, so during one these still tell where it began.
     const auto rememberEditStart = [this] {
         editStart_ = hasSelectedText() ? selectionStart() : cursorPosition();
     };
-    connect(this, &QLineEdit::textChanged, this, rememberEditStart);
+    connect(this, &QLineEdit::textChanged, this, [this, rememberEditStart](const QString &text) {
+        acceptedText_ = text;
+        rememberEditStart();
+    });
     connect(this, &QLineEdit::selectionChanged, this, rememberEditStart);
     connect(this, &QLineEdit::cursorPositionChanged, this, rememberEditStart);
     // A single flat line instead of the style's frame, drawn in paintEvent.

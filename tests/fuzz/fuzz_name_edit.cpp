@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "../support/BoxModel.h"
+#include "../support/Expected.h"
 #include "Controls.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "../support/Expected.h"
 #include "Application.h"
 #include "Controls.h"
 #include "DetailedExplanation.h"
@@ -49,15 +50,6 @@ void CommitFromInputMethod(const QString &text) {
 
 void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
-QString Big5ToQt(const std::string &big5) { return FromBig5(big5); }
-
-// The memo's text once the texts are appended, each with a line break.
-QString MemoOf(const std::vector<std::string> &texts) {
-    std::string all;
-    for (const std::string &text : texts) all += text + "\r\n";
-    return Big5ToQt(all).replace("\r\n", "\n");
-}
-
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -95,7 +87,7 @@ private:
         }
     }
     QString DefaultNameDetailedMemo() const {
-        return MemoOf(analysis::DetailedExplanationTexts(analysis::ComputeGrids(4, 3, 8)));
+        return MemoText(analysis::DetailedExplanationTexts(analysis::ComputeGrids(4, 3, 8)));
     }
 
 private slots:
@@ -153,7 +145,7 @@ private slots:
         QVERIFY(form->Button3->isEnabled());
 
         QCOMPARE(form->Memo1->toPlainText(),
-                 MemoOf(analysis::SimpleExplanationTexts(analysis::ComputeGrids(4, 3, 8))));
+                 MemoText(analysis::SimpleExplanationTexts(analysis::ComputeGrids(4, 3, 8))));
         // Fourteen lines of text, the caret on the empty line after them.
         const QStringList lines = form->Memo1->toPlainText().split('\n');
         QCOMPARE(lines.size(), 15);
@@ -220,7 +212,7 @@ private slots:
         Click(form->Button1);
         Click(form->Button3);
         QCOMPARE(form->Memo1->toPlainText(),
-                 MemoOf(analysis::DetailedExplanationTexts(analysis::ComputeGrids(9, 4, 8))));
+                 MemoText(analysis::DetailedExplanationTexts(analysis::ComputeGrids(9, 4, 8))));
     }
 
     void reEnterEmptiesTheWindowButKeepsTheHeading() {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <random>
 
-#include "../support/BoxModel.h"
+#include "../support/Expected.h"
 #include "Application.h"
 #include "Controls.h"
 #include "DetailedExplanation.h"
@@ -30,12 +30,6 @@ const QString kBare[5] = {"天格：", "地格：", "人格：", "總格：", "�
 bool IsBox(Control control) { return control <= Edit3; }
 bool IsButton(Control control) { return control >= Button2; }
 std::size_t Bytes(const QString &text) { return ToBig5(text).size(); }
-
-QString Joined(const std::vector<std::string> &texts) {
-    std::string all;
-    for (const std::string &text : texts) all += text + "\r\n";
-    return FromBig5(all).replace("\r\n", "\n");
-}
 
 // What the window must show. The walk only ever leaves a box's caret at its end.
 struct Model {
@@ -98,7 +92,7 @@ struct Model {
             button3Enabled = true;
             last = analysis::AnalyseName(ToBig5(boxes[0].text), ToBig5(boxes[1].text), ToBig5(boxes[2].text));
             shown = last;
-            memo = Joined(analysis::SimpleExplanationTexts(last));
+            memo = MemoText(analysis::SimpleExplanationTexts(last));
         } else if (button == Button2) {
             button3Enabled = false;
             shown.reset();
@@ -107,7 +101,7 @@ struct Model {
             Focus(Edit1, true);
         } else {
             heading = "說明：【詳細解說】-僅供參考！";
-            memo = Joined(analysis::DetailedExplanationTexts(last));
+            memo = MemoText(analysis::DetailedExplanationTexts(last));
         }
     }
 

@@ -1,0 +1,31 @@
+#pragma once
+// What the window must show, written apart from the window to check it.
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "Controls.h"
+
+// The memo once the texts are appended, each with a line break, as the memo
+// reads it back: a line break is "\n".
+inline QString MemoText(const std::vector<std::string> &texts) {
+    std::string all;
+    for (const std::string &text : texts) all += text + "\r\n";
+    return FromBig5(all).replace("\r\n", "\n");
+}
+
+// A name box after text is inserted at its end: the old text and the longest
+// beginning of the inserted text, in whole code points, that fits the limit.
+inline QString AfterInsertAtEnd(const QString &before, const QString &inserted, std::size_t limit) {
+    QString kept = before;
+    for (qsizetype i = 0; i < inserted.size();) {
+        const bool pair =
+            i + 1 < inserted.size() && inserted[i].isHighSurrogate() && inserted[i + 1].isLowSurrogate();
+        const QString next = kept + inserted.mid(i, pair ? 2 : 1);
+        if (ToBig5(next).size() > limit) break;
+        kept = next;
+        i += pair ? 2 : 1;
+    }
+    return kept;
+}
