@@ -6,16 +6,17 @@ cd "$(dirname "$0")"
 packages=(
     build-essential cmake pkg-config      # compiler and build
     libicu-dev                            # code page 950
+    libopencc-dev                         # simplified input in its traditional form
     qt6-base-dev qt6-qpa-plugins          # the window; its X11 and offscreen platforms
     libgtest-dev                          # analysis tests
     fonts-arphic-uming fonts-arphic-ukai  # stand-ins for 新細明體 and 標楷體
 )
 # The package test (build, validate, install and start the Debian package),
-# the window driven under Xvfb, and the fuzz targets.
-test_packages=(dpkg-dev desktop-file-utils appstream xvfb xauth python3 python3-xlib
+# the window driven under Xvfb inside a session bus, and the fuzz targets.
+test_packages=(dpkg-dev desktop-file-utils appstream xvfb xauth dbus-daemon python3 python3-xlib
                clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The README's screenshot, taken of the real window.
-screenshot_packages=(xvfb xauth xdotool imagemagick)
+screenshot_packages=(xvfb xauth dbus-daemon xdotool imagemagick)
 
 install_missing() {
     local missing=() package
@@ -64,7 +65,7 @@ case "${1:-}" in
     screenshot)
         install_missing "${screenshot_packages[@]}"
         build
-        tools/screenshot.sh build/ui/norvessa docs/screenshot.png
+        tools/screenshot.sh build/ui/norvessa build/tests/control_centres docs/screenshot.png
         ;;
     *)
         echo "usage: $0 test|run|package|screenshot" >&2

@@ -23,21 +23,25 @@ void Check(UErrorCode status, const char *what) {
 // A code page 950 desktop writes "?" for each character it cannot represent.
 // ICU's own substitute callback would drop the invisible ones (U+200B, U+FEFF
 // and the like), letting a name box fill with characters that take no bytes.
-void WriteQuestionMark(const void *, UConverterFromUnicodeArgs *args, const UChar *, int32_t, UChar32,
+// The context, where there is one, is a flag raised for each substitution.
+void WriteQuestionMark(const void *context, UConverterFromUnicodeArgs *args, const UChar *, int32_t, UChar32,
                        UConverterCallbackReason reason, UErrorCode *status) {
     if (reason > UCNV_IRREGULAR) return;  // reset, close or clone: nothing to write
+    if (context) *static_cast<bool *>(const_cast<void *>(context)) = true;
     *status = U_ZERO_ERROR;
     ucnv_cbFromUWriteBytes(args, "?", 1, 0, status);
 }
 
-Converter OpenCp950() {
+Converter OpenCp950(bool *substituted = nullptr) {
     UErrorCode status = U_ZERO_ERROR;
     Converter converter(ucnv_open("windows-950", &status));
     Check(status, "cannot open code page 950");
-    ucnv_setFromUCallBack(converter.get(), WriteQuestionMark, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(converter.get(), WriteQuestionMark, substituted, nullptr, nullptr, &status);
     Check(status, "cannot set the substitute of code page 950");
     return converter;
 }
+
+}  // namespace
 
 std::u16string Utf16FromUtf8(std::string_view utf8) {
     std::u16string utf16(utf8.size(), u'\0');
@@ -50,19 +54,25 @@ std::u16string Utf16FromUtf8(std::string_view utf8) {
     return utf16;
 }
 
-}  // namespace
-
-std::string Cp950FromUtf16(std::u16string_view utf16) {
-    if (utf16.empty()) return {};
-    Converter converter = OpenCp950();
+bool Cp950FromUtf16(std::u16string_view utf16, std::string &cp950) {
+    cp950.clear();
+    if (utf16.empty()) return true;
+    bool substituted = false;
+    Converter converter = OpenCp950(&substituted);
     // At most two bytes a UTF-16 unit; a substitute is one byte.
-    std::string cp950(utf16.size() * 2, '\0');
+    cp950.resize(utf16.size() * 2);
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length = ucnv_fromUChars(converter.get(), cp950.data(), static_cast<int32_t>(cp950.size()),
                                            reinterpret_cast<const UChar *>(utf16.data()),
                                            static_cast<int32_t>(utf16.size()), &status);
     Check(status, "cannot write code page 950");
     cp950.resize(static_cast<std::size_t>(length));
+    return !substituted;
+}
+
+std::string Cp950FromUtf16(std::u16string_view utf16) {
+    std::string cp950;
+    Cp950FromUtf16(utf16, cp950);
     return cp950;
 }
 

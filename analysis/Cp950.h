@@ -10,6 +10,12 @@ namespace analysis {
 std::string Cp950FromUtf8(std::string_view utf8);
 std::string Cp950FromUtf16(std::u16string_view utf16);
 
+// The same, telling whether every character was represented: false when some
+// "?" in the bytes stands for a character that code page 950 lacks.
+bool Cp950FromUtf16(std::u16string_view utf16, std::string &cp950);
+
+std::u16string Utf16FromUtf8(std::string_view utf8);  // invalid bytes become U+FFFD
+
 // Bytes that form no character of code page 950 become a substitute character.
 std::u16string Utf16FromCp950(std::string_view cp950);
 

@@ -2,8 +2,10 @@
 # The program writes nothing: run it with a fresh, empty home and XDG folders,
 # explain the default name simply and in detail, close it, and find every folder
 # as it was. It must exit with status 0.
+#   no_files.sh PROGRAM CONTROL_CENTRES
 set -euo pipefail
 program=$(realpath "$1")
+centres=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
 root=$(mktemp -d)
 xvfb=
@@ -13,13 +15,16 @@ chmod 700 "$root/runtime"
 listing() { find "$root" -printf '%p %s %T@ %m\n' | sort; }
 before=$(listing)
 
-source "$here/xvfb.sh"
+source "$here/desktop.sh"
+simple=$(centre_of "$centres" Button1)
+detailed=$(centre_of "$centres" Button3)
+# The bus is the desktop's; only the program gets the empty folders.
 (cd "$root/home" &&
-    exec env -u QT_QPA_PLATFORM HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache" \
-        XDG_DATA_HOME="$root/data" XDG_STATE_HOME="$root/state" XDG_RUNTIME_DIR="$root/runtime" "$program") &
+    run_on_desktop env -u QT_QPA_PLATFORM HOME="$root/home" XDG_CONFIG_HOME="$root/config" \
+        XDG_CACHE_HOME="$root/cache" XDG_DATA_HOME="$root/data" XDG_STATE_HOME="$root/state" \
+        XDG_RUNTIME_DIR="$root/runtime" "$program") &
 app=$!
-# 簡易解說, then 詳細解說.
-/usr/bin/python3 "$here/x11_window.py" --click 197,456 --click 332,456
+/usr/bin/python3 "$here/x11_window.py" --click "$simple" --click "$detailed"
 status=0
 wait $app || status=$?
 echo "exit status $status"

@@ -1,8 +1,11 @@
 #include "Application.h"
 
+#include <QAccessible>
 #include <QIcon>
 #include <QMessageBox>
 #include <exception>
+
+#include "Controls.h"
 
 static void InitResources() { Q_INIT_RESOURCE(norvessa); }
 
@@ -16,6 +19,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     icon.addFile(":/MAINICON/32.png", QSize(32, 32));
     icon.addFile(":/MAINICON/48.png", QSize(48, 48));
     setWindowIcon(icon);
+    QAccessible::installFactory(AccessibleControl);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {

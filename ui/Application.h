@@ -1,5 +1,6 @@
 #pragma once
-// The application object: its title and icon, and an error that escapes an
+// The application object: its title and icon, what its controls tell a screen
+// reader, and an error that escapes an
 // event handler shown in an error box under the title while the loop goes on.
 
 #include <QApplication>

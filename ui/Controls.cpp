@@ -2,11 +2,13 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QValidator>
 #include <algorithm>
 
 #include "Cp950.h"
+#include "InputText.h"
 
 std::string ToBig5(const QString &text) {
     return analysis::Cp950FromUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
@@ -18,21 +20,33 @@ QString FromBig5(std::string_view big5) {
     return QString(reinterpret_cast<const QChar *>(utf16.data()), static_cast<qsizetype>(utf16.size()));
 }
 
+QString AsAnalysed(const QString &typed) {
+    return FromBig5(analysis::Cp950FromInput(std::u16string_view(
+        reinterpret_cast<const char16_t *>(typed.utf16()), static_cast<std::size_t>(typed.size()))));
+}
+
 namespace {
 
 std::size_t Big5Length(const QString &text) { return ToBig5(text).size(); }
 
 }  // namespace
 
-// Holds a box to its byte limit. Qt hands the validator the text after an
-// edit, with the cursor behind what was typed, pasted or dropped: of that, as
-// much is kept as fits, and an edit of which nothing fits is refused whole, as
-// a key the box cannot take.
+// Holds a box to what is analysed and to its byte limit. Qt hands the
+// validator the text after an edit, with the cursor behind what was typed,
+// pasted or dropped. That text first becomes what the analysis receives, read
+// back; of it, as much is kept as fits, and an edit of which nothing fits is
+// refused whole, as a key the box cannot take.
 class ByteLimit : public QValidator {
 public:
     explicit ByteLimit(NameEdit *edit) : QValidator(edit), edit_(edit) {}
 
     State validate(QString &input, int &pos) const override {
+        // The box only ever holds characters of code page 950, all single
+        // UTF-16 units, so the cursor never splits a character here.
+        const QString upToCursor = AsAnalysed(input.left(pos));
+        const QString after = AsAnalysed(input.mid(pos));
+        input = upToCursor + after;
+        pos = static_cast<int>(upToCursor.size());
         const auto limit = static_cast<std::size_t>(edit_->MaxLength());
         if (Big5Length(input) <= limit) return Acceptable;
 
@@ -40,7 +54,6 @@ public:
         // the old text ends with what stands after the cursor. A text that the
         // program set is measured from its start.
         const QString &before = edit_->acceptedText_;
-        const QString after = input.mid(pos);
         const qsizetype latest =
             std::max<qsizetype>(0, std::min<qsizetype>(pos, before.size() - after.size()));
         qsizetype from = std::clamp<qsizetype>(edit_->editStart_, 0, latest);
@@ -48,13 +61,7 @@ public:
 
         // The old text fits, so what is measured here stays a few characters long.
         qsizetype end = from;
-        while (end < pos) {
-            const bool pair =
-                end + 1 < pos && input[end].isHighSurrogate() && input[end + 1].isLowSurrogate();
-            const qsizetype next = end + (pair ? 2 : 1);
-            if (Big5Length(input.left(next) + after) > limit) break;
-            end = next;
-        }
+        while (end < pos && Big5Length(input.left(end + 1) + after) <= limit) ++end;
         if (end == from) return Invalid;
         input = input.left(end) + after;
         pos = static_cast<int>(end);
@@ -116,6 +123,30 @@ void NameEdit::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+namespace {
+
+class OwnNameAccessible : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Name) return QAccessibleWidget::text(kind);
+        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+        const auto *label = qobject_cast<const QLabel *>(widget());
+        return label ? label->text() : QString();
+    }
+};
+
+}  // namespace
+
+QAccessibleInterface *AccessibleControl(const QString &className, QObject *object) {
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget) return nullptr;
+    if (className == QLatin1String("QLabel")) return new OwnNameAccessible(widget, QAccessible::StaticText);
+    if (className == QLatin1String("QFrame")) return new OwnNameAccessible(widget, QAccessible::Border);
+    return nullptr;
 }
 
 void PushButton::keyPressEvent(QKeyEvent *event) {

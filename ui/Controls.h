@@ -1,6 +1,7 @@
 #pragma once
 // The two controls whose native behaviour Qt's own widgets lack.
 
+#include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <string>
@@ -9,6 +10,13 @@
 // The window's text as code page 950 bytes, and back.
 std::string ToBig5(const QString &text);
 QString FromBig5(std::string_view big5);
+// Typed text as the analysis receives it, read back: what code page 950 lacks
+// in its traditional form where it has that, else "?".
+QString AsAnalysed(const QString &typed);
+
+// What a screen reader hears of a label or a bare frame: its own text or name,
+// never the title of a group box around it, as Qt would otherwise have it.
+QAccessibleInterface *AccessibleControl(const QString &className, QObject *object);
 
 // A one-line box whose text is measured in code page 950 bytes.
 class NameEdit : public QLineEdit {

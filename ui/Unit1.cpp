@@ -88,12 +88,17 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window) {
     Label8 = CreateLabel(GroupBox2, 4, 144, kBareTexts[3], MingFont(16), clBlue);
     Label7 = CreateLabel(GroupBox2, 162, 143, kBareTexts[2], MingFont(16), clBlue);
     Label15 = CreateLabel(GroupBox2, 126, 13, "筆畫", MingFont(15), clTeal);
-    Edit2 = CreateNameEdit(101, "小");
-    Edit3 = CreateNameEdit(138, "明");
-    Edit1 = CreateNameEdit(65, "王");
+    Edit2 = CreateNameEdit(101, "小", "名字第一字");
+    Edit3 = CreateNameEdit(138, "明", "名字第二字");
+    Edit1 = CreateNameEdit(65, "王", "姓氏");
+    // Empty until an analysis: a screen reader hears whose count each one is.
+    Label2->setAccessibleDescription("姓氏筆畫");
+    Label3->setAccessibleDescription("名字第一字筆畫");
+    Label4->setAccessibleDescription("名字第二字筆畫");
 
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setGeometry(4, 209, 388, 223);
+    Memo1->setAccessibleName("說明");
     Memo1->setFont(MingFont(15));
     SetColour(Memo1, QPalette::Text, clMaroon);
     SetColour(Memo1, QPalette::Base, palette().color(QPalette::ToolTipBase));
@@ -150,8 +155,9 @@ QGroupBox *TForm1::CreateGroupBox(const QString &title, const QRect &geometry) {
     return box;
 }
 
-NameEdit *TForm1::CreateNameEdit(int top, const QString &text) {
+NameEdit *TForm1::CreateNameEdit(int top, const QString &text, const QString &accessibleName) {
     auto *edit = new NameEdit(GroupBox2);
+    edit->setAccessibleName(accessibleName);
     edit->setGeometry(88, top, 32, 29);
     edit->setFont(KaiFont(24));
     edit->setText(text);

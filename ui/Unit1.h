@@ -68,7 +68,7 @@ private:
     QLabel *CreateLabel(QWidget *parent, int left, int top, const QString &text, const QFont &font,
                         const QColor &colour);
     QGroupBox *CreateGroupBox(const QString &title, const QRect &geometry);
-    NameEdit *CreateNameEdit(int top, const QString &text);
+    NameEdit *CreateNameEdit(int top, const QString &text, const QString &accessibleName);
     PushButton *CreateButton(int left, const QString &caption);
     void CentreOnDesktop();
 

@@ -1,6 +1,7 @@
 // A name box under arbitrary edits of arbitrary UTF-16: it never holds more
-// than two bytes of code page 950, and text inserted at the end keeps exactly
-// its longest beginning that fits.
+// than two bytes of code page 950, it holds exactly its bytes read back, and
+// text inserted at the end keeps exactly its longest beginning, as analysed,
+// that fits.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -68,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 break;
         }
         Require(Bytes(edit->text()) <= limit);
+        // What the box shows is what is analysed: its own bytes read back.
+        Require(FromBig5(ToBig5(edit->text())) == edit->text());
     }
     return 0;
 }

@@ -27,8 +27,8 @@ for icon in 32x32/apps/org.norvessa.Norvessa.png 48x48/apps/org.norvessa.Norvess
     test -s "/usr/share/icons/hicolor/$icon"
 done
 
-source "$here/../xvfb.sh"
-env -u QT_QPA_PLATFORM /usr/bin/norvessa &
+source "$here/../desktop.sh"
+run_on_desktop env -u QT_QPA_PLATFORM /usr/bin/norvessa &
 program=$!
 /usr/bin/python3 "$here/../x11_window.py"
 status=0

@@ -16,16 +16,13 @@ inline QString MemoText(const std::vector<std::string> &texts) {
 }
 
 // A name box after text is inserted at its end: the old text and the longest
-// beginning of the inserted text, in whole code points, that fits the limit.
+// beginning of the inserted text, as the analysis receives it, that fits the limit.
 inline QString AfterInsertAtEnd(const QString &before, const QString &inserted, std::size_t limit) {
+    const QString analysed = AsAnalysed(inserted);
     QString kept = before;
-    for (qsizetype i = 0; i < inserted.size();) {
-        const bool pair =
-            i + 1 < inserted.size() && inserted[i].isHighSurrogate() && inserted[i + 1].isLowSurrogate();
-        const QString next = kept + inserted.mid(i, pair ? 2 : 1);
-        if (ToBig5(next).size() > limit) break;
-        kept = next;
-        i += pair ? 2 : 1;
+    for (const QChar character : analysed) {
+        if (ToBig5(kept + character).size() > limit) break;
+        kept += character;
     }
     return kept;
 }

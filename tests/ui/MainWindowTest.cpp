@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "Controls.h"
 #include "DetailedExplanation.h"
+#include "InputText.h"
 #include "SimpleExplanation.h"
 #include "Unit1.h"
 
@@ -100,6 +101,20 @@ private slots:
     void cleanup() {
         form.reset();
         Form1 = nullptr;
+    }
+
+    // First of all, while no test has typed what code page 950 lacks.
+    void readsTheSimplifiedTablesOnlyWhenACharacterNeedsThem() {
+        const analysis::TraditionalForms &forms = analysis::TraditionalForms::Shared();
+        Type("李");
+        Paste("大文");
+        Click(form->Button1);
+        QVERIFY(!forms.Loaded());
+        Click(form->Edit1);
+        QTest::keySequence(form->Edit1, QKeySequence::SelectAll);
+        Type("陈");
+        QCOMPARE(form->Edit1->text(), "陳");
+        QVERIFY(forms.Loaded());
     }
 
     void opensWithTheDefaultNameAndTheFocusInTheSurnameBox() {
@@ -297,9 +312,11 @@ private slots:
         QTest::newRow("pasting letters") << "" << "paste" << "abcdef" << "ab" << "" << true;
         QTest::newRow("pasting a letter and a character") << "" << "paste" << "a李" << "a" << "" << false;
         QTest::newRow("pasting beside a letter") << "a" << "paste" << "bcd" << "ab" << "" << true;
-        QTest::newRow("pasting emoji, one byte each") << "" << "paste" << "😀😀😀" << "😀😀" << "" << true;
+        QTest::newRow("pasting emoji, a ? each") << "" << "paste" << "😀😀😀" << "??" << "" << true;
         QTest::newRow("pasting a long text") << "" << "paste" << QString(100000, QChar(0x738B)) << "王" << "" << true;
-        QTest::newRow("pasting invisible characters") << "" << "paste" << "\u200B\uFEFF\u200B" << "\u200B\uFEFF" << "" << true;
+        QTest::newRow("pasting invisible characters") << "" << "paste" << "\u200B\uFEFF\u200B" << "??" << "" << true;
+        QTest::newRow("pasting simplified characters") << "" << "paste" << "陈大文" << "陳" << "" << true;
+        QTest::newRow("typing a simplified character into a full box") << "王" << "type" << "陈" << "王" << "" << false;
         QTest::newRow("pasting into a full box") << "王" << "paste" << "李" << "王" << "" << false;
         QTest::newRow("input method commit") << "" << "commit" << "李四" << "李" << "" << true;
         QTest::newRow("input method commit into a full box") << "王" << "commit" << "李" << "王" << "" << false;
@@ -335,6 +352,55 @@ private slots:
         QCOMPARE(changes.size(), before != after || movesOn ? 1 : 0);
         if (changes.isEmpty()) QCOMPARE(form->Edit3->selectedText(), selected);
         QCOMPARE(Focus(), movesOn ? static_cast<QWidget *>(form->Button1) : form->Edit3);
+    }
+
+    // What enters a box is held as the analysis receives it.
+    void boxesShowWhatIsAnalysed_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("strokes");
+        struct Row {
+            const char *what;
+            QString input, shown;
+            int strokes;
+        };
+        const Row rows[] = {
+            {"simplified 陈", "陈", "陳", 11},
+            {"simplified 张", "张", "張", 11},
+            {"simplified 发", "发", "發", 12},
+            {"variant 峯", "峯", "峰", 10},
+            {"Big5 后, also a simplified form", "后", "后", 6},
+            {"Big5 干, also a simplified form", "干", "干", 3},
+            {"Big5 王", "王", "王", 4},
+            {"堃, not in code page 950", "堃", "?", 0},
+            {"emoji", "😀", "?", 0},
+            {"zero-width space", "\u200B", "?", 0},
+            {"two unrepresentable characters fill the box", "堃喆", "??", 0},
+        };
+        for (const char *how : {"type", "paste", "commit"}) {
+            for (const Row &row : rows) {
+                QTest::addRow("%s %s", how, row.what) << how << row.input << row.shown << row.strokes;
+            }
+        }
+    }
+    void boxesShowWhatIsAnalysed() {
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(int, strokes);
+        QCOMPARE(form->Edit1->selectedText(), "王");
+        if (how == "type")
+            Type(input);
+        else if (how == "paste")
+            Paste(input);
+        else
+            CommitFromInputMethod(input);
+        QCOMPARE(form->Edit1->text(), shown);
+        QCOMPARE(Focus(), ToBig5(shown).size() == 2 ? static_cast<QWidget *>(form->Edit2) : form->Edit1);
+        Click(form->Button1);
+        QCOMPARE(form->Label2->text(), QString::number(strokes));
+        QCOMPARE(form->Label5->text(), "天格：" + QString::number(strokes + 1));
     }
 
     void enterAndSpaceClickTheFocusedButton_data() {
@@ -425,18 +491,81 @@ private slots:
         QVERIFY(form->Edit1->y() < form->Edit2->y() && form->Edit2->y() < form->Edit3->y());
     }
 
-    void speaksToScreenReaders() {
-        auto name = [](QWidget *widget) {
-            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    // What a screen reader hears of each control: its name and description.
+    void speaksToScreenReaders_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("analysed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        // clang-format off
+        const struct { const char *control; QString before, after, description; } rows[] = {
+            {"Edit1", "姓氏", "姓氏", ""},
+            {"Edit2", "名字第一字", "名字第一字", ""},
+            {"Edit3", "名字第二字", "名字第二字", ""},
+            {"Label2", "", "4", "姓氏筆畫"},
+            {"Label3", "", "3", "名字第一字筆畫"},
+            {"Label4", "", "8", "名字第二字筆畫"},
+            {"Label5", "天格：", "天格：5", ""},
+            {"Label10", "天格：", "天格：5 (土)", ""},
+            {"Label14", "外格：", "外格：9 (水)", ""},
+            {"Label15", "筆畫", "筆畫", ""},
+            {"Label16", "說明：", "說明：【簡易解說】-僅供參考！", ""},
+            {"Shape1", "", "", ""},
+            {"Panel1", "", "", ""},
+            {"Panel4", "", "", ""},
+            {"GroupBox1", "五行分析", "五行分析", ""},
+            {"GroupBox2", "格局分析", "格局分析", ""},
+            {"Memo1", "說明", "說明", ""},
+            {"Button1", "簡易解說", "簡易解說", ""},
+            {"Button2", "重新輸入", "重新輸入", ""},
+            {"Button3", "詳細解說", "詳細解說", ""},
         };
+        // clang-format on
+        for (const auto &row : rows) {
+            QTest::addRow("%s at start", row.control) << row.control << false << row.before << row.description;
+            QTest::addRow("%s analysed", row.control) << row.control << true << row.after << row.description;
+        }
+    }
+    void speaksToScreenReaders() {
+        QFETCH(QString, control);
+        QFETCH(bool, analysed);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        if (analysed) Click(form->Button1);
+        const QHash<QString, QWidget *> controls = {
+            {"Edit1", form->Edit1},         {"Edit2", form->Edit2},         {"Edit3", form->Edit3},
+            {"Label2", form->Label2},       {"Label3", form->Label3},       {"Label4", form->Label4},
+            {"Label5", form->Label5},       {"Label10", form->Label10},     {"Label14", form->Label14},
+            {"Label15", form->Label15},     {"Label16", form->Label16},     {"Shape1", form->Shape1},
+            {"Panel1", form->Panel1},       {"Panel4", form->Panel4},       {"GroupBox1", form->GroupBox1},
+            {"GroupBox2", form->GroupBox2}, {"Memo1", form->Memo1},         {"Button1", form->Button1},
+            {"Button2", form->Button2},     {"Button3", form->Button3},
+        };
+        QWidget *widget = controls.value(control);
+        QVERIFY(widget);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(accessible->text(QAccessible::Description), description);
+    }
+
+    // The whole tree, as a screen reader walks it: no control is named after
+    // another's caption, and what it holds is told as its value.
+    void theAccessibilityTreeNamesEachControlByItself() {
+        QStringList names;
+        QList<QAccessibleInterface *> pending = {QAccessible::queryAccessibleInterface(form.get())};
+        while (!pending.isEmpty()) {
+            QAccessibleInterface *node = pending.takeFirst();
+            if (node->object() != form->GroupBox2) names << node->text(QAccessible::Name);
+            for (int i = 0; i < node->childCount(); ++i) pending << node->child(i);
+        }
+        QCOMPARE(names.count("格局分析"), 0);
+        for (const char *box : {"姓氏", "名字第一字", "名字第二字"}) QCOMPARE(names.count(box), 1);
+
         auto value = [](QWidget *widget) {
             return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Value);
         };
-        QCOMPARE(name(form->Button1), "簡易解說");
-        QCOMPARE(name(form->Button3), "詳細解說");
         QCOMPARE(value(form->Edit1), "王");
         Click(form->Button1);
-        QCOMPARE(name(form->Label10), "天格：5 (土)");
         QVERIFY(value(form->Memo1).startsWith("●天格"));
     }
 };

@@ -1,0 +1,116 @@
+#include "InputText.h"
+
+#include <opencc/SimpleConverter.hpp>
+
+#include <algorithm>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include "Cp950.h"
+
+namespace analysis {
+
+class TraditionalForms::Tables {
+public:
+    explicit Tables(const std::string &config) : converter_(config) {}
+    std::string Convert(const std::string &utf8) const { return converter_.Convert(utf8); }
+
+private:
+    opencc::SimpleConverter converter_;
+};
+
+TraditionalForms::TraditionalForms(std::string config) : config_(std::move(config)) {}
+TraditionalForms::~TraditionalForms() = default;
+
+TraditionalForms &TraditionalForms::Shared() {
+    static TraditionalForms forms;
+    return forms;
+}
+
+bool TraditionalForms::Loaded() const {
+    const std::lock_guard lock(mutex_);
+    return tables_ != nullptr;
+}
+
+char32_t TraditionalForms::Of(char32_t character) {
+    if (U_IS_SURROGATE(character) || character > 0x10FFFF) return character;
+    const std::lock_guard lock(mutex_);
+    if (const auto known = known_.find(character); known != known_.end()) return known->second;
+    if (!opened_) {
+        opened_ = true;
+        // OpenCC throws its own exception types, not std::exception.
+        try {
+            tables_ = std::make_unique<Tables>(config_);
+        } catch (...) {
+            tables_.reset();
+        }
+    }
+    char32_t form = character;
+    if (tables_) {
+        char utf8[U8_MAX_LENGTH];
+        int32_t length = 0;
+        U8_APPEND_UNSAFE(utf8, length, character);
+        std::string converted;
+        try {
+            converted = tables_->Convert(std::string(utf8, static_cast<std::size_t>(length)));
+        } catch (...) {
+        }
+        int32_t at = 0;
+        UChar32 first = U_SENTINEL;
+        U8_NEXT(converted.data(), at, static_cast<int32_t>(converted.size()), first);
+        if (first >= 0 && at == static_cast<int32_t>(converted.size())) form = static_cast<char32_t>(first);
+    }
+    known_.emplace(character, form);
+    return form;
+}
+
+namespace {
+
+bool IsControl(UChar32 character) { return u_iscntrl(character); }
+
+// The bytes of a character that code page 950 holds, into bytes.
+bool Represented(char32_t character, std::string &bytes) {
+    char16_t units[U16_MAX_LENGTH];
+    int32_t length = 0;
+    U16_APPEND_UNSAFE(units, length, character);
+    return Cp950FromUtf16(std::u16string_view(units, static_cast<std::size_t>(length)), bytes);
+}
+
+// One character's bytes: its own, those of its traditional form, or "?".
+void AppendCharacter(char32_t character, TraditionalForms &forms, std::string &cp950) {
+    std::string bytes;
+    if (IsControl(static_cast<UChar32>(character))) {
+        cp950 += '?';
+    } else if (Represented(character, bytes)) {
+        cp950 += bytes;
+    } else if (const char32_t form = forms.Of(character); form != character && Represented(form, bytes)) {
+        cp950 += bytes;
+    } else {
+        cp950 += '?';
+    }
+}
+
+}  // namespace
+
+std::string Cp950FromInput(std::u16string_view text, TraditionalForms &forms) {
+    std::string cp950;
+    // Nearly every name is plain code page 950 text: one conversion does.
+    if (Cp950FromUtf16(text, cp950) &&
+        std::none_of(text.begin(), text.end(), [](char16_t unit) { return IsControl(unit); })) {
+        return cp950;
+    }
+    cp950.clear();
+    for (std::size_t at = 0; at < text.size();) {
+        UChar32 character;
+        U16_NEXT(text.data(), at, text.size(), character);
+        AppendCharacter(static_cast<char32_t>(character), forms, cp950);
+    }
+    return cp950;
+}
+
+std::string Cp950FromInput(std::string_view utf8, TraditionalForms &forms) {
+    return Cp950FromInput(Utf16FromUtf8(utf8), forms);
+}
+
+}  // namespace analysis
