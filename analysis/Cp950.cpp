@@ -23,22 +23,25 @@ void Check(UErrorCode status, const char *what) {
 // A code page 950 desktop writes "?" for each character it cannot represent.
 // ICU's own substitute callback would drop the invisible ones (U+200B, U+FEFF
 // and the like), letting a name box fill with characters that take no bytes.
-// The context, where there is one, is a flag raised for each substitution.
+// The context is a flag raised for each substitution.
 void WriteQuestionMark(const void *context, UConverterFromUnicodeArgs *args, const UChar *, int32_t, UChar32,
                        UConverterCallbackReason reason, UErrorCode *status) {
     if (reason > UCNV_IRREGULAR) return;  // reset, close or clone: nothing to write
-    if (context) *static_cast<bool *>(const_cast<void *>(context)) = true;
+    *static_cast<bool *>(const_cast<void *>(context)) = true;
     *status = U_ZERO_ERROR;
     ucnv_cbFromUWriteBytes(args, "?", 1, 0, status);
 }
 
-Converter OpenCp950(bool *substituted = nullptr) {
-    UErrorCode status = U_ZERO_ERROR;
-    Converter converter(ucnv_open("windows-950", &status));
-    Check(status, "cannot open code page 950");
-    ucnv_setFromUCallBack(converter.get(), WriteQuestionMark, substituted, nullptr, nullptr, &status);
-    Check(status, "cannot set the substitute of code page 950");
-    return converter;
+// One converter a thread, opened at its first conversion: opening one costs
+// more than converting a name. Each conversion starts from a reset state.
+UConverter *Cp950() {
+    thread_local const Converter converter = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        Converter opened(ucnv_open("windows-950", &status));
+        Check(status, "cannot open code page 950");
+        return opened;
+    }();
+    return converter.get();
 }
 
 }  // namespace
@@ -57,14 +60,16 @@ std::u16string Utf16FromUtf8(std::string_view utf8) {
 bool Cp950FromUtf16(std::u16string_view utf16, std::string &cp950) {
     cp950.clear();
     if (utf16.empty()) return true;
+    UConverter *converter = Cp950();
     bool substituted = false;
-    Converter converter = OpenCp950(&substituted);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(converter, WriteQuestionMark, &substituted, nullptr, nullptr, &status);
+    Check(status, "cannot set the substitute of code page 950");
     // At most two bytes a UTF-16 unit; a substitute is one byte.
     cp950.resize(utf16.size() * 2);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_fromUChars(converter.get(), cp950.data(), static_cast<int32_t>(cp950.size()),
-                                           reinterpret_cast<const UChar *>(utf16.data()),
-                                           static_cast<int32_t>(utf16.size()), &status);
+    const int32_t length =
+        ucnv_fromUChars(converter, cp950.data(), static_cast<int32_t>(cp950.size()),
+                        reinterpret_cast<const UChar *>(utf16.data()), static_cast<int32_t>(utf16.size()), &status);
     Check(status, "cannot write code page 950");
     cp950.resize(static_cast<std::size_t>(length));
     return !substituted;
@@ -80,15 +85,27 @@ std::string Cp950FromUtf8(std::string_view utf8) { return Cp950FromUtf16(Utf16Fr
 
 std::u16string Utf16FromCp950(std::string_view cp950) {
     if (cp950.empty()) return {};
-    Converter converter = OpenCp950();
     std::u16string utf16(cp950.size() * 2, u'\0');  // ample: a character takes one unit
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar *>(utf16.data()),
-                                         static_cast<int32_t>(utf16.size()), cp950.data(),
-                                         static_cast<int32_t>(cp950.size()), &status);
+    const int32_t length =
+        ucnv_toUChars(Cp950(), reinterpret_cast<UChar *>(utf16.data()), static_cast<int32_t>(utf16.size()),
+                      cp950.data(), static_cast<int32_t>(cp950.size()), &status);
     Check(status, "cannot read code page 950");
     utf16.resize(static_cast<std::size_t>(length));
     return utf16;
+}
+
+std::string Utf8FromCp950(std::string_view cp950) {
+    const std::u16string utf16 = Utf16FromCp950(cp950);
+    std::string utf8(utf16.size() * 3, '\0');  // a BMP character takes at most three bytes
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(utf8.data(), static_cast<int32_t>(utf8.size()), &length,
+                       reinterpret_cast<const UChar *>(utf16.data()), static_cast<int32_t>(utf16.size()), 0xFFFD,
+                       nullptr, &status);
+    Check(status, "cannot write UTF-8");
+    utf8.resize(static_cast<std::size_t>(length));
+    return utf8;
 }
 
 }  // namespace analysis

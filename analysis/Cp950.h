@@ -18,5 +18,6 @@ std::u16string Utf16FromUtf8(std::string_view utf8);  // invalid bytes become U+
 
 // Bytes that form no character of code page 950 become a substitute character.
 std::u16string Utf16FromCp950(std::string_view cp950);
+std::string Utf8FromCp950(std::string_view cp950);
 
 }  // namespace analysis

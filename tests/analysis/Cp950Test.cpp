@@ -32,5 +32,6 @@ TEST(Cp950, WritesBig5BytesAndQuestionMarksForTheRest) {
 TEST(Cp950, ReadsBig5Bytes) {
     EXPECT_EQ(Utf16FromCp950("\xA4\xFD\xA4\x70\xA9\xFA \r\n"), u"王小明 \r\n");
     EXPECT_EQ(Utf16FromCp950(""), u"");
+    EXPECT_EQ(analysis::Utf8FromCp950("\xA4\xFD\xA4\x70\xA9\xFA \r\n?"), "王小明 \r\n?");
     EXPECT_EQ(Utf16FromCp950("\xA4").size(), 1u) << "a lone lead byte is one substitute";
 }
