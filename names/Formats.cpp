@@ -1,0 +1,208 @@
+#include "Formats.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "Cp950.h"
+#include "DetailedExplanation.h"
+#include "SimpleExplanation.h"
+
+namespace names {
+namespace {
+
+using analysis::kGridCount;
+using analysis::NameAnalysis;
+
+constexpr std::size_t kFlushAt = 1 << 16;
+
+// The element of each units digit in UTF-8, converted once. An analysis's
+// element is its digit's, so rows are written from the digits.
+std::string_view Utf8Element(std::int32_t digit) {
+    static const auto elements = [] {
+        std::array<std::string, 10> names;
+        for (int d = 0; d < 10; ++d) names[d] = analysis::Utf8FromCp950(analysis::ElementOfDigit(d));
+        return names;
+    }();
+    return digit >= 0 && digit < 10 ? std::string_view(elements[digit]) : std::string_view();
+}
+
+// An explanation text in UTF-8 with LF line ends; each of the few texts is
+// converted once.
+const std::string &Utf8Text(const std::string &big5) {
+    static std::map<std::string, std::string> texts;
+    auto [at, added] = texts.try_emplace(big5);
+    if (added) {
+        for (const char c : analysis::Utf8FromCp950(big5)) {
+            if (c != '\r') at->second += c;
+        }
+    }
+    return at->second;
+}
+
+void AppendNumber(std::string &out, std::int32_t number) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
+
+class TsvWriter : public RowWriter {
+public:
+    explicit TsvWriter(std::ostream &out) : RowWriter(out) {}
+
+    void Header() override {
+        buffer_ += "name\tsurname_strokes\tgiven1_strokes\tgiven2_strokes";
+        for (const char *suffix : {"", "_digit", "_element"}) {
+            for (const GridName &grid : kGridNames) (buffer_ += '\t').append(grid.english).append(suffix);
+        }
+        buffer_ += '\n';
+    }
+
+    void Row(std::string_view name, const NameAnalysis &analysis, RowCache &cache) override {
+        buffer_ += name;
+        // What follows the name depends on the stroke counts alone.
+        if (cache.size == 0) {
+            const std::string tail = Tail(analysis);
+            if (tail.size() > sizeof cache.text) {
+                buffer_ += tail;
+                return Written();
+            }
+            cache.size = static_cast<std::uint8_t>(tail.copy(cache.text, sizeof cache.text));
+        }
+        buffer_.append(cache.text, cache.size);
+        Written();
+    }
+
+private:
+    static std::string Tail(const NameAnalysis &analysis) {
+        std::string tail;
+        for (const std::int32_t strokes : {analysis.SurnameStrokes, analysis.Given1Strokes, analysis.Given2Strokes}) {
+            AppendNumber(tail += '\t', strokes);
+        }
+        for (const std::int32_t grid : analysis.Grids) AppendNumber(tail += '\t', grid);
+        for (const std::int32_t digit : analysis.Digits) AppendNumber(tail += '\t', digit);
+        for (const std::int32_t digit : analysis.Digits) (tail += '\t') += Utf8Element(digit);
+        tail += '\n';
+        return tail;
+    }
+};
+
+class JsonWriter : public RowWriter {
+public:
+    JsonWriter(std::ostream &out, bool texts) : RowWriter(out), texts_(texts) {}
+
+    void Row(std::string_view name, const NameAnalysis &analysis, RowCache &) override {
+        nlohmann::ordered_json row;
+        row["name"] = name;
+        row["strokes"] = {{"surname", analysis.SurnameStrokes},
+                          {"given1", analysis.Given1Strokes},
+                          {"given2", analysis.Given2Strokes}};
+        for (const GridName &grid : kGridNames) {
+            const std::size_t at = analysis::Index(grid.grid);
+            row["grids"][grid.english] = analysis.Grids[at];
+            row["digits"][grid.english] = analysis.Digits[at];
+            row["elements"][grid.english] = Utf8Element(analysis.Digits[at]);
+        }
+        if (texts_) {
+            row["simple_texts"] = nlohmann::ordered_json::array();
+            for (const std::string &text : analysis::SimpleExplanationTexts(analysis)) {
+                row["simple_texts"].push_back(Utf8Text(text));
+            }
+            row["detailed_texts"] = nlohmann::ordered_json::array();
+            for (const std::string &text : analysis::DetailedExplanationTexts(analysis)) {
+                row["detailed_texts"].push_back(Utf8Text(text));
+            }
+        }
+        buffer_ += row.dump();
+        buffer_ += '\n';
+        Written();
+    }
+
+private:
+    bool texts_;
+};
+
+// Columns as a terminal shows them: a wide (CJK) character takes two cells.
+int DisplayWidth(std::string_view utf8) {
+    int width = 0;
+    for (int32_t at = 0; at < static_cast<int32_t>(utf8.size());) {
+        UChar32 c;
+        U8_NEXT(utf8.data(), at, static_cast<int32_t>(utf8.size()), c);
+        const auto eastAsian = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+        width += eastAsian == U_EA_WIDE || eastAsian == U_EA_FULLWIDTH ? 2 : 1;
+    }
+    return width;
+}
+
+class TableWriter : public RowWriter {
+public:
+    explicit TableWriter(std::ostream &out) : RowWriter(out) {}
+
+    void Header() override {
+        Cells({"姓名", "姓", "名一", "名二", kGridNames[0].chinese, kGridNames[1].chinese, kGridNames[2].chinese,
+               kGridNames[3].chinese, kGridNames[4].chinese});
+    }
+
+    void Row(std::string_view name, const NameAnalysis &analysis, RowCache &) override {
+        std::array<std::string, kColumns> cells;
+        cells[0] = name;
+        cells[1] = std::to_string(analysis.SurnameStrokes);
+        cells[2] = std::to_string(analysis.Given1Strokes);
+        cells[3] = std::to_string(analysis.Given2Strokes);
+        for (std::size_t grid = 0; grid < kGridCount; ++grid) {
+            cells[4 + grid] = std::to_string(analysis.Grids[grid]);
+            cells[4 + grid] += ' ';
+            cells[4 + grid] += Utf8Element(analysis.Digits[grid]);
+        }
+        std::array<std::string_view, kColumns> views;
+        std::copy(cells.begin(), cells.end(), views.begin());
+        Cells(views);
+        Written();
+    }
+
+private:
+    static constexpr std::size_t kColumns = 4 + kGridCount;
+    // Wide enough for three wide characters, two-digit counts and "144 火".
+    static constexpr int kWidths[kColumns] = {6, 4, 4, 4, 6, 6, 6, 6, 6};
+
+    void Cells(const std::array<std::string_view, kColumns> &cells) {
+        std::size_t column = 0;
+        for (const std::string_view cell : cells) {
+            buffer_ += cell;
+            if (column + 1 < kColumns) buffer_.append(std::max(0, kWidths[column] - DisplayWidth(cell)) + 2, ' ');
+            ++column;
+        }
+        buffer_ += '\n';
+    }
+};
+
+}  // namespace
+
+RowWriter::RowWriter(std::ostream &out) : out_(out) {}
+RowWriter::~RowWriter() = default;
+
+std::unique_ptr<RowWriter> RowWriter::Create(Format format, bool texts, std::ostream &out) {
+    switch (format) {
+        case Format::Table: return std::make_unique<TableWriter>(out);
+        case Format::Json: return std::make_unique<JsonWriter>(out, texts);
+        case Format::Tsv: break;
+    }
+    return std::make_unique<TsvWriter>(out);
+}
+
+void RowWriter::Written() {
+    if (buffer_.size() >= kFlushAt) Flush();
+}
+
+void RowWriter::Flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    out_.flush();
+    buffer_.clear();
+}
+
+}  // namespace names

@@ -1,0 +1,62 @@
+#pragma once
+// The three ways norvessa-names writes its rows: an aligned table, TSV and
+// JSON Lines, all UTF-8 with LF line ends, through one buffer.
+
+#include <iosfwd>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Grids.h"
+
+namespace names {
+
+enum class Format { Table, Tsv, Json };
+
+// What a writer keeps of the row it wrote for one analysis: the rows of names
+// with the same stroke counts differ in their names alone, so the next one
+// can be written by a copy. Kept beside the analysis, for the caller holds
+// each analysis once.
+struct RowCache {
+    std::uint8_t size = 0;
+    char text[63];
+};
+
+// Each grid's name as the options and the output spell it.
+struct GridName {
+    analysis::GridKind grid;
+    const char *chinese;
+    const char *english;
+};
+// clang-format off
+inline constexpr GridName kGridNames[] = {
+    {analysis::GridKind::Heaven, "天格", "heaven"},
+    {analysis::GridKind::Ground, "地格", "ground"},
+    {analysis::GridKind::Person, "人格", "person"},
+    {analysis::GridKind::Total,  "總格", "total"},
+    {analysis::GridKind::Outer,  "外格", "outer"},
+};
+// clang-format on
+
+class RowWriter {
+public:
+    static std::unique_ptr<RowWriter> Create(Format format, bool texts, std::ostream &out);
+    virtual ~RowWriter();
+
+    virtual void Header() {}
+    // One name, its three characters in UTF-8 as analysed, and its analysis.
+    virtual void Row(std::string_view name, const analysis::NameAnalysis &analysis, RowCache &cache) = 0;
+    // Writes out what the buffer holds.
+    void Flush();
+
+protected:
+    explicit RowWriter(std::ostream &out);
+    void Written();  // flushes once the buffer is large
+    std::string buffer_;
+
+private:
+    std::ostream &out_;
+};
+
+}  // namespace names

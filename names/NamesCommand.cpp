@@ -1,0 +1,368 @@
+#include "NamesCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+#include <unicode/utf8.h>
+
+#include "CharTw.h"
+#include "Cp950.h"
+#include "Formats.h"
+#include "Grids.h"
+#include "InputText.h"
+
+namespace names {
+namespace {
+
+constexpr const char *kProgram = "norvessa-names";
+
+struct ElementName {
+    const char *chinese;
+    const char *english;
+};
+// clang-format off
+constexpr ElementName kElementNames[] = {
+    {"木", "wood"}, {"火", "fire"}, {"土", "earth"}, {"金", "metal"}, {"水", "water"},
+};
+// clang-format on
+
+class UsageError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A text quoted for a message, its control characters escaped so that no
+// input can move a terminal's cursor; invalid UTF-8 shows as U+FFFD.
+std::string Quoted(std::string_view text) {
+    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+    return lower;
+}
+
+// --element GRID=ELEMENT: the grid's index and the element's Big5 name.
+struct Filter {
+    std::size_t grid;
+    std::string element;
+};
+
+Filter ParseFilter(const std::string &text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos) throw UsageError("--element " + Quoted(text) + " is not GRID=ELEMENT");
+    const std::string grid = Lower(text.substr(0, equals));
+    const std::string element = Lower(text.substr(equals + 1));
+    const auto gridName = std::find_if(std::begin(kGridNames), std::end(kGridNames), [&](const GridName &name) {
+        return grid == name.chinese || grid == name.english;
+    });
+    if (gridName == std::end(kGridNames)) {
+        throw UsageError("--element: unknown grid " + Quoted(text.substr(0, equals)) +
+                         " (天格 地格 人格 總格 外格, or heaven ground person total outer)");
+    }
+    const auto elementName =
+        std::find_if(std::begin(kElementNames), std::end(kElementNames), [&](const ElementName &name) {
+            return element == name.chinese || element == name.english;
+        });
+    if (elementName == std::end(kElementNames)) {
+        throw UsageError("--element: unknown element " + Quoted(text.substr(equals + 1)) +
+                         " (木 火 土 金 水, or wood fire earth metal water)");
+    }
+    return {analysis::Index(gridName->grid), analysis::Cp950FromUtf8(elementName->chinese)};
+}
+
+bool Passes(const analysis::NameAnalysis &analysis, const std::vector<Filter> &filters) {
+    return std::all_of(filters.begin(), filters.end(),
+                       [&](const Filter &filter) { return analysis.Elements[filter.grid] == filter.element; });
+}
+
+bool IsUtf8(std::string_view text) {
+    for (int32_t at = 0; at < static_cast<int32_t>(text.size());) {
+        UChar32 c;
+        U8_NEXT(text.data(), at, static_cast<int32_t>(text.size()), c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+// One character as analysed: its Big5 bytes, those in UTF-8 and its strokes.
+// Code page 950 lies in the BMP, so that is a few bytes, which a table over
+// the BMP holds in place.
+struct Character {
+    char big5[2];
+    std::uint8_t big5Size = 0;
+    char utf8[3];
+    std::uint8_t utf8Size = 0;  // 0: not converted yet
+    std::uint8_t strokes = 0;
+
+    std::string_view Big5() const { return {big5, big5Size}; }
+    std::string_view Utf8() const { return {utf8, utf8Size}; }
+};
+
+// Each character as analysed, converted at its first occurrence: a run over a
+// million names meets a few thousand characters.
+class Characters {
+public:
+    // Calls use on each character of valid UTF-8 text, as analysed, while it returns true.
+    template <typename Use>
+    void ForEach(std::string_view utf8, Use use) {
+        for (int32_t at = 0; at < static_cast<int32_t>(utf8.size());) {
+            UChar32 c;
+            U8_NEXT_UNSAFE(utf8.data(), at, c);
+            if (!use(Of(c))) return;
+        }
+    }
+
+    // The characters of an option's text; a usage error where it is not UTF-8.
+    std::vector<Character> OfOption(const char *option, const std::string &text) {
+        if (!IsUtf8(text)) throw UsageError(std::string(option) + ": invalid UTF-8");
+        std::vector<Character> characters;
+        ForEach(text, [&](const Character &character) {
+            characters.push_back(character);
+            return true;
+        });
+        return characters;
+    }
+
+private:
+    const Character &Of(UChar32 codePoint) {
+        Character &character = codePoint <= 0xFFFF ? bmp_[codePoint] : astral_[codePoint];
+        if (character.utf8Size == 0) {
+            char utf8[U8_MAX_LENGTH];
+            int32_t length = 0;
+            U8_APPEND_UNSAFE(utf8, length, codePoint);
+            const std::string big5 =
+                analysis::Cp950FromInput(std::string_view(utf8, static_cast<std::size_t>(length)));
+            const std::string analysed = analysis::Utf8FromCp950(big5);
+            if (big5.size() > sizeof character.big5 || analysed.empty() || analysed.size() > sizeof character.utf8) {
+                throw std::logic_error("a character of code page 950 beyond the BMP");
+            }
+            character.big5Size = static_cast<std::uint8_t>(big5.copy(character.big5, sizeof character.big5));
+            character.utf8Size = static_cast<std::uint8_t>(analysed.copy(character.utf8, sizeof character.utf8));
+            character.strokes = static_cast<std::uint8_t>(analysis::GetStrokeCount(big5));
+        }
+        return character;
+    }
+
+    std::vector<Character> bmp_ = std::vector<Character>(0x10000);
+    std::unordered_map<UChar32, Character> astral_;
+};
+
+// The analysis of each three stroke counts (0 to 48), made once, with whether
+// it passes the filters and what the writer keeps of its row.
+class Analyses {
+public:
+    struct Analysed {
+        bool passes = false;
+        RowCache row;
+        analysis::NameAnalysis analysis;
+    };
+
+    explicit Analyses(std::vector<Filter> filters) : filters_(std::move(filters)) {}
+
+    Analysed &Of(int surname, int given1, int given2) {
+        std::unique_ptr<Analysed> &known = known_[(surname * kCounts + given1) * kCounts + given2];
+        if (!known) {
+            known = std::make_unique<Analysed>();
+            known->analysis = analysis::ComputeGrids(surname, given1, given2);
+            known->passes = Passes(known->analysis, filters_);
+        }
+        return *known;
+    }
+
+    static constexpr int kCounts = 49;
+
+private:
+    std::vector<Filter> filters_;
+    std::vector<std::unique_ptr<Analysed>> known_ = std::vector<std::unique_ptr<Analysed>>(kCounts * kCounts * kCounts);
+};
+
+std::string_view Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+class Command {
+public:
+    Command(Streams streams, std::unique_ptr<RowWriter> writer, std::vector<Filter> filters,
+            Characters characters)
+        : streams_(streams),
+          writer_(std::move(writer)),
+          characters_(std::move(characters)),
+          analyses_(std::move(filters)) {}
+
+    // One name, from the argument or input line of that number; a line on
+    // standard error where it cannot be analysed.
+    void Name(const char *source, std::size_t number, std::string_view text) {
+        if (!IsUtf8(text)) return Error(source, number, "invalid UTF-8");
+        std::array<const Character *, 3> characters{};
+        std::size_t count = 0;
+        characters_.ForEach(text, [&](const Character &character) {
+            if (count < characters.size()) characters[count] = &character;
+            return ++count <= characters.size();
+        });
+        if (count != characters.size()) return Error(source, number, Quoted(text) + " is not a three-character name");
+        // As AnalyseName of the three, whose grids follow from their counts.
+        Analyses::Analysed &analysed =
+            analyses_.Of(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes);
+        if (!analysed.passes) return;
+        name_.clear();
+        for (const Character *character : characters) name_ += character->Utf8();
+        writer_->Row(name_, analysed.analysis, analysed.row);
+    }
+
+    // Every ordered pair of the given characters behind the surname. The grids
+    // depend on the three stroke counts alone, so the filter is decided once
+    // for each pair of counts, not for each pair of characters.
+    void Candidates(const Character &surname, const std::vector<Character> &given) {
+        // For each count of the first character, the second characters that pass, in list order.
+        std::array<std::vector<const Character *>, Analyses::kCounts> seconds;
+        std::array<bool, Analyses::kCounts> decided{};
+        for (const Character &first : given) {
+            if (std::exchange(decided[first.strokes], true)) continue;
+            for (const Character &second : given) {
+                if (analyses_.Of(surname.strokes, first.strokes, second.strokes).passes) {
+                    seconds[first.strokes].push_back(&second);
+                }
+            }
+        }
+        for (const Character &first : given) {
+            for (const Character *second : seconds[first.strokes]) {
+                name_ = surname.Utf8();
+                name_ += first.Utf8();
+                name_ += second->Utf8();
+                Analyses::Analysed &analysed = analyses_.Of(surname.strokes, first.strokes, second->strokes);
+                writer_->Row(name_, analysed.analysis, analysed.row);
+            }
+        }
+    }
+
+    void Header() { writer_->Header(); }
+    void Finish() { writer_->Flush(); }
+    bool Failed() const { return failed_; }
+
+private:
+    void Error(const char *source, std::size_t number, const std::string &message) {
+        failed_ = true;
+        writer_->Flush();  // the rows before it first, in order
+        streams_.err << kProgram << ": " << source << ' ' << number << ": " << message << '\n' << std::flush;
+    }
+
+    Streams streams_;
+    std::unique_ptr<RowWriter> writer_;
+    Characters characters_;
+    Analyses analyses_;
+    std::string name_;  // reused for every row
+    bool failed_ = false;
+};
+
+const char *const kExamples = R"(Examples:
+  norvessa-names 王小明 陳大文
+  norvessa-names --surname 陳 --given-from 大文小明志豪 --element 天格=木 --element person=water
+  norvessa-names --format json --texts < names.txt
+
+Each name is three characters, surname first. A character that code page 950
+lacks is counted in its traditional form (陈 as 陳); one without such a form
+counts as "?". The output shows each name as analysed.
+
+Exit status: 0 when every name was analysed, 1 when some name could not be
+(each says why on standard error, and the others are still printed), 2 for a
+usage error.)";
+
+}  // namespace
+
+int Run(const std::vector<std::string> &arguments, Streams streams) {
+    CLI::App app("Analyses three-character Chinese names by the stroke counts of their characters: the "
+                 "five grids (天格 地格 人格 總格 外格), their units digits and elements.",
+                 kProgram);
+    std::vector<std::string> nameArguments;
+    CLI::Option *namesOption =
+        app.add_option("names", nameArguments, "Names to analyse; without any, one name a line from standard input");
+    std::string surnameText, givenText;
+    CLI::Option *surnameOption =
+        app.add_option("--surname", surnameText, "The surname of candidate names (one character)");
+    CLI::Option *givenOption = app.add_option(
+        "--given-from", givenText, "Characters of which every ordered pair, repeats allowed, follows the surname");
+    surnameOption->needs(givenOption)->excludes(namesOption);
+    givenOption->needs(surnameOption);
+    std::vector<std::string> filterTexts;
+    app.add_option("--element", filterTexts,
+                   "Keep the names whose grid has that element, as 天格=木 or heaven=wood; repeatable")
+        ->type_name("GRID=ELEMENT")
+        ->allow_extra_args(false);
+    std::string formatText;
+    app.add_option("--format", formatText, "table (the default on a terminal), tsv (otherwise) or json (JSON Lines)")
+        ->check(CLI::IsMember({"table", "tsv", "json"}));
+    bool texts = false;
+    app.add_flag("--texts", texts, "With --format json: the simple and detailed explanation texts too");
+    app.set_version_flag("--version", std::string(kProgram) + " " + NORVESSA_VERSION);
+    app.footer(kExamples);
+
+    std::vector<Filter> filters;
+    Format format = streams.outIsTerminal ? Format::Table : Format::Tsv;
+    Characters characters;
+    std::optional<Character> surname;
+    std::vector<Character> given;
+    try {
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        app.parse(reversed);
+        for (const std::string &text : filterTexts) filters.push_back(ParseFilter(text));
+        if (formatText == "table") format = Format::Table;
+        if (formatText == "tsv") format = Format::Tsv;
+        if (formatText == "json") format = Format::Json;
+        if (texts && format != Format::Json) throw UsageError("--texts needs --format json");
+        if (*surnameOption) {
+            const std::vector<Character> surnames = characters.OfOption("--surname", surnameText);
+            if (surnames.size() != 1) throw UsageError("--surname " + Quoted(surnameText) + " is not one character");
+            surname = surnames.front();
+            for (const Character &character : characters.OfOption("--given-from", givenText)) {
+                const bool known = std::any_of(given.begin(), given.end(),
+                                               [&](const Character &c) { return c.Big5() == character.Big5(); });
+                if (!known) given.push_back(character);
+            }
+            if (given.empty()) throw UsageError("--given-from needs at least one character");
+        }
+    } catch (const CLI::ParseError &error) {
+        if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            return app.exit(error, streams.out, streams.err);
+        }
+        streams.err << kProgram << ": " << error.what() << " (see --help)\n";
+        return 2;
+    } catch (const UsageError &error) {
+        streams.err << kProgram << ": " << error.what() << '\n';
+        return 2;
+    }
+
+    Command command(streams, RowWriter::Create(format, texts, streams.out), std::move(filters),
+                    std::move(characters));
+    command.Header();
+    if (surname) {
+        command.Candidates(*surname, given);
+    } else if (!nameArguments.empty()) {
+        for (std::size_t i = 0; i < nameArguments.size(); ++i) {
+            command.Name("argument", i + 1, Trimmed(nameArguments[i]));
+        }
+    } else {
+        std::string line;
+        for (std::size_t number = 1; std::getline(streams.in, line); ++number) {
+            command.Name("line", number, Trimmed(line));
+        }
+    }
+    command.Finish();
+    if (!streams.out) {
+        streams.err << kProgram << ": cannot write the output\n";
+        return 1;
+    }
+    return command.Failed() ? 1 : 0;
+}
+
+}  // namespace names
