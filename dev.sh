@@ -7,13 +7,15 @@ packages=(
     build-essential cmake pkg-config      # compiler and build
     libicu-dev                            # code page 950
     libopencc-dev                         # simplified input in its traditional form
+    libcli11-dev nlohmann-json3-dev       # norvessa-names: its options and JSON
+    help2man                              # its manual page
     qt6-base-dev qt6-qpa-plugins          # the window; its X11 and offscreen platforms
     libgtest-dev                          # analysis tests
     fonts-arphic-uming fonts-arphic-ukai  # stand-ins for 新細明體 and 標楷體
 )
 # The package test (build, validate, install and start the Debian package),
 # the window driven under Xvfb inside a session bus, and the fuzz targets.
-test_packages=(dpkg-dev desktop-file-utils appstream xvfb xauth dbus-daemon python3 python3-xlib
+test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-daemon python3 python3-xlib
                clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The README's screenshot, taken of the real window.
 screenshot_packages=(xvfb xauth dbus-daemon xdotool imagemagick)
@@ -49,7 +51,7 @@ case "${1:-}" in
         # Each fuzz target for a bounded time from its committed corpus.
         cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
             -DNORVESSA_FUZZ=ON -DNORVESSA_FUZZ_SECONDS="${NORVESSA_FUZZ_SECONDS:-60}"
-        cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_analysis fuzz_cp950 fuzz_name_edit
+        cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_analysis fuzz_cp950 fuzz_name_edit fuzz_names
         ctest --test-dir build-fuzz --output-on-failure --label-regex fuzz
         ;;
     run)

@@ -67,9 +67,9 @@ bool Cp950FromUtf16(std::u16string_view utf16, std::string &cp950) {
     Check(status, "cannot set the substitute of code page 950");
     // At most two bytes a UTF-16 unit; a substitute is one byte.
     cp950.resize(utf16.size() * 2);
-    const int32_t length =
-        ucnv_fromUChars(converter, cp950.data(), static_cast<int32_t>(cp950.size()),
-                        reinterpret_cast<const UChar *>(utf16.data()), static_cast<int32_t>(utf16.size()), &status);
+    const int32_t length = ucnv_fromUChars(converter, cp950.data(), static_cast<int32_t>(cp950.size()),
+                                           reinterpret_cast<const UChar *>(utf16.data()),
+                                           static_cast<int32_t>(utf16.size()), &status);
     Check(status, "cannot write code page 950");
     cp950.resize(static_cast<std::size_t>(length));
     return !substituted;
@@ -101,8 +101,8 @@ std::string Utf8FromCp950(std::string_view cp950) {
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strToUTF8WithSub(utf8.data(), static_cast<int32_t>(utf8.size()), &length,
-                       reinterpret_cast<const UChar *>(utf16.data()), static_cast<int32_t>(utf16.size()), 0xFFFD,
-                       nullptr, &status);
+                       reinterpret_cast<const UChar *>(utf16.data()), static_cast<int32_t>(utf16.size()),
+                       0xFFFD, nullptr, &status);
     Check(status, "cannot write UTF-8");
     utf8.resize(static_cast<std::size_t>(length));
     return utf8;

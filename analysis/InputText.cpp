@@ -1,11 +1,11 @@
 #include "InputText.h"
 
-#include <opencc/SimpleConverter.hpp>
-
 #include <algorithm>
+
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
+#include <opencc/SimpleConverter.hpp>
 
 #include "Cp950.h"
 

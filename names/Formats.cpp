@@ -1,13 +1,13 @@
 #include "Formats.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "Cp950.h"
 #include "DetailedExplanation.h"
@@ -81,7 +81,8 @@ public:
 private:
     static std::string Tail(const NameAnalysis &analysis) {
         std::string tail;
-        for (const std::int32_t strokes : {analysis.SurnameStrokes, analysis.Given1Strokes, analysis.Given2Strokes}) {
+        for (const std::int32_t strokes :
+             {analysis.SurnameStrokes, analysis.Given1Strokes, analysis.Given2Strokes}) {
             AppendNumber(tail += '\t', strokes);
         }
         for (const std::int32_t grid : analysis.Grids) AppendNumber(tail += '\t', grid);
@@ -144,8 +145,8 @@ public:
     explicit TableWriter(std::ostream &out) : RowWriter(out) {}
 
     void Header() override {
-        Cells({"姓名", "姓", "名一", "名二", kGridNames[0].chinese, kGridNames[1].chinese, kGridNames[2].chinese,
-               kGridNames[3].chinese, kGridNames[4].chinese});
+        Cells({"姓名", "姓", "名一", "名二", kGridNames[0].chinese, kGridNames[1].chinese,
+               kGridNames[2].chinese, kGridNames[3].chinese, kGridNames[4].chinese});
     }
 
     void Row(std::string_view name, const NameAnalysis &analysis, RowCache &) override {
@@ -174,7 +175,8 @@ private:
         std::size_t column = 0;
         for (const std::string_view cell : cells) {
             buffer_ += cell;
-            if (column + 1 < kColumns) buffer_.append(std::max(0, kWidths[column] - DisplayWidth(cell)) + 2, ' ');
+            if (column + 1 < kColumns)
+                buffer_.append(std::max(0, kWidths[column] - DisplayWidth(cell)) + 2, ' ');
             ++column;
         }
         buffer_ += '\n';

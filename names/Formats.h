@@ -2,8 +2,8 @@
 // The three ways norvessa-names writes its rows: an aligned table, TSV and
 // JSON Lines, all UTF-8 with LF line ends, through one buffer.
 
-#include <iosfwd>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "NamesCommand.h"
 
+#include <unicode/utf8.h>
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
@@ -9,7 +10,6 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
-#include <unicode/utf8.h>
 
 #include "CharTw.h"
 #include "Cp950.h"
@@ -60,17 +60,16 @@ Filter ParseFilter(const std::string &text) {
     if (equals == std::string::npos) throw UsageError("--element " + Quoted(text) + " is not GRID=ELEMENT");
     const std::string grid = Lower(text.substr(0, equals));
     const std::string element = Lower(text.substr(equals + 1));
-    const auto gridName = std::find_if(std::begin(kGridNames), std::end(kGridNames), [&](const GridName &name) {
-        return grid == name.chinese || grid == name.english;
-    });
+    const auto gridName =
+        std::find_if(std::begin(kGridNames), std::end(kGridNames),
+                     [&](const GridName &name) { return grid == name.chinese || grid == name.english; });
     if (gridName == std::end(kGridNames)) {
         throw UsageError("--element: unknown grid " + Quoted(text.substr(0, equals)) +
                          " (天格 地格 人格 總格 外格, or heaven ground person total outer)");
     }
-    const auto elementName =
-        std::find_if(std::begin(kElementNames), std::end(kElementNames), [&](const ElementName &name) {
-            return element == name.chinese || element == name.english;
-        });
+    const auto elementName = std::find_if(
+        std::begin(kElementNames), std::end(kElementNames),
+        [&](const ElementName &name) { return element == name.chinese || element == name.english; });
     if (elementName == std::end(kElementNames)) {
         throw UsageError("--element: unknown element " + Quoted(text.substr(equals + 1)) +
                          " (木 火 土 金 水, or wood fire earth metal water)");
@@ -79,8 +78,9 @@ Filter ParseFilter(const std::string &text) {
 }
 
 bool Passes(const analysis::NameAnalysis &analysis, const std::vector<Filter> &filters) {
-    return std::all_of(filters.begin(), filters.end(),
-                       [&](const Filter &filter) { return analysis.Elements[filter.grid] == filter.element; });
+    return std::all_of(filters.begin(), filters.end(), [&](const Filter &filter) {
+        return analysis.Elements[filter.grid] == filter.element;
+    });
 }
 
 bool IsUtf8(std::string_view text) {
@@ -141,11 +141,13 @@ private:
             const std::string big5 =
                 analysis::Cp950FromInput(std::string_view(utf8, static_cast<std::size_t>(length)));
             const std::string analysed = analysis::Utf8FromCp950(big5);
-            if (big5.size() > sizeof character.big5 || analysed.empty() || analysed.size() > sizeof character.utf8) {
+            if (big5.size() > sizeof character.big5 || analysed.empty() ||
+                analysed.size() > sizeof character.utf8) {
                 throw std::logic_error("a character of code page 950 beyond the BMP");
             }
             character.big5Size = static_cast<std::uint8_t>(big5.copy(character.big5, sizeof character.big5));
-            character.utf8Size = static_cast<std::uint8_t>(analysed.copy(character.utf8, sizeof character.utf8));
+            character.utf8Size =
+                static_cast<std::uint8_t>(analysed.copy(character.utf8, sizeof character.utf8));
             character.strokes = static_cast<std::uint8_t>(analysis::GetStrokeCount(big5));
         }
         return character;
@@ -181,7 +183,8 @@ public:
 
 private:
     std::vector<Filter> filters_;
-    std::vector<std::unique_ptr<Analysed>> known_ = std::vector<std::unique_ptr<Analysed>>(kCounts * kCounts * kCounts);
+    std::vector<std::unique_ptr<Analysed>> known_ =
+        std::vector<std::unique_ptr<Analysed>>(kCounts * kCounts * kCounts);
 };
 
 std::string_view Trimmed(std::string_view text) {
@@ -210,7 +213,8 @@ public:
             if (count < characters.size()) characters[count] = &character;
             return ++count <= characters.size();
         });
-        if (count != characters.size()) return Error(source, number, Quoted(text) + " is not a three-character name");
+        if (count != characters.size())
+            return Error(source, number, Quoted(text) + " is not a three-character name");
         // As AnalyseName of the three, whose grids follow from their counts.
         Analyses::Analysed &analysed =
             analyses_.Of(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes);
@@ -281,17 +285,19 @@ usage error.)";
 }  // namespace
 
 int Run(const std::vector<std::string> &arguments, Streams streams) {
-    CLI::App app("Analyses three-character Chinese names by the stroke counts of their characters: the "
-                 "five grids (天格 地格 人格 總格 外格), their units digits and elements.",
-                 kProgram);
+    CLI::App app(
+        "Analyses three-character Chinese names by the stroke counts of their characters: the "
+        "five grids (天格 地格 人格 總格 外格), their units digits and elements.",
+        kProgram);
     std::vector<std::string> nameArguments;
-    CLI::Option *namesOption =
-        app.add_option("names", nameArguments, "Names to analyse; without any, one name a line from standard input");
+    CLI::Option *namesOption = app.add_option(
+        "names", nameArguments, "Names to analyse; without any, one name a line from standard input");
     std::string surnameText, givenText;
     CLI::Option *surnameOption =
         app.add_option("--surname", surnameText, "The surname of candidate names (one character)");
-    CLI::Option *givenOption = app.add_option(
-        "--given-from", givenText, "Characters of which every ordered pair, repeats allowed, follows the surname");
+    CLI::Option *givenOption =
+        app.add_option("--given-from", givenText,
+                       "Characters of which every ordered pair, repeats allowed, follows the surname");
     surnameOption->needs(givenOption)->excludes(namesOption);
     givenOption->needs(surnameOption);
     std::vector<std::string> filterTexts;
@@ -300,7 +306,8 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         ->type_name("GRID=ELEMENT")
         ->allow_extra_args(false);
     std::string formatText;
-    app.add_option("--format", formatText, "table (the default on a terminal), tsv (otherwise) or json (JSON Lines)")
+    app.add_option("--format", formatText,
+                   "table (the default on a terminal), tsv (otherwise) or json (JSON Lines)")
         ->check(CLI::IsMember({"table", "tsv", "json"}));
     bool texts = false;
     app.add_flag("--texts", texts, "With --format json: the simple and detailed explanation texts too");
@@ -322,11 +329,13 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         if (texts && format != Format::Json) throw UsageError("--texts needs --format json");
         if (*surnameOption) {
             const std::vector<Character> surnames = characters.OfOption("--surname", surnameText);
-            if (surnames.size() != 1) throw UsageError("--surname " + Quoted(surnameText) + " is not one character");
+            if (surnames.size() != 1)
+                throw UsageError("--surname " + Quoted(surnameText) + " is not one character");
             surname = surnames.front();
             for (const Character &character : characters.OfOption("--given-from", givenText)) {
-                const bool known = std::any_of(given.begin(), given.end(),
-                                               [&](const Character &c) { return c.Big5() == character.Big5(); });
+                const bool known = std::any_of(given.begin(), given.end(), [&](const Character &c) {
+                    return c.Big5() == character.Big5();
+                });
                 if (!known) given.push_back(character);
             }
             if (given.empty()) throw UsageError("--given-from needs at least one character");

@@ -8,7 +8,8 @@
 int main(int argc, char *argv[]) {
     std::ios::sync_with_stdio(false);
     try {
-        return names::Run({argv + 1, argv + argc}, {std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1});
+        return names::Run({argv + 1, argv + argc},
+                          {std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1});
     } catch (const std::exception &error) {
         std::cerr << "norvessa-names: " << error.what() << '\n';
         return 1;

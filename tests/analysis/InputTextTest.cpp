@@ -44,9 +44,10 @@ TEST(InputText, TablesThatCannotBeReadConvertNothing) {
     std::filesystem::create_directories(folder);
     const auto config = folder / "broken.json";
     // A configuration whose dictionary file is missing, as when the data package is gone.
-    std::ofstream(config) << R"({"name": "broken", "segmentation": {"type": "mmseg", "dict": {"type": "ocd2", )"
-                             R"("file": "missing.ocd2"}}, "conversion_chain": [{"dict": {"type": "ocd2", )"
-                             R"("file": "missing.ocd2"}}]})";
+    std::ofstream(config)
+        << R"({"name": "broken", "segmentation": {"type": "mmseg", "dict": {"type": "ocd2", )"
+           R"("file": "missing.ocd2"}}, "conversion_chain": [{"dict": {"type": "ocd2", )"
+           R"("file": "missing.ocd2"}}]})";
     for (const std::filesystem::path &path : {config, folder / "absent.json"}) {
         const std::string name = path.string();
         TraditionalForms forms(name);

@@ -11,6 +11,8 @@ fi
 
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$build"/norvessa_*.deb | head -n 1)
+# Debian's own checker: no error and no warning.
+lintian --fail-on error,warning "$deb"
 
 xvfb=
 cleanup() {
@@ -26,6 +28,10 @@ for icon in 32x32/apps/org.norvessa.Norvessa.png 48x48/apps/org.norvessa.Norvess
             scalable/apps/org.norvessa.Norvessa.svg; do
     test -s "/usr/share/icons/hicolor/$icon"
 done
+for page in norvessa norvessa-names; do
+    zcat "/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH"
+done
+/usr/bin/norvessa-names --format tsv 王小明 | grep -q "^王小明	4	3	8	5	7	11	15	9"
 
 source "$here/../desktop.sh"
 run_on_desktop env -u QT_QPA_PLATFORM /usr/bin/norvessa &
@@ -37,6 +43,6 @@ echo "the installed program exited with status $status"
 ((status == 0))
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q norvessa
-test ! -e /usr/bin/norvessa
+test ! -e /usr/bin/norvessa && test ! -e /usr/bin/norvessa-names
 ! dpkg-query -W -f='${Status}' norvessa 2>/dev/null | grep -q 'ok installed'
 echo "package installed, ran and removed cleanly"

@@ -1,0 +1,326 @@
+// norvessa-names as a process: its arguments, its input, what it prints and
+// its exit status.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "Cp950.h"
+#include "DetailedExplanation.h"
+#include "Grids.h"
+#include "NamesCommand.h"
+#include "SimpleExplanation.h"
+
+extern char **environ;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Runs the program with its standard input from a file and its output into files.
+Result RunNames(const std::vector<std::string> &arguments, const std::string &input = "") {
+    char folder[] = "/tmp/norvessa-names-test-XXXXXX";
+    EXPECT_NE(mkdtemp(folder), nullptr);
+    const std::string in = std::string(folder) + "/in", out = std::string(folder) + "/out",
+                      err = std::string(folder) + "/err";
+    std::ofstream(in, std::ios::binary) << input;
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char *> argv = {const_cast<char *>(NORVESSA_NAMES)};
+    for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    Result result;
+    if (posix_spawn(&pid, NORVESSA_NAMES, &files, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&files);
+    result.out = ReadFile(out);
+    result.err = ReadFile(err);
+    for (const std::string &file : {in, out, err}) std::remove(file.c_str());
+    rmdir(folder);
+    return result;
+}
+
+std::vector<std::string> Lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+const std::string kTsvHeader =
+    "name\tsurname_strokes\tgiven1_strokes\tgiven2_strokes\theaven\tground\tperson\ttotal\touter\t"
+    "heaven_digit\tground_digit\tperson_digit\ttotal_digit\touter_digit\t"
+    "heaven_element\tground_element\tperson_element\ttotal_element\touter_element";
+const std::string kWang = "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水";
+const std::string kChen = "陳大文\t11\t3\t4\t12\t14\t7\t18\t5\t2\t4\t7\t8\t5\t木\t火\t金\t金\t土";
+
+// The analysis's texts, as the program must write them: UTF-8, LF line ends.
+std::vector<std::string> Utf8Texts(const std::vector<std::string> &big5Texts) {
+    std::vector<std::string> texts;
+    for (const std::string &text : big5Texts) {
+        std::string utf8 = analysis::Utf8FromCp950(text);
+        std::erase(utf8, '\r');
+        texts.push_back(utf8);
+    }
+    return texts;
+}
+
+}  // namespace
+
+TEST(NamesFormats, TsvHasAHeaderAndOneRowAName) {
+    const Result result = RunNames({"--format", "tsv", "王小明", "陳大文"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kTsvHeader + "\n" + kWang + "\n" + kChen + "\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(RunNames({"王小明"}).out, kTsvHeader + "\n" + kWang + "\n")
+        << "TSV where the output is no terminal";
+}
+
+TEST(NamesFormats, TableAlignsWideCharacters) {
+    const Result result = RunNames({"--format", "table", "王小明", "陳大文", "?ab"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              "姓名    姓    名一  名二  天格    地格    人格    總格    外格\n"
+              "王小明  4     3     8     5 土    7 金    11 木   15 土   9 水\n"
+              "陳大文  11    3     4     12 木   14 火   7 金    18 金   5 土\n"
+              "?ab     0     0     0     1 木    0 水    0 水    0 水    1 木\n");
+}
+
+TEST(NamesFormats, JsonLinesCarryEveryFieldAndTheTexts) {
+    const Result result = RunNames({"--format", "json", "--texts", "王小明", "陳大文"});
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const struct {
+        const char *name;
+        int strokes[3];
+    } names[] = {{"王小明", {4, 3, 8}}, {"陳大文", {11, 3, 4}}};
+    const char *grids[] = {"heaven", "ground", "person", "total", "outer"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto row = nlohmann::json::parse(lines[i]);
+        const analysis::NameAnalysis expected =
+            analysis::ComputeGrids(names[i].strokes[0], names[i].strokes[1], names[i].strokes[2]);
+        EXPECT_EQ(row["name"], names[i].name);
+        EXPECT_EQ(row["strokes"], (nlohmann::json{{"surname", names[i].strokes[0]},
+                                                  {"given1", names[i].strokes[1]},
+                                                  {"given2", names[i].strokes[2]}}));
+        for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+            EXPECT_EQ(row["grids"][grids[grid]], expected.Grids[grid]);
+            EXPECT_EQ(row["digits"][grids[grid]], expected.Digits[grid]);
+            EXPECT_EQ(row["elements"][grids[grid]], analysis::Utf8FromCp950(expected.Elements[grid]));
+        }
+        EXPECT_EQ(row["simple_texts"], Utf8Texts(analysis::SimpleExplanationTexts(expected)));
+        EXPECT_EQ(row["detailed_texts"], Utf8Texts(analysis::DetailedExplanationTexts(expected)));
+    }
+    EXPECT_FALSE(nlohmann::json::parse(Lines(RunNames({"--format", "json", "王小明"}).out)[0])
+                     .contains("simple_texts"));
+}
+
+TEST(NamesFormats, ATerminalGetsTheTable) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(names::Run({"王小明"}, {in, out, err, true}), 0);
+    EXPECT_EQ(Lines(out.str()).at(0).substr(0, 6), "姓名");
+}
+
+TEST(NamesInput, ReadsOneNameALineWhenGivenNone) {
+    const Result result = RunNames({}, "王小明\n  陳大文\r\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kTsvHeader + "\n" + kWang + "\n" + kChen + "\n")
+        << "blanks around a name do not count";
+    EXPECT_EQ(RunNames({}, "王小明").out, kTsvHeader + "\n" + kWang + "\n")
+        << "a last line without its line end";
+}
+
+TEST(NamesInput, ShowsEachNameAsAnalysed) {
+    const Result result = RunNames({"陈大文", "堃小明", "a😀b"});
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], kChen) << "simplified, in its traditional form";
+    EXPECT_EQ(lines[2].substr(0, lines[2].find('\t', 0) + 2), "?小明\t0") << "no form in code page 950";
+    EXPECT_EQ(lines[3].substr(0, 4), "a?b\t");
+}
+
+TEST(NamesCandidates, EveryOrderedPairBehindTheSurnameInListOrder) {
+    const Result result = RunNames({"--surname", "陈", "--given-from", "大文小"});
+    EXPECT_EQ(result.status, 0);
+    std::vector<std::string> names;
+    for (const std::string &line : Lines(result.out)) names.push_back(line.substr(0, line.find('\t')));
+    EXPECT_EQ(names, (std::vector<std::string>{"name", "陳大大", "陳大文", "陳大小", "陳文大", "陳文文",
+                                               "陳文小", "陳小大", "陳小文", "陳小小"}));
+    EXPECT_EQ(Lines(RunNames({"--surname", "王", "--given-from", "大大文"}).out).size(), 5u)
+        << "a character listed twice is one candidate";
+}
+
+// Every pair of the first 300 characters of the frequently-used block, under
+// each filter, against the analysis of every pair.
+TEST(NamesCandidates, FiltersKeepExactlyThePairsWhoseGridsMatch) {
+    std::string given;
+    std::vector<std::string> characters;
+    for (unsigned code = 0xA440; characters.size() < 300; ++code) {
+        const unsigned trail = code & 0xFF;
+        if (trail < 0x40 || (trail > 0x7E && trail < 0xA1) || trail == 0xFF) continue;
+        const std::string big5 = {static_cast<char>(code >> 8), static_cast<char>(trail)};
+        characters.push_back(big5);
+        given += analysis::Utf8FromCp950(big5);
+    }
+    const struct {
+        std::vector<std::string> filters;
+        std::vector<std::pair<analysis::GridKind, const char *>> wanted;
+    } cases[] = {
+        {{}, {}},
+        {{"--element", "天格=土"}, {{analysis::GridKind::Heaven, "土"}}},
+        {{"--element", "person=water", "--element", "OUTER=Fire"},
+         {{analysis::GridKind::Person, "水"}, {analysis::GridKind::Outer, "火"}}},
+        {{"--element", "地格=金", "--element", "總格=木"},
+         {{analysis::GridKind::Ground, "金"}, {analysis::GridKind::Total, "木"}}},
+        {{"--element", "天格=水"}, {{analysis::GridKind::Heaven, "水"}}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> arguments = {"--surname", "王", "--given-from", given};
+        arguments.insert(arguments.end(), c.filters.begin(), c.filters.end());
+        const Result result = RunNames(arguments);
+        EXPECT_EQ(result.status, 0);
+        std::vector<std::string> expected = {"name"};
+        for (const std::string &first : characters) {
+            for (const std::string &second : characters) {
+                const analysis::NameAnalysis analysis = analysis::AnalyseName("\xA4\xFD", first, second);
+                const bool passes = std::all_of(c.wanted.begin(), c.wanted.end(), [&](const auto &wanted) {
+                    return analysis.Elements[analysis::Index(wanted.first)] ==
+                           analysis::Cp950FromUtf8(wanted.second);
+                });
+                if (passes) expected.push_back(analysis::Utf8FromCp950("\xA4\xFD" + first + second));
+            }
+        }
+        std::vector<std::string> names;
+        for (const std::string &line : Lines(result.out)) names.push_back(line.substr(0, line.find('\t')));
+        EXPECT_EQ(names.size(), expected.size()) << c.filters.size() << " filter arguments";
+        EXPECT_TRUE(names == expected);
+    }
+}
+
+TEST(NamesErrors, EachSaysWhatAndTheOtherNamesAreStillPrinted) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        int status;
+        std::string err;
+        std::vector<std::string> rows;  // names printed
+    } cases[] = {
+        {{"王小明", "王小", "陳大文"},
+         "",
+         1,
+         "norvessa-names: argument 2: \"王小\" is not a three-character name\n",
+         {"王小明", "陳大文"}},
+        {{},
+         "王小明\n\n王小明小\n\xff\xfe\xfd\n陳大文\n",
+         1,
+         "norvessa-names: line 2: \"\" is not a three-character name\n"
+         "norvessa-names: line 3: \"王小明小\" is not a three-character name\n"
+         "norvessa-names: line 4: invalid UTF-8\n",
+         {"王小明", "陳大文"}},
+        {{"王\x1b[2J明"},
+         "",
+         1,
+         "norvessa-names: argument 1: \"王\\u001b[2J明\" is not a three-character name\n",
+         {}},
+        {{"--element", "天格=石", "王小明"},
+         "",
+         2,
+         "norvessa-names: --element: unknown element \"石\" (木 火 土 金 水, or wood fire earth metal "
+         "water)\n",
+         {}},
+        {{"--element", "head=wood", "王小明"},
+         "",
+         2,
+         "norvessa-names: --element: unknown grid \"head\" (天格 地格 人格 總格 外格, or heaven ground "
+         "person total "
+         "outer)\n",
+         {}},
+        {{"--element", "wood", "王小明"},
+         "",
+         2,
+         "norvessa-names: --element \"wood\" is not GRID=ELEMENT\n",
+         {}},
+        {{"--frobnicate", "王小明"},
+         "",
+         2,
+         "norvessa-names: The following argument was not expected: --frobnicate (see --help)\n",
+         {}},
+        {{"--format", "xml", "王小明"}, "", 2, "", {}},
+        {{"--texts", "王小明"}, "", 2, "norvessa-names: --texts needs --format json\n", {}},
+        {{"--surname", "王小", "--given-from", "大文"},
+         "",
+         2,
+         "norvessa-names: --surname \"王小\" is not one character\n",
+         {}},
+        {{"--surname", "王"}, "", 2, "", {}},
+        {{"--surname", "王", "--given-from", "大", "王小明"}, "", 2, "", {}},
+    };
+    for (const auto &c : cases) {
+        const Result result = RunNames(c.arguments, c.input);
+        const std::string what = c.arguments.empty() ? c.input : c.arguments.front();
+        EXPECT_EQ(result.status, c.status) << what;
+        if (!c.err.empty()) {
+            EXPECT_EQ(result.err, c.err) << what;
+        } else {
+            EXPECT_EQ(Lines(result.err).size(), 1u) << what << ": one line\n" << result.err;
+        }
+        std::vector<std::string> rows;
+        for (const std::string &line : Lines(result.out)) rows.push_back(line.substr(0, line.find('\t')));
+        if (c.status == 2) {
+            EXPECT_EQ(result.out, "") << what << ": a usage error prints nothing";
+        } else {
+            rows.erase(rows.begin());  // the header
+            EXPECT_EQ(rows, c.rows) << what;
+        }
+    }
+}
+
+TEST(NamesHelp, HelpVersionAndManualPage) {
+    const Result help = RunNames({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char *option :
+         {"--surname", "--given-from", "--element", "--format", "--texts", "Exit status"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    const Result version = RunNames({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "norvessa-names " NORVESSA_VERSION "\n");
+
+    FILE *page = popen("zcat " NORVESSA_NAMES_PAGE, "r");
+    ASSERT_NE(page, nullptr);
+    std::string text;
+    for (int c; (c = std::fgetc(page)) != EOF;) text += static_cast<char>(c);
+    EXPECT_EQ(pclose(page), 0);
+    EXPECT_EQ(text.find(".TH NORVESSA-NAMES \"1\""), text.find(".TH"));
+    EXPECT_NE(text.find("天格"), std::string::npos) << "Chinese as it is, in UTF-8";
+    EXPECT_NE(text.find("given\\-from"), std::string::npos);
+}
