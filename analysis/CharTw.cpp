@@ -5,12 +5,6 @@
 namespace analysis {
 namespace {
 
-struct StrokeRun {
-    int strokes;
-    Big5Code first;
-    Big5Code last;  // inclusive
-};
-
 // Big5 orders the Han characters of each block by stroke count, so every count
 // is a run of codes per block. One row of runs per count: the frequently-used
 // block (A440–C67E), the less-frequently-used block (C940–F9D5), then the
@@ -74,6 +68,8 @@ constexpr auto kStrokesByCode = [] {
 }();
 
 }  // namespace
+
+std::span<const StrokeRun> StrokeRuns() { return kStrokeRuns; }
 
 bool IsBig5LeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 

@@ -532,7 +532,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, description);
         if (analysed) Click(form->Button1);
-        const QHash<QString, QWidget *> controls = {
+        const std::pair<const char *, QWidget *> controls[] = {
             {"Edit1", form->Edit1},         {"Edit2", form->Edit2},         {"Edit3", form->Edit3},
             {"Label2", form->Label2},       {"Label3", form->Label3},       {"Label4", form->Label4},
             {"Label5", form->Label5},       {"Label10", form->Label10},     {"Label14", form->Label14},
@@ -541,8 +541,10 @@ private slots:
             {"GroupBox2", form->GroupBox2}, {"Memo1", form->Memo1},         {"Button1", form->Button1},
             {"Button2", form->Button2},     {"Button3", form->Button3},
         };
-        QWidget *widget = controls.value(control);
-        QVERIFY(widget);
+        const auto named = std::find_if(std::begin(controls), std::end(controls),
+                                        [&](const auto &entry) { return control == entry.first; });
+        QVERIFY(named != std::end(controls));
+        QWidget *widget = named->second;
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
         QCOMPARE(accessible->text(QAccessible::Name), name);
         QCOMPARE(accessible->text(QAccessible::Description), description);

@@ -1,0 +1,234 @@
+// The analysis, name by name, over a fixed seeded set of names from the
+// frequently-used block, each figure beside the floor it is read against.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <opencc/SimpleConverter.hpp>
+#include <unicode/ucnv.h>
+
+#include "CharTw.h"
+#include "Cp950.h"
+#include "DetailedExplanation.h"
+#include "Grids.h"
+#include "InputText.h"
+#include "SimpleExplanation.h"
+
+namespace {
+
+using analysis::Big5Code;
+
+// Codes of the frequently-used block A440–C67E whose trail bytes Big5 uses.
+std::vector<Big5Code> FrequentCodes() {
+    std::vector<Big5Code> codes;
+    for (unsigned code = 0xA440; code <= 0xC67E; ++code) {
+        const unsigned trail = code & 0xFF;
+        if ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE)) codes.push_back(code);
+    }
+    return codes;
+}
+
+// A power of two, so that stepping through the names costs next to nothing.
+constexpr std::size_t kNames = 4096;
+
+struct Name {
+    std::array<std::string, 3> big5;
+    std::u16string utf16;
+};
+
+const std::vector<Name> &Names() {
+    static const std::vector<Name> names = [] {
+        const std::vector<Big5Code> codes = FrequentCodes();
+        std::mt19937 random(20261216);
+        std::uniform_int_distribution<std::size_t> pick(0, codes.size() - 1);
+        std::vector<Name> made(kNames);
+        for (Name &name : made) {
+            for (std::string &character : name.big5) {
+                const Big5Code code = codes[pick(random)];
+                character = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+            }
+            name.utf16 = analysis::Utf16FromCp950(name.big5[0] + name.big5[1] + name.big5[2]);
+        }
+        return made;
+    }();
+    return names;
+}
+
+// Floor: what any lookup must do at least, one read of a 64 K byte table.
+void TableRead(benchmark::State &state) {
+    std::array<std::uint8_t, 0x10000> table{};
+    for (const analysis::StrokeRun &run : analysis::StrokeRuns()) {
+        for (unsigned code = run.first; code <= run.last; ++code) table[code] = static_cast<std::uint8_t>(run.strokes);
+    }
+    const std::vector<Name> &names = Names();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string &text = names[i++ % kNames].big5[0];
+        benchmark::DoNotOptimize(table[static_cast<unsigned char>(text[0]) * 256u + static_cast<unsigned char>(text[1])]);
+    }
+}
+BENCHMARK(TableRead);
+
+void GetStrokeCount(benchmark::State &state) {
+    const std::vector<Name> &names = Names();
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(analysis::GetStrokeCount(names[i++ % kNames].big5[0]));
+}
+BENCHMARK(GetStrokeCount);
+
+// What a naive implementation does: try each run in turn.
+void LinearSearchOfRuns(benchmark::State &state) {
+    const std::vector<Name> &names = Names();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string &text = names[i++ % kNames].big5[0];
+        const Big5Code code = static_cast<Big5Code>(static_cast<unsigned char>(text[0]) * 256u +
+                                                    static_cast<unsigned char>(text[1]));
+        int strokes = 0;
+        for (const analysis::StrokeRun &run : analysis::StrokeRuns()) {
+            if (code >= run.first && code <= run.last) {
+                strokes = run.strokes;
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(strokes);
+    }
+}
+BENCHMARK(LinearSearchOfRuns);
+
+void AnalyseName(benchmark::State &state) {
+    const std::vector<Name> &names = Names();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Name &name = names[i++ % kNames];
+        benchmark::DoNotOptimize(analysis::AnalyseName(name.big5[0], name.big5[1], name.big5[2]));
+    }
+}
+BENCHMARK(AnalyseName);
+
+// Floor of the explanations: what returning their texts costs at least, a copy
+// of as many texts of the same lengths.
+template <auto Texts>
+void CopyOfTexts(benchmark::State &state) {
+    const std::vector<std::string> texts = Texts(analysis::ComputeGrids(4, 3, 8));
+    for (auto _ : state) benchmark::DoNotOptimize(std::vector<std::string>(texts));
+}
+BENCHMARK(CopyOfTexts<analysis::SimpleExplanationTexts>)->Name("CopyOfFiveTexts");
+BENCHMARK(CopyOfTexts<analysis::DetailedExplanationTexts>)->Name("CopyOfThreeTexts");
+
+template <auto Texts>
+void ExplanationTexts(benchmark::State &state) {
+    std::vector<analysis::NameAnalysis> analyses;
+    for (const Name &name : Names()) analyses.push_back(analysis::AnalyseName(name.big5[0], name.big5[1], name.big5[2]));
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(Texts(analyses[i++ % kNames]));
+}
+BENCHMARK(ExplanationTexts<analysis::SimpleExplanationTexts>)->Name("SimpleExplanationTexts");
+BENCHMARK(ExplanationTexts<analysis::DetailedExplanationTexts>)->Name("DetailedExplanationTexts");
+
+// Floor of the conversions: ICU itself, with a converter kept open.
+void IcuFromUChars(benchmark::State &state) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *converter = ucnv_open("windows-950", &status);
+    const std::vector<Name> &names = Names();
+    std::size_t i = 0;
+    char bytes[16];
+    for (auto _ : state) {
+        const std::u16string &text = names[i++ % kNames].utf16;
+        benchmark::DoNotOptimize(ucnv_fromUChars(converter, bytes, sizeof bytes,
+                                                 reinterpret_cast<const UChar *>(text.data()),
+                                                 static_cast<int32_t>(text.size()), &status));
+    }
+    ucnv_close(converter);
+}
+BENCHMARK(IcuFromUChars);
+
+void IcuToUChars(benchmark::State &state) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *converter = ucnv_open("windows-950", &status);
+    std::vector<std::string> big5;
+    for (const Name &name : Names()) big5.push_back(name.big5[0] + name.big5[1] + name.big5[2]);
+    std::size_t i = 0;
+    UChar units[16];
+    for (auto _ : state) {
+        const std::string &text = big5[i++ % kNames];
+        benchmark::DoNotOptimize(
+            ucnv_toUChars(converter, units, 16, text.data(), static_cast<int32_t>(text.size()), &status));
+    }
+    ucnv_close(converter);
+}
+BENCHMARK(IcuToUChars);
+
+// How the conversion was made before: a converter opened for every call.
+void IcuOpenedEachCall(benchmark::State &state) {
+    const std::vector<Name> &names = Names();
+    std::size_t i = 0;
+    char bytes[16];
+    for (auto _ : state) {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter *converter = ucnv_open("windows-950", &status);
+        const std::u16string &text = names[i++ % kNames].utf16;
+        benchmark::DoNotOptimize(ucnv_fromUChars(converter, bytes, sizeof bytes,
+                                                 reinterpret_cast<const UChar *>(text.data()),
+                                                 static_cast<int32_t>(text.size()), &status));
+        ucnv_close(converter);
+    }
+}
+BENCHMARK(IcuOpenedEachCall);
+
+void Cp950FromUtf16(benchmark::State &state) {
+    const std::vector<Name> &names = Names();
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(analysis::Cp950FromUtf16(names[i++ % kNames].utf16));
+}
+BENCHMARK(Cp950FromUtf16);
+
+void Utf16FromCp950(benchmark::State &state) {
+    std::vector<std::string> big5;
+    for (const Name &name : Names()) big5.push_back(name.big5[0] + name.big5[1] + name.big5[2]);
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(analysis::Utf16FromCp950(big5[i++ % kNames]));
+}
+BENCHMARK(Utf16FromCp950);
+
+// A Big5 name through the replacement: the plain conversion does it all.
+void Cp950FromInputOfBig5(benchmark::State &state) {
+    const std::vector<Name> &names = Names();
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(analysis::Cp950FromInput(names[i++ % kNames].utf16));
+}
+BENCHMARK(Cp950FromInputOfBig5);
+
+// Floor of the first call: OpenCC reading its s2tw tables, and nothing else.
+void OpenCcOpen(benchmark::State &state) {
+    for (auto _ : state) {
+        opencc::SimpleConverter converter("s2tw.json");
+        benchmark::DoNotOptimize(converter.Convert("陈"));
+    }
+}
+BENCHMARK(OpenCcOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A simplified name, the first time: the tables are read.
+void Cp950FromInputFirstCall(benchmark::State &state) {
+    for (auto _ : state) {
+        analysis::TraditionalForms forms;
+        benchmark::DoNotOptimize(analysis::Cp950FromInput(u"陈张刘", forms));
+    }
+}
+BENCHMARK(Cp950FromInputFirstCall)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// And every later time.
+void Cp950FromInputLaterCalls(benchmark::State &state) {
+    analysis::TraditionalForms forms;
+    analysis::Cp950FromInput(u"陈张刘", forms);
+    for (auto _ : state) benchmark::DoNotOptimize(analysis::Cp950FromInput(u"陈张刘", forms));
+}
+BENCHMARK(Cp950FromInputLaterCalls);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,232 @@
+#!/usr/bin/python3
+"""Measures every figure the project keeps fast, each against a floor measured
+in the same run, and prints them as one table: the analysis (Google
+Benchmark), the window's start-up (under Xvfb, inside a session bus) and
+norvessa-names over a seeded file of names.
+
+    run.py --build BUILD_FOLDER [--quick]
+
+--quick runs each measurement once and briefly, to show that all of them
+still build and run; its numbers mean nothing. Nothing here asserts a time.
+"""
+
+import argparse
+import json
+import os
+import random
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, figure, value, floor, floor_value, unit, goal=None):
+        """goal: ("<=", 1.5) or (">=", 20), said of value / floor_value."""
+        self.rows.append((figure, value, floor, floor_value, unit, goal))
+
+    def print(self):
+        header = ("figure", "value", "floor", "floor value", "ratio", "goal")
+        lines = [header]
+        for figure, value, floor, floor_value, unit, goal in self.rows:
+            ratio = value / floor_value if floor_value else float("nan")
+            if goal:
+                sign, bound = goal
+                met = ratio <= bound if sign == "<=" else ratio >= bound
+                goal_text = f"{sign} {bound}× {'met' if met else 'MISSED'}"
+            else:
+                goal_text = ""
+            lines.append((figure, f"{value:.4g} {unit}", floor, f"{floor_value:.4g} {unit}",
+                          f"{ratio:.2f}×", goal_text))
+        widths = [max(len(line[i]) for line in lines) for i in range(len(header))]
+        for n, line in enumerate(lines):
+            print("  ".join(cell.ljust(width) for cell, width in zip(line, widths)).rstrip())
+            if n == 0:
+                print("  ".join("-" * width for width in widths))
+
+
+# The analysis, with Google Benchmark: medians of repetitions, in nanoseconds.
+def analysis(build, quick, table):
+    program = os.path.join(build, "benchmarks", "analysis_benchmarks")
+    arguments = [program, "--benchmark_format=json"]
+    if quick:
+        arguments += ["--benchmark_min_time=0.001"]
+    else:
+        arguments += ["--benchmark_min_time=0.2", "--benchmark_repetitions=7",
+                      "--benchmark_report_aggregates_only=true"]
+    report = json.loads(subprocess.run(arguments, check=True, capture_output=True, text=True).stdout)
+    times = {}
+    for run in report["benchmarks"]:
+        if run.get("aggregate_name", "median") != "median":
+            continue
+        name = run.get("run_name", run["name"]).split("/")[0]
+        scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[run["time_unit"]]
+        times[name] = run["real_time"] * scale
+
+    def add(figure, floor, goal=None, floor_times=1):
+        value, floor_value = times[figure], times[floor] * floor_times
+        unit = "ns"
+        if floor_value > 1e5:
+            value, floor_value, unit = value / 1e6, floor_value / 1e6, "ms"
+        table.add(figure, value, floor if floor_times == 1 else f"{floor_times} × {floor}", floor_value, unit, goal)
+
+    add("GetStrokeCount", "TableRead", ("<=", 1.5))
+    table.add("LinearSearchOfRuns", times["LinearSearchOfRuns"], "GetStrokeCount", times["GetStrokeCount"],
+              "ns", (">=", 20))
+    add("AnalyseName", "GetStrokeCount", floor_times=3)
+    add("SimpleExplanationTexts", "CopyOfFiveTexts")
+    add("DetailedExplanationTexts", "CopyOfThreeTexts")
+    add("Cp950FromUtf16", "IcuFromUChars")
+    add("IcuOpenedEachCall", "IcuFromUChars")
+    add("Utf16FromCp950", "IcuToUChars")
+    add("Cp950FromInputOfBig5", "IcuFromUChars")
+    add("Cp950FromInputFirstCall", "OpenCcOpen")
+    add("Cp950FromInputLaterCalls", "Cp950FromInputOfBig5")
+
+
+# The window's start-up: run inside a session bus, under one Xvfb.
+def startup(build, quick, table):
+    programs = [os.path.join(build, "ui", "norvessa"),
+                os.path.join(build, "benchmarks", "empty_window"),
+                os.path.join(build, "benchmarks", "font_window")]
+    rounds = 1 if quick else 15
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        display = ":" + xvfb.stdout.readline().strip()
+        environment = dict(os.environ, DISPLAY=display)
+        environment.pop("QT_QPA_PLATFORM", None)
+        output = subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
+                                 "--startup-inner", str(rounds), *programs],
+                                env=environment, check=True, stdout=subprocess.PIPE, text=True).stdout
+    finally:
+        xvfb.kill()
+        xvfb.wait()
+    results = json.loads(output)
+    real, empty, fonts = (results[program] for program in programs)
+    median = statistics.median
+    table.add("window start (norvessa)", median(real["start"]) * 1e3, "window with the fonts",
+              median(fonts["start"]) * 1e3, "ms", ("<=", 1.1))
+    table.add("window peak memory (norvessa)", median(real["memory"]) / 1024, "window with the fonts",
+              median(fonts["memory"]) / 1024, "MiB", ("<=", 1.1))
+    table.add("window with the fonts: start", median(fonts["start"]) * 1e3, "empty window",
+              median(empty["start"]) * 1e3, "ms")
+    table.add("window with the fonts: peak memory", median(fonts["memory"]) / 1024, "empty window",
+              median(empty["memory"]) / 1024, "MiB")
+
+
+def startup_inner(rounds, programs):
+    """Inside the session bus: each program in turn, round after round."""
+    from Xlib import X, Xatom, display, protocol
+
+    screen = display.Display()
+    root = screen.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    screen.sync()
+    pid_atom = screen.intern_atom("_NET_WM_PID")
+    results = {program: {"start": [], "memory": []} for program in programs}
+    for round_number in range(rounds):
+        order = programs[round_number % len(programs):] + programs[:round_number % len(programs)]
+        for program in order:
+            started = time.monotonic()
+            process = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            window = None
+            deadline = started + 30
+            while window is None:
+                if time.monotonic() > deadline:
+                    process.kill()
+                    sys.exit(f"{program}: no window mapped")
+                event = screen.next_event()
+                if event.type == X.MapNotify:
+                    try:
+                        if event.window.get_wm_name() == "Norvessa":
+                            window = event.window
+                    except Exception:
+                        pass
+            mapped = time.monotonic()
+            time.sleep(0.5)  # painted, fonts and all
+            prop = window.get_full_property(pid_atom, Xatom.CARDINAL)
+            pid = prop.value[0] if prop else process.pid
+            with open(f"/proc/{pid}/status") as status:
+                peak = next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
+            close = protocol.event.ClientMessage(
+                window=window, client_type=screen.intern_atom("WM_PROTOCOLS"),
+                data=(32, [screen.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+            window.send_event(close)
+            screen.flush()
+            process.wait(timeout=30)
+            while screen.pending_events():
+                screen.next_event()
+            results[program]["start"].append(mapped - started)
+            results[program]["memory"].append(peak)
+    print(json.dumps(results))
+
+
+# norvessa-names over a seeded file of names, against iconv of the same file.
+def names(build, quick, table):
+    program = os.path.join(build, "names", "norvessa-names")
+    frequent = [bytes([lead, trail]).decode("cp950")
+                for lead in range(0xA4, 0xC7)
+                for trail in list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF))
+                if (lead, trail) < (0xC6, 0x7F)]
+    count = 10_000 if quick else 1_000_000
+    rounds = 1 if quick else 7
+    random.seed(20261216)
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "names.txt")
+        with open(path, "w", encoding="utf-8") as file:
+            for _ in range(count):
+                file.write("".join(random.choice(frequent) for _ in range(3)) + "\n")
+        candidates = ["--surname", "王", "--given-from", "".join(frequent)]
+        printed = os.path.join(folder, "printed.tsv")
+        subprocess.run([program, *candidates, "--element", "地格=金", "--element", "外格=火"],
+                       stdout=open(printed, "wb"), check=True)
+
+        def timed(command, stdin=None, stdout=subprocess.DEVNULL):
+            started = time.monotonic()
+            with open(stdin or os.devnull, "rb") as source:
+                subprocess.run(command, stdin=source, stdout=stdout, check=True)
+            return time.monotonic() - started
+
+        runs = {key: [] for key in ("tsv", "iconv", "decide", "empty", "print", "cat")}
+        for _ in range(rounds):
+            runs["tsv"].append(timed([program, "--format", "tsv"], path))
+            runs["iconv"].append(timed(["iconv", "-f", "UTF-8", "-t", "CP950"], path))
+            # 王's heaven grid is 土, so asking for 水 decides every pair and prints none.
+            runs["decide"].append(timed([program, *candidates, "--element", "天格=水", "--element", "person=water"]))
+            runs["empty"].append(timed([program]))
+            runs["print"].append(timed([program, *candidates, "--element", "地格=金", "--element", "外格=火"]))
+            runs["cat"].append(timed(["cat"], printed))
+        median = {key: statistics.median(times) * 1e3 for key, times in runs.items()}
+        rows = sum(1 for _ in open(printed, "rb")) - 1
+    pairs = len(frequent) ** 2
+    table.add(f"norvessa-names TSV, {count:,} names", median["tsv"], "iconv of the same file",
+              median["iconv"], "ms", ("<=", 5))
+    table.add(f"candidates: {pairs:,} pairs decided, none printed", median["decide"],
+              "norvessa-names on no input", median["empty"], "ms")
+    table.add(f"candidates: {rows:,} of {pairs:,} pairs printed", median["print"], "cat of that output",
+              median["cat"], "ms")
+
+
+def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--startup-inner":
+        return startup_inner(int(sys.argv[2]), sys.argv[3:])
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--quick", action="store_true")
+    args = parser.parse_args()
+    table = Table()
+    for measure in (analysis, startup, names):
+        measure(os.path.abspath(args.build), args.quick, table)
+    table.print()
+    if args.quick:
+        print("(--quick: every measurement ran once; the numbers mean nothing)")
+
+
+main()
