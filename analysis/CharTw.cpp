@@ -55,12 +55,16 @@ constexpr StrokeRun kStrokeRuns[] = {
 static_assert(std::size(kStrokeRuns) == 83);
 
 // Every code's count, built from the runs when the program is compiled.
-// Overlapping runs would make the order of the rows matter: refuse them.
+// Overlapping runs would make the order of the rows matter: refuse them. A run
+// outside the codes that begin with a lead byte would count a text that does
+// not begin with a double-byte character: refuse that too, so that the table
+// holds 0 for every such code.
 constexpr auto kStrokesByCode = [] {
     std::array<std::uint8_t, 0x10000> strokes{};
     for (const StrokeRun &run : kStrokeRuns) {
         for (unsigned code = run.first; code <= run.last; ++code) {
             if (strokes[code] != 0) throw "overlapping stroke runs";
+            if (!IsBig5LeadByte(static_cast<unsigned char>(code >> 8))) throw "a stroke run without a lead byte";
             strokes[code] = static_cast<std::uint8_t>(run.strokes);
         }
     }
@@ -71,14 +75,12 @@ constexpr auto kStrokesByCode = [] {
 
 std::span<const StrokeRun> StrokeRuns() { return kStrokeRuns; }
 
-bool IsBig5LeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
 int GetStrokeCount(std::string_view text) {
     if (text.size() < 2) return 0;
     const auto lead = static_cast<unsigned char>(text[0]);
     const auto trail = static_cast<unsigned char>(text[1]);
-    if (!IsBig5LeadByte(lead)) return 0;
-    // Any trail byte makes a code, used by Big5 or not.
+    // Any trail byte makes a code, used by Big5 or not; a code whose first
+    // byte is not a lead byte counts 0 in the table itself.
     return kStrokesByCode[lead * 256u + trail];
 }
 

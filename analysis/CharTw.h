@@ -22,7 +22,7 @@ struct StrokeRun {
 std::span<const StrokeRun> StrokeRuns();
 
 // True for the lead bytes of code page 950, 0x81 to 0xFE.
-bool IsBig5LeadByte(unsigned char byte);
+constexpr bool IsBig5LeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
 // Stroke count (0 to 48) of the character formed by the first two bytes of a
 // code page 950 text; 0 when the text does not begin with a counted character.

@@ -1,23 +1,70 @@
 #include "InputText.h"
 
-#include <algorithm>
+#include <dlfcn.h>
 
+#include <algorithm>
+#include <stdexcept>
+
+#include <opencc/opencc.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
-#include <opencc/SimpleConverter.hpp>
 
 #include "Cp950.h"
 
 namespace analysis {
 
+// OpenCC, through its C interface, from a library opened at the first
+// character that needs it: loading it and the libraries it pulls in would
+// cost every start of the window, though most names never need it. A
+// library or tables that cannot be opened throw.
 class TraditionalForms::Tables {
 public:
-    explicit Tables(const std::string &config) : converter_(config) {}
-    std::string Convert(const std::string &utf8) const { return converter_.Convert(utf8); }
+    explicit Tables(const std::string &config) {
+        library_ = dlopen("libopencc.so.1.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library_) throw std::runtime_error(dlerror());
+        open_ = Symbol<decltype(&opencc_open)>("opencc_open");
+        convert_ = Symbol<decltype(&opencc_convert_utf8)>("opencc_convert_utf8");
+        free_ = Symbol<decltype(&opencc_convert_utf8_free)>("opencc_convert_utf8_free");
+        close_ = Symbol<decltype(&opencc_close)>("opencc_close");
+        converter_ = open_(config.c_str());
+        if (converter_ == reinterpret_cast<opencc_t>(-1)) {
+            dlclose(library_);
+            throw std::runtime_error("cannot read the tables of " + config);
+        }
+    }
+    ~Tables() {
+        close_(converter_);
+        dlclose(library_);
+    }
+    Tables(const Tables &) = delete;
+    Tables &operator=(const Tables &) = delete;
+
+    std::string Convert(const std::string &utf8) const {
+        char *converted = convert_(converter_, utf8.data(), utf8.size());
+        if (!converted) return {};
+        std::string result(converted);
+        free_(converted);
+        return result;
+    }
 
 private:
-    opencc::SimpleConverter converter_;
+    template <typename Function>
+    Function Symbol(const char *name) {
+        void *symbol = dlsym(library_, name);
+        if (!symbol) {
+            dlclose(library_);
+            throw std::runtime_error(std::string("no ") + name + " in OpenCC");
+        }
+        return reinterpret_cast<Function>(symbol);
+    }
+
+    void *library_ = nullptr;
+    decltype(&opencc_open) open_ = nullptr;
+    decltype(&opencc_convert_utf8) convert_ = nullptr;
+    decltype(&opencc_convert_utf8_free) free_ = nullptr;
+    decltype(&opencc_close) close_ = nullptr;
+    opencc_t converter_ = nullptr;
 };
 
 TraditionalForms::TraditionalForms(std::string config) : config_(std::move(config)) {}
@@ -39,7 +86,6 @@ char32_t TraditionalForms::Of(char32_t character) {
     if (const auto known = known_.find(character); known != known_.end()) return known->second;
     if (!opened_) {
         opened_ = true;
-        // OpenCC throws its own exception types, not std::exception.
         try {
             tables_ = std::make_unique<Tables>(config_);
         } catch (...) {

@@ -72,7 +72,17 @@ private:
     NameEdit *edit_;
 };
 
-NameEdit::NameEdit(QWidget *parent) : QLineEdit(parent) {
+NameEdit::NameEdit(QWidget *parent) : QLineEdit(parent) { HoldToByteLimit(); }
+
+NameEdit::NameEdit(const QString &text, const QFont &font, QWidget *parent) : QLineEdit(parent) {
+    setFont(font);  // first: laid out in another font, the text would load that one too
+    setText(text);
+    acceptedText_ = text;
+    editStart_ = cursorPosition();
+    HoldToByteLimit();
+}
+
+void NameEdit::HoldToByteLimit() {
     setValidator(new ByteLimit(this));
     // Qt reports moves of the cursor and the selection only once an edit is
     // done, so during one these still tell where it began.

@@ -23,6 +23,9 @@ class NameEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit NameEdit(QWidget *parent = nullptr);
+    // With the program's own initial text in that font, held as it is: it is
+    // Big5 and fits, so the window opens without converting anything.
+    NameEdit(const QString &text, const QFont &font, QWidget *parent);
 
     // At most this many bytes can be typed, pasted or dropped into the box.
     int MaxLength() const { return 2; }
@@ -35,6 +38,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void HoldToByteLimit();
+
     friend class ByteLimit;
     QString acceptedText_;         // the text before the edit being validated
     int editStart_ = 0;            // where that edit began: the selection, or else the cursor

@@ -156,11 +156,9 @@ QGroupBox *TForm1::CreateGroupBox(const QString &title, const QRect &geometry) {
 }
 
 NameEdit *TForm1::CreateNameEdit(int top, const QString &text, const QString &accessibleName) {
-    auto *edit = new NameEdit(GroupBox2);
+    auto *edit = new NameEdit(text, KaiFont(24), GroupBox2);
     edit->setAccessibleName(accessibleName);
     edit->setGeometry(88, top, 32, 29);
-    edit->setFont(KaiFont(24));
-    edit->setText(text);
     return edit;
 }
 
