@@ -20,6 +20,10 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     icon.addFile(":/MAINICON/48.png", QSize(48, 48));
     setWindowIcon(icon);
     QAccessible::installFactory(AccessibleControl);
+    // The desktop font of a Traditional-Chinese desktop, the window's own, for
+    // whatever text Qt lays out before a control has its own font: else a
+    // font that no control shows is loaded for it.
+    setFont(MingFont(13));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {

@@ -10,6 +10,22 @@
 #include "Cp950.h"
 #include "InputText.h"
 
+// The Traditional-Chinese system fonts, then the free fonts that stand in for them.
+QFont MingFont(int pixels, bool bold) {
+    QFont font;
+    font.setFamilies({"新細明體", "PMingLiU", "AR PL UMing TW", "Noto Serif CJK TC", "Noto Sans CJK TC"});
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QFont KaiFont(int pixels) {
+    QFont font;
+    font.setFamilies({"標楷體", "DFKai-SB", "AR PL UKai TW", "Noto Serif CJK TC", "Noto Sans CJK TC"});
+    font.setPixelSize(pixels);
+    return font;
+}
+
 std::string ToBig5(const QString &text) {
     return analysis::Cp950FromUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
                                                         static_cast<std::size_t>(text.size())));

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+// The window's two fonts, 新細明體 and 標楷體, at a height in pixels.
+QFont MingFont(int pixels, bool bold = false);
+QFont KaiFont(int pixels);
+
 // The window's text as code page 950 bytes, and back.
 std::string ToBig5(const QString &text);
 QString FromBig5(std::string_view big5);

@@ -22,22 +22,6 @@ const QColor clGreen(0, 128, 0);
 const QColor clTeal(0, 128, 128);
 const QColor clMaroon(128, 0, 0);
 
-// The Traditional-Chinese system fonts, then the free fonts that stand in for them.
-QFont MingFont(int pixels, bool bold = false) {  // 新細明體
-    QFont font;
-    font.setFamilies({"新細明體", "PMingLiU", "AR PL UMing TW", "Noto Serif CJK TC", "Noto Sans CJK TC"});
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-QFont KaiFont(int pixels) {  // 標楷體
-    QFont font;
-    font.setFamilies({"標楷體", "DFKai-SB", "AR PL UKai TW", "Noto Serif CJK TC", "Noto Sans CJK TC"});
-    font.setPixelSize(pixels);
-    return font;
-}
-
 void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour) {
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
