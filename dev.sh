@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Set-up, build and run on Debian 12:  ./dev.sh test | run | package | screenshot
+# Set-up, build and run on Debian 12:  ./dev.sh test | run | package | screenshot | bench
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,13 +10,15 @@ packages=(
     libcli11-dev nlohmann-json3-dev       # norvessa-names: its options and JSON
     help2man                              # its manual page
     qt6-base-dev qt6-qpa-plugins          # the window; its X11 and offscreen platforms
-    libgtest-dev                          # analysis tests
+    libgtest-dev libbenchmark-dev         # tests and benchmarks
     fonts-arphic-uming fonts-arphic-ukai  # stand-ins for 新細明體 and 標楷體
 )
 # The package test (build, validate, install and start the Debian package),
 # the window driven under Xvfb inside a session bus, and the fuzz targets.
 test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-daemon python3 python3-xlib
                clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+# The benchmarks: the window started under Xvfb inside a session bus.
+bench_packages=(xvfb xauth dbus-daemon python3 python3-xlib)
 # The README's screenshot, taken of the real window.
 screenshot_packages=(xvfb xauth dbus-daemon xdotool imagemagick)
 
@@ -47,7 +49,7 @@ case "${1:-}" in
         # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
         # (the package is built and installed from the release build only).
         build build-sanitize -DNORVESSA_SANITIZE=ON
-        ctest --test-dir build-sanitize --output-on-failure --exclude-regex '^package$'
+        ctest --test-dir build-sanitize --output-on-failure --exclude-regex '^(package|benchmarks)$'
         # Each fuzz target for a bounded time from its committed corpus.
         cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
             -DNORVESSA_FUZZ=ON -DNORVESSA_FUZZ_SECONDS="${NORVESSA_FUZZ_SECONDS:-60}"
@@ -64,13 +66,20 @@ case "${1:-}" in
         build
         (cd build && cpack -G DEB)
         ;;
+    bench)
+        # A release build of its own, measured as a user gets it.
+        install_missing "${bench_packages[@]}"
+        cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+        cmake --build build-bench --parallel "$(nproc)"
+        /usr/bin/python3 benchmarks/run.py --build build-bench
+        ;;
     screenshot)
         install_missing "${screenshot_packages[@]}"
         build
         tools/screenshot.sh build/ui/norvessa build/tests/control_centres docs/screenshot.png
         ;;
     *)
-        echo "usage: $0 test|run|package|screenshot" >&2
+        echo "usage: $0 test|run|package|screenshot|bench" >&2
         exit 2
         ;;
 esac

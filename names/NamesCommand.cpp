@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "CharTw.h"
@@ -332,11 +333,9 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
             if (surnames.size() != 1)
                 throw UsageError("--surname " + Quoted(surnameText) + " is not one character");
             surname = surnames.front();
+            std::unordered_set<std::string> listed;  // a character listed twice is one candidate
             for (const Character &character : characters.OfOption("--given-from", givenText)) {
-                const bool known = std::any_of(given.begin(), given.end(), [&](const Character &c) {
-                    return c.Big5() == character.Big5();
-                });
-                if (!known) given.push_back(character);
+                if (listed.emplace(character.Big5()).second) given.push_back(character);
             }
             if (given.empty()) throw UsageError("--given-from needs at least one character");
         }

@@ -2,12 +2,22 @@
 
 #include <QAccessible>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 #include <exception>
 
 #include "Controls.h"
 
 static void InitResources() { Q_INIT_RESOURCE(norvessa); }
+
+// One size of MAINICON, read as the PNG it is: a reader left to find out
+// loads every image plugin to ask each, before the window can show.
+static QPixmap MainIcon(int size) {
+    QImageReader reader(QString(":/MAINICON/%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     InitResources();
@@ -16,8 +26,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     setDesktopFileName("org.norvessa.Norvessa");
     // MAINICON, the application's icon: the window shows it and has none of its own.
     QIcon icon;
-    icon.addFile(":/MAINICON/32.png", QSize(32, 32));
-    icon.addFile(":/MAINICON/48.png", QSize(48, 48));
+    icon.addPixmap(MainIcon(32));
+    icon.addPixmap(MainIcon(48));
     setWindowIcon(icon);
     QAccessible::installFactory(AccessibleControl);
     // The desktop font of a Traditional-Chinese desktop, the window's own, for
