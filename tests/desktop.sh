@@ -2,14 +2,15 @@
 # DISPLAY and sets $xvfb to its pid. A desktop session runs every program
 # inside a session bus: run_on_desktop does too, so that nothing autolaunches
 # a bus of its own for the program (libdbus would, writing ~/.dbus). Start it
-# in the background: the background shell becomes the bus and the program.
+# in the background: the background shell becomes the bus and the program, in
+# a process group of their own, which `kill -- -PID` ends whole.
 exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
 read -r _ xvfb <&3
 read -r number <&3
 exec 3<&-
 export DISPLAY=":$number"
 
-run_on_desktop() { exec dbus-run-session -- "$@"; }
+run_on_desktop() { exec setsid dbus-run-session -- "$@"; }
 
 # centre_of CONTROL_CENTRES NAME: "X,Y", the centre of a control of the window
 # in window coordinates, as the window's own layout puts it.

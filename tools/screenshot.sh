@@ -11,7 +11,7 @@ source "$(dirname "$0")/../tests/desktop.sh"
 simple=$(centre_of "$centres" Button1)
 run_on_desktop env -u QT_QPA_PLATFORM "$program" &
 app=$!
-trap 'kill $app $xvfb 2>/dev/null' EXIT
+trap 'kill -- -$app 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Norvessa$' | head -n 1)
 sleep 0.5
