@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -41,6 +42,22 @@ class UsageError : public std::runtime_error {
 // input can move a terminal's cursor; invalid UTF-8 shows as U+FFFD.
 std::string Quoted(std::string_view text) {
     return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A message that may hold what the user typed, its control characters
+// escaped: one line, and nothing a terminal would act on.
+std::string Printable(std::string_view message) {
+    std::string printable;
+    for (const char c : message) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+            printable += escaped;
+        } else {
+            printable += c;
+        }
+    }
+    return printable;
 }
 
 std::string Lower(std::string_view text) {
@@ -343,7 +360,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
             return app.exit(error, streams.out, streams.err);
         }
-        streams.err << kProgram << ": " << error.what() << " (see --help)\n";
+        streams.err << kProgram << ": " << Printable(error.what()) << " (see --help)\n";
         return 2;
     } catch (const UsageError &error) {
         streams.err << kProgram << ": " << error.what() << '\n';

@@ -4,6 +4,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -11,8 +12,10 @@
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition) std::abort();
+void Require(bool condition, const char *what) {
+    if (condition) return;
+    std::fprintf(stderr, "not so: %s\n", what);
+    std::abort();
 }
 
 std::size_t CountLines(const std::string &text) {
@@ -56,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::istringstream in(text);
     std::ostringstream out, err;
     const int status = names::Run(arguments, {in, out, err, terminal});
-    Require(status == 0 || status == 1 || status == 2);
+    Require(status == 0 || status == 1 || status == 2, "exit status 0, 1 or 2");
     if (status == 2) {
-        Require(out.str().empty() && CountLines(err.str()) == 1);
+        Require(out.str().empty() && CountLines(err.str()) == 1, "a usage error: no output, one line");
         return 0;
     }
-    Require((status == 1) == !err.str().empty());
+    Require((status == 1) == !err.str().empty(), "exit status 1 exactly when something was said");
     const std::size_t rows = CountLines(out.str()) - (json ? 0 : 1);  // less the header
     const std::size_t ended = rows + CountLines(err.str());
-    Require(filtered ? ended <= CountLines(text) : ended == CountLines(text));
+    Require(filtered ? ended <= CountLines(text) : ended == CountLines(text), "one row or error a line");
     return 0;
 }

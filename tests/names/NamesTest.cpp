@@ -282,6 +282,7 @@ TEST(NamesErrors, EachSaysWhatAndTheOtherNamesAreStillPrinted) {
          "norvessa-names: --surname \"王小\" is not one character\n",
          {}},
         {{"--surname", "王"}, "", 2, "", {}},
+        {{"--format", "a\n\x1b[2Jb", "王小明"}, "", 2, "", {}},
         {{"--surname", "王", "--given-from", "大", "王小明"}, "", 2, "", {}},
     };
     for (const auto &c : cases) {
@@ -293,6 +294,7 @@ TEST(NamesErrors, EachSaysWhatAndTheOtherNamesAreStillPrinted) {
         } else {
             EXPECT_EQ(Lines(result.err).size(), 1u) << what << ": one line\n" << result.err;
         }
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << what << ": nothing a terminal acts on";
         std::vector<std::string> rows;
         for (const std::string &line : Lines(result.out)) rows.push_back(line.substr(0, line.find('\t')));
         if (c.status == 2) {
