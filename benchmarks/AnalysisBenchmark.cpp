@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <opencc/SimpleConverter.hpp>
 #include <unicode/ucnv.h>
+#include <opencc/SimpleConverter.hpp>
 
 #include "CharTw.h"
 #include "Cp950.h"
@@ -62,13 +62,15 @@ const std::vector<Name> &Names() {
 void TableRead(benchmark::State &state) {
     std::array<std::uint8_t, 0x10000> table{};
     for (const analysis::StrokeRun &run : analysis::StrokeRuns()) {
-        for (unsigned code = run.first; code <= run.last; ++code) table[code] = static_cast<std::uint8_t>(run.strokes);
+        for (unsigned code = run.first; code <= run.last; ++code)
+            table[code] = static_cast<std::uint8_t>(run.strokes);
     }
     const std::vector<Name> &names = Names();
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string &text = names[i++ % kNames].big5[0];
-        benchmark::DoNotOptimize(table[static_cast<unsigned char>(text[0]) * 256u + static_cast<unsigned char>(text[1])]);
+        benchmark::DoNotOptimize(
+            table[static_cast<unsigned char>(text[0]) * 256u + static_cast<unsigned char>(text[1])]);
     }
 }
 BENCHMARK(TableRead);
@@ -123,39 +125,55 @@ BENCHMARK(CopyOfTexts<analysis::DetailedExplanationTexts>)->Name("CopyOfThreeTex
 template <auto Texts>
 void ExplanationTexts(benchmark::State &state) {
     std::vector<analysis::NameAnalysis> analyses;
-    for (const Name &name : Names()) analyses.push_back(analysis::AnalyseName(name.big5[0], name.big5[1], name.big5[2]));
+    for (const Name &name : Names())
+        analyses.push_back(analysis::AnalyseName(name.big5[0], name.big5[1], name.big5[2]));
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(Texts(analyses[i++ % kNames]));
 }
 BENCHMARK(ExplanationTexts<analysis::SimpleExplanationTexts>)->Name("SimpleExplanationTexts");
 BENCHMARK(ExplanationTexts<analysis::DetailedExplanationTexts>)->Name("DetailedExplanationTexts");
 
+// The names as whole Big5 texts.
+const std::vector<std::string> &Big5Names() {
+    static const std::vector<std::string> big5 = [] {
+        std::vector<std::string> joined;
+        for (const Name &name : Names()) joined.push_back(name.big5[0] + name.big5[1] + name.big5[2]);
+        return joined;
+    }();
+    return big5;
+}
+
+UConverter *OpenCp950() {
+    UErrorCode status = U_ZERO_ERROR;
+    return ucnv_open("windows-950", &status);
+}
+
+// One name into code page 950 through ICU alone.
+int32_t IcuFromUChars(UConverter *converter, const std::u16string &text) {
+    char bytes[16];
+    UErrorCode status = U_ZERO_ERROR;
+    return ucnv_fromUChars(converter, bytes, sizeof bytes, reinterpret_cast<const UChar *>(text.data()),
+                           static_cast<int32_t>(text.size()), &status);
+}
+
 // Floor of the conversions: ICU itself, with a converter kept open.
 void IcuFromUChars(benchmark::State &state) {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter *converter = ucnv_open("windows-950", &status);
+    UConverter *converter = OpenCp950();
     const std::vector<Name> &names = Names();
     std::size_t i = 0;
-    char bytes[16];
-    for (auto _ : state) {
-        const std::u16string &text = names[i++ % kNames].utf16;
-        benchmark::DoNotOptimize(ucnv_fromUChars(converter, bytes, sizeof bytes,
-                                                 reinterpret_cast<const UChar *>(text.data()),
-                                                 static_cast<int32_t>(text.size()), &status));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(IcuFromUChars(converter, names[i++ % kNames].utf16));
     ucnv_close(converter);
 }
 BENCHMARK(IcuFromUChars);
 
 void IcuToUChars(benchmark::State &state) {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter *converter = ucnv_open("windows-950", &status);
-    std::vector<std::string> big5;
-    for (const Name &name : Names()) big5.push_back(name.big5[0] + name.big5[1] + name.big5[2]);
+    UConverter *converter = OpenCp950();
+    const std::vector<std::string> &names = Big5Names();
     std::size_t i = 0;
-    UChar units[16];
     for (auto _ : state) {
-        const std::string &text = big5[i++ % kNames];
+        const std::string &text = names[i++ % kNames];
+        UChar units[16];
+        UErrorCode status = U_ZERO_ERROR;
         benchmark::DoNotOptimize(
             ucnv_toUChars(converter, units, 16, text.data(), static_cast<int32_t>(text.size()), &status));
     }
@@ -167,14 +185,9 @@ BENCHMARK(IcuToUChars);
 void IcuOpenedEachCall(benchmark::State &state) {
     const std::vector<Name> &names = Names();
     std::size_t i = 0;
-    char bytes[16];
     for (auto _ : state) {
-        UErrorCode status = U_ZERO_ERROR;
-        UConverter *converter = ucnv_open("windows-950", &status);
-        const std::u16string &text = names[i++ % kNames].utf16;
-        benchmark::DoNotOptimize(ucnv_fromUChars(converter, bytes, sizeof bytes,
-                                                 reinterpret_cast<const UChar *>(text.data()),
-                                                 static_cast<int32_t>(text.size()), &status));
+        UConverter *converter = OpenCp950();
+        benchmark::DoNotOptimize(IcuFromUChars(converter, names[i++ % kNames].utf16));
         ucnv_close(converter);
     }
 }
@@ -188,10 +201,9 @@ void Cp950FromUtf16(benchmark::State &state) {
 BENCHMARK(Cp950FromUtf16);
 
 void Utf16FromCp950(benchmark::State &state) {
-    std::vector<std::string> big5;
-    for (const Name &name : Names()) big5.push_back(name.big5[0] + name.big5[1] + name.big5[2]);
+    const std::vector<std::string> &names = Big5Names();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(analysis::Utf16FromCp950(big5[i++ % kNames]));
+    for (auto _ : state) benchmark::DoNotOptimize(analysis::Utf16FromCp950(names[i++ % kNames]));
 }
 BENCHMARK(Utf16FromCp950);
 

@@ -49,6 +49,16 @@ void CommitFromInputMethod(const QString &text) {
     QApplication::sendEvent(Focus(), &commit);
 }
 
+// Typed, pasted or committed by an input method, as the data row says.
+void Enter(const QString &how, const QString &text) {
+    if (how == "type")
+        Type(text);
+    else if (how == "paste")
+        Paste(text);
+    else
+        CommitFromInputMethod(text);
+}
+
 void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
 }  // namespace
@@ -340,12 +350,7 @@ private slots:
         for (qsizetype i = 0; i < selected.size(); ++i) Press(Qt::Key_Left, Qt::ShiftModifier);
         QCOMPARE(form->Edit3->selectedText(), selected);
         QSignalSpy changes(form->Edit3, &QLineEdit::textChanged);
-        if (how == "type")
-            Type(input);
-        else if (how == "paste")
-            Paste(input);
-        else
-            CommitFromInputMethod(input);
+        Enter(how, input);
         QCOMPARE(form->Edit3->text(), after);
         // An edit of which nothing fits is refused whole: no change at all. Any
         // other is one change, even back to the same text.
@@ -390,12 +395,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, strokes);
         QCOMPARE(form->Edit1->selectedText(), "王");
-        if (how == "type")
-            Type(input);
-        else if (how == "paste")
-            Paste(input);
-        else
-            CommitFromInputMethod(input);
+        Enter(how, input);
         QCOMPARE(form->Edit1->text(), shown);
         QCOMPARE(Focus(), ToBig5(shown).size() == 2 ? static_cast<QWidget *>(form->Edit2) : form->Edit1);
         Click(form->Button1);
@@ -522,7 +522,8 @@ private slots:
         };
         // clang-format on
         for (const auto &row : rows) {
-            QTest::addRow("%s at start", row.control) << row.control << false << row.before << row.description;
+            QTest::addRow("%s at start", row.control)
+                << row.control << false << row.before << row.description;
             QTest::addRow("%s analysed", row.control) << row.control << true << row.after << row.description;
         }
     }
@@ -533,12 +534,12 @@ private slots:
         QFETCH(QString, description);
         if (analysed) Click(form->Button1);
         const std::pair<const char *, QWidget *> controls[] = {
-            {"Edit1", form->Edit1},         {"Edit2", form->Edit2},         {"Edit3", form->Edit3},
-            {"Label2", form->Label2},       {"Label3", form->Label3},       {"Label4", form->Label4},
-            {"Label5", form->Label5},       {"Label10", form->Label10},     {"Label14", form->Label14},
-            {"Label15", form->Label15},     {"Label16", form->Label16},     {"Shape1", form->Shape1},
-            {"Panel1", form->Panel1},       {"Panel4", form->Panel4},       {"GroupBox1", form->GroupBox1},
-            {"GroupBox2", form->GroupBox2}, {"Memo1", form->Memo1},         {"Button1", form->Button1},
+            {"Edit1", form->Edit1},         {"Edit2", form->Edit2},     {"Edit3", form->Edit3},
+            {"Label2", form->Label2},       {"Label3", form->Label3},   {"Label4", form->Label4},
+            {"Label5", form->Label5},       {"Label10", form->Label10}, {"Label14", form->Label14},
+            {"Label15", form->Label15},     {"Label16", form->Label16}, {"Shape1", form->Shape1},
+            {"Panel1", form->Panel1},       {"Panel4", form->Panel4},   {"GroupBox1", form->GroupBox1},
+            {"GroupBox2", form->GroupBox2}, {"Memo1", form->Memo1},     {"Button1", form->Button1},
             {"Button2", form->Button2},     {"Button3", form->Button3},
         };
         const auto named = std::find_if(std::begin(controls), std::end(controls),
