@@ -32,6 +32,8 @@ for page in norvessa norvessa-names; do
     zcat "/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH"
 done
 /usr/bin/norvessa-names --format tsv 王小明 | grep -q "^王小明	4	3	8	5	7	11	15	9"
+# OpenCC, which the programs open only when a character needs it.
+/usr/bin/norvessa-names --format tsv 陈大文 | grep -q "^陳大文	11	"
 
 source "$here/../desktop.sh"
 run_on_desktop env -u QT_QPA_PLATFORM /usr/bin/norvessa &
