@@ -20,23 +20,16 @@ namespace analysis {
 // library or tables that cannot be opened throw.
 class TraditionalForms::Tables {
 public:
-    explicit Tables(const std::string &config) {
-        library_ = dlopen("libopencc.so.1.1", RTLD_NOW | RTLD_LOCAL);
+    explicit Tables(const std::string &config) : library_(dlopen("libopencc.so.1.1", RTLD_NOW | RTLD_LOCAL)) {
         if (!library_) throw std::runtime_error(dlerror());
         open_ = Symbol<decltype(&opencc_open)>("opencc_open");
         convert_ = Symbol<decltype(&opencc_convert_utf8)>("opencc_convert_utf8");
         free_ = Symbol<decltype(&opencc_convert_utf8_free)>("opencc_convert_utf8_free");
         close_ = Symbol<decltype(&opencc_close)>("opencc_close");
         converter_ = open_(config.c_str());
-        if (converter_ == reinterpret_cast<opencc_t>(-1)) {
-            dlclose(library_);
-            throw std::runtime_error("cannot read the tables of " + config);
-        }
+        if (converter_ == reinterpret_cast<opencc_t>(-1)) throw std::runtime_error("cannot read " + config);
     }
-    ~Tables() {
-        close_(converter_);
-        dlclose(library_);
-    }
+    ~Tables() { close_(converter_); }
     Tables(const Tables &) = delete;
     Tables &operator=(const Tables &) = delete;
 
@@ -51,15 +44,15 @@ public:
 private:
     template <typename Function>
     Function Symbol(const char *name) {
-        void *symbol = dlsym(library_, name);
-        if (!symbol) {
-            dlclose(library_);
-            throw std::runtime_error(std::string("no ") + name + " in OpenCC");
-        }
+        void *symbol = dlsym(library_.get(), name);
+        if (!symbol) throw std::runtime_error(std::string("no ") + name + " in OpenCC");
         return reinterpret_cast<Function>(symbol);
     }
 
-    void *library_ = nullptr;
+    struct LibraryCloser {
+        void operator()(void *library) const { dlclose(library); }
+    };
+    std::unique_ptr<void, LibraryCloser> library_;  // closed last
     decltype(&opencc_open) open_ = nullptr;
     decltype(&opencc_convert_utf8) convert_ = nullptr;
     decltype(&opencc_convert_utf8_free) free_ = nullptr;
@@ -102,9 +95,10 @@ char32_t TraditionalForms::Of(char32_t character) {
             converted = tables_->Convert(std::string(utf8, static_cast<std::size_t>(length)));
         } catch (...) {
         }
+        // One character, or the character stays itself.
         int32_t at = 0;
         UChar32 first = U_SENTINEL;
-        U8_NEXT(converted.data(), at, static_cast<int32_t>(converted.size()), first);
+        if (!converted.empty()) U8_NEXT(converted.data(), at, static_cast<int32_t>(converted.size()), first);
         if (first >= 0 && at == static_cast<int32_t>(converted.size())) form = static_cast<char32_t>(first);
     }
     known_.emplace(character, form);

@@ -1,7 +1,7 @@
 #pragma once
-// The application object: its title and icon, what its controls tell a screen
-// reader, and an error that escapes an
-// event handler shown in an error box under the title while the loop goes on.
+// The application object: its title, icon and font, what its controls tell a
+// screen reader, and an error that escapes an event handler shown in an error
+// box under the title while the loop goes on.
 
 #include <QApplication>
 

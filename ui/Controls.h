@@ -1,5 +1,7 @@
 #pragma once
-// The two controls whose native behaviour Qt's own widgets lack.
+// What the window's controls share: their fonts, their text in code page 950,
+// what a screen reader hears of them, and the two controls whose native
+// behaviour Qt's own widgets lack.
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
