@@ -58,6 +58,20 @@ const std::vector<Name> &Names() {
     return names;
 }
 
+// Times one call of measure on each item in turn, for as long as the benchmark runs.
+template <typename Item, typename Measure>
+void OnEach(benchmark::State &state, const std::vector<Item> &items, Measure measure) {
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(measure(items[i++ % kNames]));
+}
+
+// The code of a name's surname character.
+Big5Code SurnameCode(const Name &name) {
+    const std::string &text = name.big5[0];
+    return static_cast<Big5Code>(static_cast<unsigned char>(text[0]) * 256u +
+                                 static_cast<unsigned char>(text[1]));
+}
+
 // Floor: what any lookup must do at least, one read of a 64 K byte table.
 void TableRead(benchmark::State &state) {
     std::array<std::uint8_t, 0x10000> table{};
@@ -65,50 +79,30 @@ void TableRead(benchmark::State &state) {
         for (unsigned code = run.first; code <= run.last; ++code)
             table[code] = static_cast<std::uint8_t>(run.strokes);
     }
-    const std::vector<Name> &names = Names();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const std::string &text = names[i++ % kNames].big5[0];
-        benchmark::DoNotOptimize(
-            table[static_cast<unsigned char>(text[0]) * 256u + static_cast<unsigned char>(text[1])]);
-    }
+    OnEach(state, Names(), [&table](const Name &name) { return table[SurnameCode(name)]; });
 }
 BENCHMARK(TableRead);
 
 void GetStrokeCount(benchmark::State &state) {
-    const std::vector<Name> &names = Names();
-    std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(analysis::GetStrokeCount(names[i++ % kNames].big5[0]));
+    OnEach(state, Names(), [](const Name &name) { return analysis::GetStrokeCount(name.big5[0]); });
 }
 BENCHMARK(GetStrokeCount);
 
 // What a naive implementation does: try each run in turn.
 void LinearSearchOfRuns(benchmark::State &state) {
-    const std::vector<Name> &names = Names();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const std::string &text = names[i++ % kNames].big5[0];
-        const Big5Code code = static_cast<Big5Code>(static_cast<unsigned char>(text[0]) * 256u +
-                                                    static_cast<unsigned char>(text[1]));
-        int strokes = 0;
+    OnEach(state, Names(), [](const Name &name) {
+        const Big5Code code = SurnameCode(name);
         for (const analysis::StrokeRun &run : analysis::StrokeRuns()) {
-            if (code >= run.first && code <= run.last) {
-                strokes = run.strokes;
-                break;
-            }
+            if (code >= run.first && code <= run.last) return run.strokes;
         }
-        benchmark::DoNotOptimize(strokes);
-    }
+        return 0;
+    });
 }
 BENCHMARK(LinearSearchOfRuns);
 
 void AnalyseName(benchmark::State &state) {
-    const std::vector<Name> &names = Names();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Name &name = names[i++ % kNames];
-        benchmark::DoNotOptimize(analysis::AnalyseName(name.big5[0], name.big5[1], name.big5[2]));
-    }
+    OnEach(state, Names(),
+           [](const Name &name) { return analysis::AnalyseName(name.big5[0], name.big5[1], name.big5[2]); });
 }
 BENCHMARK(AnalyseName);
 
@@ -127,8 +121,7 @@ void ExplanationTexts(benchmark::State &state) {
     std::vector<analysis::NameAnalysis> analyses;
     for (const Name &name : Names())
         analyses.push_back(analysis::AnalyseName(name.big5[0], name.big5[1], name.big5[2]));
-    std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(Texts(analyses[i++ % kNames]));
+    OnEach(state, analyses, Texts);
 }
 BENCHMARK(ExplanationTexts<analysis::SimpleExplanationTexts>)->Name("SimpleExplanationTexts");
 BENCHMARK(ExplanationTexts<analysis::DetailedExplanationTexts>)->Name("DetailedExplanationTexts");
@@ -159,59 +152,46 @@ int32_t IcuFromUChars(UConverter *converter, const std::u16string &text) {
 // Floor of the conversions: ICU itself, with a converter kept open.
 void IcuFromUChars(benchmark::State &state) {
     UConverter *converter = OpenCp950();
-    const std::vector<Name> &names = Names();
-    std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(IcuFromUChars(converter, names[i++ % kNames].utf16));
+    OnEach(state, Names(), [converter](const Name &name) { return IcuFromUChars(converter, name.utf16); });
     ucnv_close(converter);
 }
 BENCHMARK(IcuFromUChars);
 
 void IcuToUChars(benchmark::State &state) {
     UConverter *converter = OpenCp950();
-    const std::vector<std::string> &names = Big5Names();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const std::string &text = names[i++ % kNames];
+    OnEach(state, Big5Names(), [converter](const std::string &text) {
         UChar units[16];
         UErrorCode status = U_ZERO_ERROR;
-        benchmark::DoNotOptimize(
-            ucnv_toUChars(converter, units, 16, text.data(), static_cast<int32_t>(text.size()), &status));
-    }
+        return ucnv_toUChars(converter, units, 16, text.data(), static_cast<int32_t>(text.size()), &status);
+    });
     ucnv_close(converter);
 }
 BENCHMARK(IcuToUChars);
 
 // How the conversion was made before: a converter opened for every call.
 void IcuOpenedEachCall(benchmark::State &state) {
-    const std::vector<Name> &names = Names();
-    std::size_t i = 0;
-    for (auto _ : state) {
+    OnEach(state, Names(), [](const Name &name) {
         UConverter *converter = OpenCp950();
-        benchmark::DoNotOptimize(IcuFromUChars(converter, names[i++ % kNames].utf16));
+        const int32_t length = IcuFromUChars(converter, name.utf16);
         ucnv_close(converter);
-    }
+        return length;
+    });
 }
 BENCHMARK(IcuOpenedEachCall);
 
 void Cp950FromUtf16(benchmark::State &state) {
-    const std::vector<Name> &names = Names();
-    std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(analysis::Cp950FromUtf16(names[i++ % kNames].utf16));
+    OnEach(state, Names(), [](const Name &name) { return analysis::Cp950FromUtf16(name.utf16); });
 }
 BENCHMARK(Cp950FromUtf16);
 
 void Utf16FromCp950(benchmark::State &state) {
-    const std::vector<std::string> &names = Big5Names();
-    std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(analysis::Utf16FromCp950(names[i++ % kNames]));
+    OnEach(state, Big5Names(), [](const std::string &text) { return analysis::Utf16FromCp950(text); });
 }
 BENCHMARK(Utf16FromCp950);
 
 // A Big5 name through the replacement: the plain conversion does it all.
 void Cp950FromInputOfBig5(benchmark::State &state) {
-    const std::vector<Name> &names = Names();
-    std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(analysis::Cp950FromInput(names[i++ % kNames].utf16));
+    OnEach(state, Names(), [](const Name &name) { return analysis::Cp950FromInput(name.utf16); });
 }
 BENCHMARK(Cp950FromInputOfBig5);
 

@@ -26,20 +26,23 @@ QFont KaiFont(int pixels) {
     return font;
 }
 
-std::string ToBig5(const QString &text) {
-    return analysis::Cp950FromUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
-                                                        static_cast<std::size_t>(text.size())));
+namespace {
+
+// Qt holds its text in UTF-16, as the conversions take it.
+std::u16string_view Utf16(const QString &text) {
+    return {reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
+
+}  // namespace
+
+std::string ToBig5(const QString &text) { return analysis::Cp950FromUtf16(Utf16(text)); }
 
 QString FromBig5(std::string_view big5) {
     const std::u16string utf16 = analysis::Utf16FromCp950(big5);
     return QString(reinterpret_cast<const QChar *>(utf16.data()), static_cast<qsizetype>(utf16.size()));
 }
 
-QString AsAnalysed(const QString &typed) {
-    return FromBig5(analysis::Cp950FromInput(std::u16string_view(
-        reinterpret_cast<const char16_t *>(typed.utf16()), static_cast<std::size_t>(typed.size()))));
-}
+QString AsAnalysed(const QString &typed) { return FromBig5(analysis::Cp950FromInput(Utf16(typed))); }
 
 namespace {
 
