@@ -58,8 +58,9 @@ def analysis(build, quick, table):
     if quick:
         arguments += ["--benchmark_min_time=0.001"]
     else:
+        # Repetitions interleaved at random, so that a figure and its floor see the same machine.
         arguments += ["--benchmark_min_time=0.2", "--benchmark_repetitions=7",
-                      "--benchmark_report_aggregates_only=true"]
+                      "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"]
     report = json.loads(subprocess.run(arguments, check=True, capture_output=True, text=True).stdout)
     times = {}
     for run in report["benchmarks"]:
