@@ -12,11 +12,11 @@ export DISPLAY=":$number"
 
 run_on_desktop() { exec setsid dbus-run-session -- "$@"; }
 
-# centre_of CONTROL_CENTRES NAME: "X,Y", the centre of a control of the window
-# in window coordinates, as the window's own layout puts it.
+# centre_of LAYOUT NAME: "X,Y", the centre of a control of the window in window
+# coordinates, from LAYOUT, what control_centres printed of the window's own layout.
 centre_of() {
     local at
-    at=$("$1" | awk -v name="$2" '$1 == name { print $2 "," $3 }')
+    at=$(awk -v name="$2" '$1 == name { print $2 "," $3 }' <<<"$1")
     [[ -n $at ]] || { echo "no control $2 in the window" >&2; return 1; }
     echo "$at"
 }

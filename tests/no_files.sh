@@ -5,7 +5,7 @@
 #   no_files.sh PROGRAM CONTROL_CENTRES
 set -euo pipefail
 program=$(realpath "$1")
-centres=$(realpath "$2")
+layout=$("$(realpath "$2")")
 here=$(dirname "$(realpath "$0")")
 root=$(mktemp -d)
 xvfb=
@@ -16,8 +16,8 @@ listing() { find "$root" -printf '%p %s %T@ %m\n' | sort; }
 before=$(listing)
 
 source "$here/desktop.sh"
-simple=$(centre_of "$centres" Button1)
-detailed=$(centre_of "$centres" Button3)
+simple=$(centre_of "$layout" Button1)
+detailed=$(centre_of "$layout" Button3)
 # The bus is the desktop's; only the program gets the empty folders.
 (cd "$root/home" &&
     run_on_desktop env -u QT_QPA_PLATFORM HOME="$root/home" XDG_CONFIG_HOME="$root/config" \

@@ -4,11 +4,11 @@
 #   tools/screenshot.sh build/ui/norvessa build/tests/control_centres docs/screenshot.png
 set -euo pipefail
 program=$(realpath "$1")
-centres=$(realpath "$2")
+layout=$("$(realpath "$2")")
 out=$3
 
 source "$(dirname "$0")/../tests/desktop.sh"
-simple=$(centre_of "$centres" Button1)
+simple=$(centre_of "$layout" Button1)
 run_on_desktop env -u QT_QPA_PLATFORM "$program" &
 app=$!
 trap 'kill -- -$app 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
