@@ -11,6 +11,7 @@
 #include <unicode/utf8.h>
 
 #include "Cp950.h"
+#include "Strokes.h"
 
 namespace analysis {
 
@@ -131,7 +132,26 @@ void AppendCharacter(char32_t character, TraditionalForms &forms, std::string &c
     }
 }
 
+// One character as the 康熙 count receives it.
+char32_t KangXiCharacter(char32_t character, TraditionalForms &forms) {
+    std::string bytes;
+    if (IsControl(static_cast<UChar32>(character))) return U'?';
+    if (Represented(character, bytes)) return KangXiStrokes(character) > 0 ? character : U'?';
+    if (const char32_t form = forms.Of(character); form != character && KangXiStrokes(form) > 0) return form;
+    return KangXiStrokes(character) > 0 ? character : U'?';
+}
+
 }  // namespace
+
+std::u32string KangXiFromInput(std::u16string_view text, TraditionalForms &forms) {
+    std::u32string characters;
+    for (std::size_t at = 0; at < text.size();) {
+        UChar32 character;
+        U16_NEXT(text.data(), at, text.size(), character);
+        characters += KangXiCharacter(static_cast<char32_t>(character), forms);
+    }
+    return characters;
+}
 
 std::string Cp950FromInput(std::u16string_view text, TraditionalForms &forms) {
     std::string cp950;

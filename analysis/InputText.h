@@ -48,4 +48,11 @@ private:
 std::string Cp950FromInput(std::u16string_view text, TraditionalForms &forms = TraditionalForms::Shared());
 std::string Cp950FromInput(std::string_view utf8, TraditionalForms &forms = TraditionalForms::Shared());
 
+// The characters of typed text as the 康熙 count receives them, by the same
+// step: one that code page 950 holds stays as it is; else its traditional
+// form, where the 康熙 table counts that (陈 as 陳, whose count numerology
+// uses); else the character itself, where the table counts it (堃). What the
+// table does not count, a code page 950 symbol included, becomes "?".
+std::u32string KangXiFromInput(std::u16string_view text, TraditionalForms &forms = TraditionalForms::Shared());
+
 }  // namespace analysis

@@ -25,6 +25,7 @@ TEST(InputText, CountsTheTraditionalFormOfWhatCodePage950Lacks) {
         {u"后干么", u"后干么", "code page 950 holds them: never changed"},
         {u"王小明", u"王小明", "Big5 as it was"},
         {u"陈大文", u"陳大文", "character by character, not as a phrase"},
+        {u"后陈干", u"后陳干", "held characters beside one that is converted"},
         {u"堃喆綉凃", u"????", "no form that code page 950 holds"},
         {u"\U0001F600", u"?", "emoji"},
         {u"\u200B", u"?", "invisible character"},
@@ -37,6 +38,24 @@ TEST(InputText, CountsTheTraditionalFormOfWhatCodePage950Lacks) {
         EXPECT_EQ(Cp950FromInput(c.typed), analysis::Cp950FromUtf16(c.analysed)) << c.what;
     }
     EXPECT_EQ(Cp950FromInput(std::string_view("陈")), Cp950FromUtf8("陳")) << "from UTF-8";
+}
+
+TEST(InputText, GivesTheKangXiCountWhatItCounts) {
+    struct Case {
+        std::u16string typed;
+        std::u32string analysed;
+        const char *what;
+    };
+    const Case cases[] = {
+        {u"陈大文", U"陳大文", "simplified: its traditional form"},
+        {u"后陈干", U"后陳干", "held by code page 950: as typed"},
+        {u"堃喆", U"堃喆", "counted, though code page 950 lacks them"},
+        {u"\U00020000", U"\U00020000", "beyond the BMP"},
+        {u"a，1\x01", U"????", "what the table does not count"},
+        {u"\U0001F600", U"?", "emoji"},
+        {u"", U"", "nothing"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(analysis::KangXiFromInput(c.typed), c.analysed) << c.what;
 }
 
 TEST(InputText, TablesThatCannotBeReadConvertNothing) {
