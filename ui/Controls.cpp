@@ -44,11 +44,21 @@ QString FromBig5(std::string_view big5) {
 
 QString AsAnalysed(const QString &typed) { return FromBig5(analysis::Cp950FromInput(Utf16(typed))); }
 
-namespace {
+QString AsAnalysedInKangXi(const QString &typed) {
+    const std::u32string characters = analysis::KangXiFromInput(Utf16(typed));
+    return QString::fromUcs4(characters.data(), static_cast<qsizetype>(characters.size()));
+}
 
-std::size_t Big5Length(const QString &text) { return ToBig5(text).size(); }
-
-}  // namespace
+QStringList AnalysedName(const QString &typed, analysis::StrokeStandard standard) {
+    const QString analysed =
+        standard == analysis::StrokeStandard::Big5 ? AsAnalysed(typed) : AsAnalysedInKangXi(typed);
+    QStringList characters;
+    for (const uint character : analysed.toUcs4()) {
+        const auto unicode = static_cast<char32_t>(character);
+        characters << QString::fromUcs4(&unicode, 1);
+    }
+    return characters;
+}
 
 // Holds a box to what is analysed and to its byte limit. Qt hands the
 // validator the text after an edit, with the cursor behind what was typed,
@@ -60,14 +70,13 @@ public:
     explicit ByteLimit(NameEdit *edit) : QValidator(edit), edit_(edit) {}
 
     State validate(QString &input, int &pos) const override {
-        // The box only ever holds characters of code page 950, all single
-        // UTF-16 units, so the cursor never splits a character here.
-        const QString upToCursor = AsAnalysed(input.left(pos));
-        const QString after = AsAnalysed(input.mid(pos));
+        // Qt's cursor never stands inside a character beyond the BMP.
+        const QString upToCursor = edit_->Analysed(input.left(pos));
+        const QString after = edit_->Analysed(input.mid(pos));
         input = upToCursor + after;
         pos = static_cast<int>(upToCursor.size());
         const auto limit = static_cast<std::size_t>(edit_->MaxLength());
-        if (Big5Length(input) <= limit) return Acceptable;
+        if (edit_->Measure(input) <= limit) return Acceptable;
 
         // The inserted text runs from where the edit began to the cursor, and
         // the old text ends with what stands after the cursor. A text that the
@@ -78,9 +87,14 @@ public:
         qsizetype from = std::clamp<qsizetype>(edit_->editStart_, 0, latest);
         if (input.left(from) != before.left(from)) from = 0;
 
-        // The old text fits, so what is measured here stays a few characters long.
+        // The old text fits, so what is measured here stays a few characters
+        // long; a character beyond the BMP is kept or dropped whole.
         qsizetype end = from;
-        while (end < pos && Big5Length(input.left(end + 1) + after) <= limit) ++end;
+        while (end < pos) {
+            const qsizetype next = end + (input.at(end).isHighSurrogate() && end + 1 < pos ? 2 : 1);
+            if (edit_->Measure(input.left(next) + after) > limit) break;
+            end = next;
+        }
         if (end == from) return Invalid;
         input = input.left(end) + after;
         pos = static_cast<int>(end);
@@ -91,9 +105,12 @@ private:
     NameEdit *edit_;
 };
 
-NameEdit::NameEdit(QWidget *parent) : QLineEdit(parent) { HoldToByteLimit(); }
+NameEdit::NameEdit(QWidget *parent, analysis::StrokeStandard standard) : QLineEdit(parent), standard_(standard) {
+    HoldToByteLimit();
+}
 
-NameEdit::NameEdit(const QString &text, const QFont &font, QWidget *parent) : QLineEdit(parent) {
+NameEdit::NameEdit(const QString &text, const QFont &font, QWidget *parent, analysis::StrokeStandard standard)
+    : QLineEdit(parent), standard_(standard) {
     setFont(font);  // first: laid out in another font, the text would load that one too
     setText(text);
     acceptedText_ = text;
@@ -127,7 +144,21 @@ void NameEdit::HoldToByteLimit() {
     setPalette(colours);
 }
 
+std::size_t NameEdit::Measure(const QString &text) const {
+    if (standard_ == analysis::StrokeStandard::Big5) return ToBig5(text).size();
+    return static_cast<std::size_t>(text.toUcs4().size());
+}
+
+QString NameEdit::Analysed(const QString &typed) const {
+    return standard_ == analysis::StrokeStandard::Big5 ? AsAnalysed(typed) : AsAnalysedInKangXi(typed);
+}
+
 std::string NameEdit::Big5Text() const { return ToBig5(text()); }
+
+char32_t NameEdit::Character() const {
+    const QList<uint> characters = text().toUcs4();
+    return characters.isEmpty() ? 0 : static_cast<char32_t>(characters.front());
+}
 
 void NameEdit::focusInEvent(QFocusEvent *event) {
     QLineEdit::focusInEvent(event);

@@ -5,9 +5,12 @@
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <QStringList>
 #include <QPushButton>
 #include <string>
 #include <string_view>
+
+#include "Strokes.h"
 
 // The window's two fonts, 新細明體 and 標楷體, at a height in pixels.
 QFont MingFont(int pixels, bool bold = false);
@@ -24,19 +27,35 @@ QString AsAnalysed(const QString &typed);
 // never the title of a group box around it, as Qt would otherwise have it.
 QAccessibleInterface *AccessibleControl(const QString &className, QObject *object);
 
-// A one-line box whose text is measured in code page 950 bytes.
+// The same for the 康熙 count: what its table does not count becomes "?".
+QString AsAnalysedInKangXi(const QString &typed);
+
+// The characters of a typed name as that standard's boxes hold them, one a box.
+QStringList AnalysedName(const QString &typed, analysis::StrokeStandard standard);
+
+// A one-line box for one character of a name. Counting by code page 950, its
+// text is measured in that code page's bytes, two at most; counting by 康熙,
+// in characters, one at most.
 class NameEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit NameEdit(QWidget *parent = nullptr);
+    explicit NameEdit(QWidget *parent = nullptr,
+                      analysis::StrokeStandard standard = analysis::StrokeStandard::Big5);
     // With the program's own initial text in that font, held as it is: it is
     // Big5 and fits, so the window opens without converting anything.
-    NameEdit(const QString &text, const QFont &font, QWidget *parent);
+    NameEdit(const QString &text, const QFont &font, QWidget *parent,
+             analysis::StrokeStandard standard = analysis::StrokeStandard::Big5);
 
-    // At most this many bytes can be typed, pasted or dropped into the box.
-    int MaxLength() const { return 2; }
+    // At most this much can be typed, pasted or dropped into the box.
+    int MaxLength() const { return standard_ == analysis::StrokeStandard::Big5 ? 2 : 1; }
+    // A text's length in the box's measure, and the text as the box holds it.
+    std::size_t Measure(const QString &text) const;
+    QString Analysed(const QString &typed) const;
+    bool IsFull() const { return Measure(text()) >= static_cast<std::size_t>(MaxLength()); }
     // The box's text as code page 950 bytes.
     std::string Big5Text() const;
+    // The box's first character, 0 when it is empty.
+    char32_t Character() const;
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -47,6 +66,7 @@ private:
     void HoldToByteLimit();
 
     friend class ByteLimit;
+    analysis::StrokeStandard standard_;
     QString acceptedText_;         // the text before the edit being validated
     int editStart_ = 0;            // where that edit began: the selection, or else the cursor
     bool leftWithWindow_ = false;  // focus went away with the window, not to another control

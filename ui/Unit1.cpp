@@ -32,11 +32,14 @@ void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour) 
 const QString kBareTexts[analysis::kGridCount] = {"天格：", "地格：", "人格：", "總格：", "外格："};
 const QString kSimpleHeading = "說明：【簡易解說】-僅供參考！";
 const QString kDetailedHeading = "說明：【詳細解說】-僅供參考！";
+// Empty until an analysis: a screen reader hears whose count each one is.
+const QString kStrokeDescriptions[3] = {"姓氏筆畫", "名字第一字筆畫", "名字第二字筆畫"};
 
 }  // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle("Norvessa");
+TForm1::TForm1(analysis::StrokeStandard standard, const QString &name, QWidget *parent)
+    : QWidget(parent, Qt::Window), standard_(standard) {
+    setWindowTitle(standard == analysis::StrokeStandard::KangXi ? "Norvessa（康熙筆畫）" : "Norvessa");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(397, 478);
@@ -72,13 +75,11 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window) {
     Label8 = CreateLabel(GroupBox2, 4, 144, kBareTexts[3], MingFont(16), clBlue);
     Label7 = CreateLabel(GroupBox2, 162, 143, kBareTexts[2], MingFont(16), clBlue);
     Label15 = CreateLabel(GroupBox2, 126, 13, "筆畫", MingFont(15), clTeal);
-    Edit2 = CreateNameEdit(101, "小", "名字第一字");
-    Edit3 = CreateNameEdit(138, "明", "名字第二字");
-    Edit1 = CreateNameEdit(65, "王", "姓氏");
-    // Empty until an analysis: a screen reader hears whose count each one is.
-    Label2->setAccessibleDescription("姓氏筆畫");
-    Label3->setAccessibleDescription("名字第一字筆畫");
-    Label4->setAccessibleDescription("名字第二字筆畫");
+    const QStringList characters = name.isEmpty() ? QStringList{"王", "小", "明"} : AnalysedName(name, standard);
+    Edit2 = CreateNameEdit(101, characters.value(1), "名字第一字");
+    Edit3 = CreateNameEdit(138, characters.value(2), "名字第二字");
+    Edit1 = CreateNameEdit(65, characters.value(0), "姓氏");
+    for (std::size_t i = 0; i < 3; ++i) StrokeLabels()[i]->setAccessibleDescription(kStrokeDescriptions[i]);
 
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setGeometry(4, 209, 388, 223);
@@ -140,7 +141,7 @@ QGroupBox *TForm1::CreateGroupBox(const QString &title, const QRect &geometry) {
 }
 
 NameEdit *TForm1::CreateNameEdit(int top, const QString &text, const QString &accessibleName) {
-    auto *edit = new NameEdit(text, KaiFont(24), GroupBox2);
+    auto *edit = new NameEdit(text, KaiFont(24), GroupBox2, standard_);
     edit->setAccessibleName(accessibleName);
     edit->setGeometry(88, top, 32, 29);
     return edit;
@@ -181,7 +182,13 @@ void TForm1::SetCaption(QLabel *label, const QString &text) {
 }
 
 void TForm1::ResetResultLabels() {
-    for (QLabel *label : {Label2, Label3, Label4}) SetCaption(label, "");
+    for (std::size_t i = 0; i < 3; ++i) {
+        SetCaption(StrokeLabels()[i], "");
+        if (standard_ == analysis::StrokeStandard::KangXi) {
+            StrokeLabels()[i]->setToolTip("");
+            StrokeLabels()[i]->setAccessibleDescription(kStrokeDescriptions[i]);
+        }
+    }
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
         SetCaption(GridLabels()[grid], kBareTexts[grid]);
     }
@@ -197,19 +204,34 @@ void TForm1::AppendToMemo(const std::string &big5) {
 }
 
 void TForm1::MoveOnWhenFull(const NameEdit *edit, QWidget *next) {
-    if (edit->Big5Text().size() >= static_cast<std::size_t>(edit->MaxLength())) next->setFocus();
+    if (edit->IsFull()) next->setFocus();
+}
+
+// The analysis of the three boxes, none of them empty. Counting by 康熙, each
+// stroke label also says how its count was made.
+analysis::NameAnalysis TForm1::AnalyseBoxes() {
+    if (standard_ == analysis::StrokeStandard::Big5) {
+        return analysis::AnalyseName(Edit1->Big5Text(), Edit2->Big5Text(), Edit3->Big5Text());
+    }
+    std::array<int, 3> strokes{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char32_t character = NameEdits()[i]->Character();
+        const analysis::StrokeCount count = analysis::CountStrokes(character, standard_);
+        strokes[i] = count.strokes;
+        const QString how = QString::fromStdString(analysis::HowCounted(character, count));
+        StrokeLabels()[i]->setToolTip(how);
+        StrokeLabels()[i]->setAccessibleDescription(how.isEmpty() ? kStrokeDescriptions[i] : how);
+    }
+    return analysis::ComputeGrids(strokes[0], strokes[1], strokes[2]);
 }
 
 void TForm1::Button1Click() {
     ResetResultLabels();
     SetCaption(Label16, kSimpleHeading);
     Memo1->clear();
-    const std::string surname = Edit1->Big5Text();
-    const std::string given1 = Edit2->Big5Text();
-    const std::string given2 = Edit3->Big5Text();
-    if (surname.empty() || given1.empty() || given2.empty()) return;
+    if (Edit1->text().isEmpty() || Edit2->text().isEmpty() || Edit3->text().isEmpty()) return;
     Button3->setEnabled(true);
-    lastAnalysis_ = analysis::AnalyseName(surname, given1, given2);
+    lastAnalysis_ = AnalyseBoxes();
 
     SetCaption(Label2, QString::number(lastAnalysis_.SurnameStrokes));
     SetCaption(Label3, QString::number(lastAnalysis_.Given1Strokes));

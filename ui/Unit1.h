@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Grids.h"
+#include "Strokes.h"
 
 class QFrame;
 class QGroupBox;
@@ -19,7 +20,12 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // Counting strokes in that standard, the code page's table unless told,
+    // and with a three-character name in its boxes, 王小明 unless told.
+    explicit TForm1(analysis::StrokeStandard standard = analysis::StrokeStandard::Big5,
+                    const QString &name = {}, QWidget *parent = nullptr);
+
+    analysis::StrokeStandard Standard() const { return standard_; }
 
     // The result of the last completed simple explanation.
     const analysis::NameAnalysis &LastAnalysis() const { return lastAnalysis_; }
@@ -75,12 +81,17 @@ private:
     // Label pairs of each grid, in grid order: heaven, ground, person, total, outer.
     std::array<QLabel *, analysis::kGridCount> GridLabels() const;
     std::array<QLabel *, analysis::kGridCount> ElementLabels() const;
+    std::array<QLabel *, 3> StrokeLabels() const { return {Label2, Label3, Label4}; }
+    std::array<NameEdit *, 3> NameEdits() const { return {Edit1, Edit2, Edit3}; }
+
+    analysis::NameAnalysis AnalyseBoxes();
 
     void SetCaption(QLabel *label, const QString &text);
     void ResetResultLabels();
     void AppendToMemo(const std::string &big5);
     void MoveOnWhenFull(const NameEdit *edit, QWidget *next);
 
+    analysis::StrokeStandard standard_;
     analysis::NameAnalysis lastAnalysis_;
 };
 

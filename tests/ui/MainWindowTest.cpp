@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "../support/Expected.h"
+#include "../support/UserInput.h"
 #include "Application.h"
 #include "Controls.h"
 #include "DetailedExplanation.h"
@@ -22,44 +23,6 @@ namespace {
 const QString kSimpleHeading = "說明：【簡易解說】-僅供參考！";
 const QString kDetailedHeading = "說明：【詳細解說】-僅供參考！";
 
-QWidget *Focus() { return QApplication::focusWidget(); }
-
-// Types each character as one key press with its text, as a keyboard or an
-// input method that sends key events does.
-void Type(const QString &text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, Focus(), Qt::Key_unknown, text.mid(i, width), Qt::NoModifier);
-        i += width - 1;
-    }
-}
-
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(Focus(), key, modifiers);
-}
-
-void Paste(const QString &text) {
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keySequence(Focus(), QKeySequence::Paste);
-}
-
-void CommitFromInputMethod(const QString &text) {
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(Focus(), &commit);
-}
-
-// Typed, pasted or committed by an input method, as the data row says.
-void Enter(const QString &how, const QString &text) {
-    if (how == "type")
-        Type(text);
-    else if (how == "paste")
-        Paste(text);
-    else
-        CommitFromInputMethod(text);
-}
-
-void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
 }  // namespace
 
@@ -326,6 +289,7 @@ private slots:
         QTest::newRow("pasting a long text") << "" << "paste" << QString(100000, QChar(0x738B)) << "王" << "" << true;
         QTest::newRow("pasting invisible characters") << "" << "paste" << "\u200B\uFEFF\u200B" << "??" << "" << true;
         QTest::newRow("pasting simplified characters") << "" << "paste" << "陈大文" << "陳" << "" << true;
+        QTest::newRow("pasting what fits only once converted") << "" << "paste" << "陈陈" << "陳" << "" << true;
         QTest::newRow("typing a simplified character into a full box") << "王" << "type" << "陈" << "王" << "" << false;
         QTest::newRow("pasting into a full box") << "王" << "paste" << "李" << "王" << "" << false;
         QTest::newRow("input method commit") << "" << "commit" << "李四" << "李" << "" << true;
