@@ -2,6 +2,8 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
+
 #include "CharTw.h"
 #include "Cp950.h"
 #include "KangXiTable.h"
@@ -47,6 +49,13 @@ std::optional<StrokeStandard> StandardNamed(std::string_view name) {
         if (known.name == name) return known.standard;
     }
     return std::nullopt;
+}
+
+int MaxStrokes(StrokeStandard standard) {
+    if (standard == StrokeStandard::KangXi) return kangxi::kMaxStrokes;
+    int most = 0;
+    for (const StrokeRun &run : StrokeRuns()) most = std::max(most, run.strokes);
+    return most;
 }
 
 int KangXiStrokes(char32_t character) {

@@ -28,6 +28,9 @@ struct StrokeCount {
     bool operator==(const StrokeCount &) const = default;
 };
 
+// The largest count of a character in the standard.
+int MaxStrokes(StrokeStandard standard);
+
 // The count of one character, given as Unicode.
 StrokeCount CountStrokes(char32_t character, StrokeStandard standard);
 

@@ -136,6 +136,7 @@ def main():
         "namespace analysis::kangxi {",
         f"inline constexpr unsigned kBlock = {BLOCK};",
         f"inline constexpr std::size_t kCounted = {len(strokes)};",
+        f"inline constexpr int kMaxStrokes = {max(strokes.values())};",
         "// The full form of each radical and its strokes, by radical number (none is 0).",
         "inline constexpr char32_t kRadicalForms[215] = {0," + ",".join(f"0x{forms[r]:X}" for r in range(1, 215)) + "};",
         "inline constexpr std::uint8_t kRadicalStrokes[215] = {" + ",".join(map(str, strokes_of_radical)) + "};",

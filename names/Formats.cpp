@@ -93,16 +93,48 @@ private:
     }
 };
 
+std::string Utf8(char32_t character) {
+    char bytes[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, character);
+    return {bytes, static_cast<std::size_t>(length)};
+}
+
+// How each character of a name was counted in 康熙: its radical's full form,
+// that form's strokes and the residual; or that it counts as a numeral.
+nlohmann::ordered_json KangXiCounts(std::string_view name) {
+    nlohmann::ordered_json counts = nlohmann::ordered_json::array();
+    for (int32_t at = 0; at < static_cast<int32_t>(name.size());) {
+        UChar32 c;
+        U8_NEXT(name.data(), at, static_cast<int32_t>(name.size()), c);
+        const auto character = static_cast<char32_t>(c);
+        const analysis::StrokeCount count = CountStrokes(character, analysis::StrokeStandard::KangXi);
+        nlohmann::ordered_json entry = {{"character", Utf8(character)}};
+        if (count.basis == analysis::StrokeCount::Basis::Radical) {
+            entry["radical"] = Utf8(count.radical);
+            entry["radical_strokes"] = count.radicalStrokes;
+            entry["residual"] = count.residual;
+        } else if (count.basis == analysis::StrokeCount::Basis::Numeral) {
+            entry["numeral"] = true;
+        }
+        counts.push_back(entry);
+    }
+    return counts;
+}
+
 class JsonWriter : public RowWriter {
 public:
-    JsonWriter(std::ostream &out, bool texts) : RowWriter(out), texts_(texts) {}
+    JsonWriter(std::ostream &out, bool texts, analysis::StrokeStandard standard)
+        : RowWriter(out), texts_(texts), standard_(standard) {}
 
     void Row(std::string_view name, const NameAnalysis &analysis, RowCache &) override {
         nlohmann::ordered_json row;
         row["name"] = name;
+        row["strokes_standard"] = analysis::NameOf(standard_);
         row["strokes"] = {{"surname", analysis.SurnameStrokes},
                           {"given1", analysis.Given1Strokes},
                           {"given2", analysis.Given2Strokes}};
+        if (standard_ == analysis::StrokeStandard::KangXi) row["kangxi"] = KangXiCounts(name);
         for (const GridName &grid : kGridNames) {
             const std::size_t at = analysis::Index(grid.grid);
             row["grids"][grid.english] = analysis.Grids[at];
@@ -126,6 +158,7 @@ public:
 
 private:
     bool texts_;
+    analysis::StrokeStandard standard_;
 };
 
 // Columns as a terminal shows them: a wide (CJK) character takes two cells.
@@ -188,10 +221,11 @@ private:
 RowWriter::RowWriter(std::ostream &out) : out_(out) {}
 RowWriter::~RowWriter() = default;
 
-std::unique_ptr<RowWriter> RowWriter::Create(Format format, bool texts, std::ostream &out) {
+std::unique_ptr<RowWriter> RowWriter::Create(Format format, bool texts, analysis::StrokeStandard standard,
+                                             std::ostream &out) {
     switch (format) {
         case Format::Table: return std::make_unique<TableWriter>(out);
-        case Format::Json: return std::make_unique<JsonWriter>(out, texts);
+        case Format::Json: return std::make_unique<JsonWriter>(out, texts, standard);
         case Format::Tsv: break;
     }
     return std::make_unique<TsvWriter>(out);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Grids.h"
+#include "Strokes.h"
 
 namespace names {
 
@@ -41,7 +42,8 @@ inline constexpr GridName kGridNames[] = {
 
 class RowWriter {
 public:
-    static std::unique_ptr<RowWriter> Create(Format format, bool texts, std::ostream &out);
+    static std::unique_ptr<RowWriter> Create(Format format, bool texts, analysis::StrokeStandard standard,
+                                             std::ostream &out);
     virtual ~RowWriter();
 
     virtual void Header() {}

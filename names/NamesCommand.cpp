@@ -1,5 +1,6 @@
 #include "NamesCommand.h"
 
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "Formats.h"
 #include "Grids.h"
 #include "InputText.h"
+#include "Strokes.h"
 
 namespace names {
 namespace {
@@ -110,17 +112,14 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-// One character as analysed: its Big5 bytes, those in UTF-8 and its strokes.
-// Code page 950 lies in the BMP, so that is a few bytes, which a table over
-// the BMP holds in place.
+// One character as analysed: the character, in UTF-8, and its strokes in the
+// standard counted.
 struct Character {
-    char big5[2];
-    std::uint8_t big5Size = 0;
-    char utf8[3];
+    char32_t analysed = 0;
+    char utf8[4];
     std::uint8_t utf8Size = 0;  // 0: not converted yet
     std::uint8_t strokes = 0;
 
-    std::string_view Big5() const { return {big5, big5Size}; }
     std::string_view Utf8() const { return {utf8, utf8Size}; }
 };
 
@@ -128,6 +127,8 @@ struct Character {
 // million names meets a few thousand characters.
 class Characters {
 public:
+    explicit Characters(analysis::StrokeStandard standard) : standard_(standard) {}
+
     // Calls use on each character of valid UTF-8 text, as analysed, while it returns true.
     template <typename Use>
     void ForEach(std::string_view utf8, Use use) {
@@ -153,30 +154,34 @@ private:
     const Character &Of(UChar32 codePoint) {
         Character &character = codePoint <= 0xFFFF ? bmp_[codePoint] : astral_[codePoint];
         if (character.utf8Size == 0) {
-            char utf8[U8_MAX_LENGTH];
-            int32_t length = 0;
-            U8_APPEND_UNSAFE(utf8, length, codePoint);
-            const std::string big5 =
-                analysis::Cp950FromInput(std::string_view(utf8, static_cast<std::size_t>(length)));
-            const std::string analysed = analysis::Utf8FromCp950(big5);
-            if (big5.size() > sizeof character.big5 || analysed.empty() ||
-                analysed.size() > sizeof character.utf8) {
-                throw std::logic_error("a character of code page 950 beyond the BMP");
+            char16_t units[U16_MAX_LENGTH];
+            int32_t size = 0;
+            U16_APPEND_UNSAFE(units, size, codePoint);
+            const std::u16string_view typed(units, static_cast<std::size_t>(size));
+            if (standard_ == analysis::StrokeStandard::Big5) {
+                const std::string big5 = analysis::Cp950FromInput(typed);
+                const std::u16string analysed = analysis::Utf16FromCp950(big5);
+                if (analysed.size() != 1) throw std::logic_error("a character of code page 950 beyond the BMP");
+                character.analysed = analysed.front();
+                character.strokes = static_cast<std::uint8_t>(analysis::GetStrokeCount(big5));
+            } else {
+                character.analysed = analysis::KangXiFromInput(typed).front();
+                character.strokes = static_cast<std::uint8_t>(analysis::KangXiStrokes(character.analysed));
             }
-            character.big5Size = static_cast<std::uint8_t>(big5.copy(character.big5, sizeof character.big5));
-            character.utf8Size =
-                static_cast<std::uint8_t>(analysed.copy(character.utf8, sizeof character.utf8));
-            character.strokes = static_cast<std::uint8_t>(analysis::GetStrokeCount(big5));
+            int32_t length = 0;
+            U8_APPEND_UNSAFE(character.utf8, length, character.analysed);
+            character.utf8Size = static_cast<std::uint8_t>(length);
         }
         return character;
     }
 
+    analysis::StrokeStandard standard_;
     std::vector<Character> bmp_ = std::vector<Character>(0x10000);
     std::unordered_map<UChar32, Character> astral_;
 };
 
-// The analysis of each three stroke counts (0 to 48), made once, with whether
-// it passes the filters and what the writer keeps of its row.
+// The analysis of each three stroke counts (0 to the standard's largest),
+// made once, with whether it passes the filters and what the writer keeps of its row.
 class Analyses {
 public:
     struct Analysed {
@@ -185,10 +190,14 @@ public:
         analysis::NameAnalysis analysis;
     };
 
-    explicit Analyses(std::vector<Filter> filters) : filters_(std::move(filters)) {}
+    Analyses(std::vector<Filter> filters, analysis::StrokeStandard standard)
+        : counts_(analysis::MaxStrokes(standard) + 1), filters_(std::move(filters)) {}
+
+    // How many counts there are, 0 included.
+    int Counts() const { return counts_; }
 
     Analysed &Of(int surname, int given1, int given2) {
-        std::unique_ptr<Analysed> &known = known_[(surname * kCounts + given1) * kCounts + given2];
+        std::unique_ptr<Analysed> &known = known_[(surname * counts_ + given1) * counts_ + given2];
         if (!known) {
             known = std::make_unique<Analysed>();
             known->analysis = analysis::ComputeGrids(surname, given1, given2);
@@ -197,12 +206,11 @@ public:
         return *known;
     }
 
-    static constexpr int kCounts = 49;
-
 private:
+    int counts_;
     std::vector<Filter> filters_;
     std::vector<std::unique_ptr<Analysed>> known_ =
-        std::vector<std::unique_ptr<Analysed>>(kCounts * kCounts * kCounts);
+        std::vector<std::unique_ptr<Analysed>>(static_cast<std::size_t>(counts_ * counts_ * counts_));
 };
 
 std::string_view Trimmed(std::string_view text) {
@@ -215,11 +223,11 @@ std::string_view Trimmed(std::string_view text) {
 class Command {
 public:
     Command(Streams streams, std::unique_ptr<RowWriter> writer, std::vector<Filter> filters,
-            Characters characters)
+            Characters characters, analysis::StrokeStandard standard)
         : streams_(streams),
           writer_(std::move(writer)),
           characters_(std::move(characters)),
-          analyses_(std::move(filters)) {}
+          analyses_(std::move(filters), standard) {}
 
     // One name, from the argument or input line of that number; a line on
     // standard error where it cannot be analysed.
@@ -247,10 +255,11 @@ public:
     // for each pair of counts, not for each pair of characters.
     void Candidates(const Character &surname, const std::vector<Character> &given) {
         // For each count of the first character, the second characters that pass, in list order.
-        std::array<std::vector<const Character *>, Analyses::kCounts> seconds;
-        std::array<bool, Analyses::kCounts> decided{};
+        std::vector<std::vector<const Character *>> seconds(static_cast<std::size_t>(analyses_.Counts()));
+        std::vector<bool> decided(static_cast<std::size_t>(analyses_.Counts()));
         for (const Character &first : given) {
-            if (std::exchange(decided[first.strokes], true)) continue;
+            if (decided[first.strokes]) continue;
+            decided[first.strokes] = true;
             for (const Character &second : given) {
                 if (analyses_.Of(surname.strokes, first.strokes, second.strokes).passes) {
                     seconds[first.strokes].push_back(&second);
@@ -291,10 +300,17 @@ const char *const kExamples = R"(Examples:
   norvessa-names 王小明 陳大文
   norvessa-names --surname 陳 --given-from 大文小明志豪 --element 天格=木 --element person=water
   norvessa-names --format json --texts < names.txt
+  norvessa-names --strokes kangxi 陳大文 鄭十堃
 
 Each name is three characters, surname first. A character that code page 950
 lacks is counted in its traditional form (陈 as 陳); one without such a form
 counts as "?". The output shows each name as analysed.
+
+Two stroke standards: big5 counts a character as code page 950's table does,
+in its modern Taiwanese form (陳 11, 江 6, 十 2); kangxi counts it as the
+康熙字典 does, each radical by its full form (陳 阜 8 + 8 = 16, 江 水 4 + 3 = 7)
+and the numerals 一 to 十 by their value (十 10), and takes any character that
+the 康熙 table counts, such as 堃 (11), which code page 950 lacks.
 
 Exit status: 0 when every name was analysed, 1 when some name could not be
 (each says why on standard error, and the others are still printed), 2 for a
@@ -329,30 +345,39 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         ->check(CLI::IsMember({"table", "tsv", "json"}));
     bool texts = false;
     app.add_flag("--texts", texts, "With --format json: the simple and detailed explanation texts too");
+    std::string standardText = "big5";
+    app.add_option("--strokes", standardText,
+                   "big5 (the default): strokes as code page 950's table counts them, the modern Taiwanese "
+                   "form (陳 11); kangxi: as the 康熙字典 counts them, each radical by its full form (陳, "
+                   "阜 8 + 8 = 16), as most name numerology does")
+        ->check(CLI::IsMember({"big5", "kangxi"}));
     app.set_version_flag("--version", std::string(kProgram) + " " + NORVESSA_VERSION);
     app.footer(kExamples);
 
     std::vector<Filter> filters;
     Format format = streams.outIsTerminal ? Format::Table : Format::Tsv;
-    Characters characters;
+    analysis::StrokeStandard standard = analysis::StrokeStandard::Big5;
+    std::optional<Characters> characters;
     std::optional<Character> surname;
     std::vector<Character> given;
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
+        standard = *analysis::StandardNamed(standardText);
+        characters.emplace(standard);
         for (const std::string &text : filterTexts) filters.push_back(ParseFilter(text));
         if (formatText == "table") format = Format::Table;
         if (formatText == "tsv") format = Format::Tsv;
         if (formatText == "json") format = Format::Json;
         if (texts && format != Format::Json) throw UsageError("--texts needs --format json");
         if (*surnameOption) {
-            const std::vector<Character> surnames = characters.OfOption("--surname", surnameText);
+            const std::vector<Character> surnames = characters->OfOption("--surname", surnameText);
             if (surnames.size() != 1)
                 throw UsageError("--surname " + Quoted(surnameText) + " is not one character");
             surname = surnames.front();
-            std::unordered_set<std::string> listed;  // a character listed twice is one candidate
-            for (const Character &character : characters.OfOption("--given-from", givenText)) {
-                if (listed.emplace(character.Big5()).second) given.push_back(character);
+            std::unordered_set<char32_t> listed;  // a character listed twice is one candidate
+            for (const Character &character : characters->OfOption("--given-from", givenText)) {
+                if (listed.insert(character.analysed).second) given.push_back(character);
             }
             if (given.empty()) throw UsageError("--given-from needs at least one character");
         }
@@ -367,8 +392,8 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         return 2;
     }
 
-    Command command(streams, RowWriter::Create(format, texts, streams.out), std::move(filters),
-                    std::move(characters));
+    Command command(streams, RowWriter::Create(format, texts, standard, streams.out), std::move(filters),
+                    std::move(*characters), standard);
     command.Header();
     if (surname) {
         command.Candidates(*surname, given);

@@ -326,3 +326,42 @@ TEST(NamesHelp, HelpVersionAndManualPage) {
     EXPECT_NE(text.find("天格"), std::string::npos) << "Chinese as it is, in UTF-8";
     EXPECT_NE(text.find("given\\-from"), std::string::npos);
 }
+
+TEST(NamesKangXi, CountsEveryNameByTheKangXiDictionary) {
+    const Result tsv = RunNames({"--strokes", "kangxi", "陳大文", "鄭十堃", "陈大文"});
+    EXPECT_EQ(tsv.status, 0) << tsv.err;
+    const std::string chen = "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土";
+    EXPECT_EQ(Lines(tsv.out), (std::vector<std::string>{
+                                  kTsvHeader, chen,
+                                  "鄭十堃\t19\t10\t11\t20\t29\t21\t40\t12\t0\t9\t1\t0\t2\t水\t水\t木\t水\t木", chen}));
+    EXPECT_EQ(RunNames({"--strokes", "big5", "陳大文"}).out, RunNames({"陳大文"}).out);
+
+    const Result json = RunNames({"--strokes", "kangxi", "--format", "json", "鄭十a"});
+    const nlohmann::json row = nlohmann::json::parse(Lines(json.out).at(0));
+    EXPECT_EQ(row["strokes_standard"], "kangxi");
+    EXPECT_EQ(row["name"], "鄭十?");
+    EXPECT_EQ(row["kangxi"], nlohmann::json::parse(R"([
+        {"character": "鄭", "radical": "邑", "radical_strokes": 7, "residual": 12},
+        {"character": "十", "numeral": true},
+        {"character": "?"}])"));
+    EXPECT_EQ(row["strokes"], nlohmann::json::parse(R"({"surname": 19, "given1": 10, "given2": 0})"));
+    const nlohmann::json big5 = nlohmann::json::parse(RunNames({"--format", "json", "鄭十堃"}).out);
+    EXPECT_EQ(big5["strokes_standard"], "big5");
+    EXPECT_FALSE(big5.contains("kangxi"));
+}
+
+TEST(NamesKangXi, CandidatesAndFiltersWorkOnTheKangXiCounts) {
+    // 江 is 6 in code page 950 and 7 in 康熙: 陳 16 + 江 7 = 23, 地格 火.
+    const Result result =
+        RunNames({"--strokes", "kangxi", "--surname", "陈", "--given-from", "江大堃", "--element", "地格=火"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> names;
+    for (const std::string &line : Lines(result.out)) names.push_back(line.substr(0, line.find('\t')));
+    EXPECT_EQ(names, (std::vector<std::string>{"name", "陳江江", "陳江大", "陳江堃"}));
+
+    const Result wrong = RunNames({"--strokes", "kanxi", "王小明"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_EQ(Lines(wrong.err).size(), 1u);
+    EXPECT_NE(RunNames({"--help"}).out.find("陳 11"), std::string::npos);
+}
