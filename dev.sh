@@ -6,6 +6,7 @@ cd "$(dirname "$0")"
 packages=(
     build-essential cmake pkg-config      # compiler and build
     libicu-dev                            # code page 950
+    unicode-data python3                  # the 康熙 stroke table, made from Unihan at build time
     libopencc-dev                         # simplified input in its traditional form
     libcli11-dev nlohmann-json3-dev       # norvessa-names: its options and JSON
     help2man                              # its manual page
@@ -15,7 +16,7 @@ packages=(
 )
 # The package test (build, validate, install and start the Debian package),
 # the window driven under Xvfb inside a session bus, and the fuzz targets.
-test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-daemon python3 python3-xlib
+test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-daemon python3 python3-xlib bzip2
                clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # The benchmarks: the window started under Xvfb inside a session bus.
 bench_packages=(xvfb xauth dbus-daemon python3 python3-xlib)

@@ -59,8 +59,9 @@ int MaxStrokes(StrokeStandard standard) {
 }
 
 int KangXiStrokes(char32_t character) {
+    if (character <= 0xFFFF) return kangxi::kBmpStrokes[character];
     if (character >= 0x110000) return 0;
-    return kangxi::kStrokes[kangxi::kBlockOf[character / kangxi::kBlock]][character % kangxi::kBlock];
+    return kangxi::kStrokes[kangxi::kBlockOfStrokes[character / kangxi::kBlock]][character % kangxi::kBlock];
 }
 
 StrokeCount CountStrokes(char32_t character, StrokeStandard standard) {
@@ -71,7 +72,8 @@ StrokeCount CountStrokes(char32_t character, StrokeStandard standard) {
     }
     count.strokes = KangXiStrokes(character);
     if (count.strokes == 0) return count;
-    const int radical = kangxi::kRadicals[kangxi::kBlockOf[character / kangxi::kBlock]][character % kangxi::kBlock];
+    const int radical =
+        kangxi::kRadicals[kangxi::kBlockOfRadicals[character / kangxi::kBlock]][character % kangxi::kBlock];
     if (radical == 0) {
         count.basis = StrokeCount::Basis::Numeral;
         return count;

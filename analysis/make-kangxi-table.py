@@ -26,8 +26,8 @@ RADICAL_STROKES = [
 # Numerals count by the value they stand for.
 NUMERALS = "一二三四五六七八九十"
 
-# The table is read in blocks of this many code points; blocks without a
-# counted character share one block of zeros.
+# Beyond the BMP, the table is read in blocks of this many code points;
+# blocks without a counted character share one block of zeros.
 BLOCK = 512
 
 
@@ -114,18 +114,23 @@ def main():
     if missing:
         fail(f"{len(missing)} ideographs of code page 950 have no count: {' '.join(missing[:20])}")
 
-    blocks = sorted({code_point // BLOCK for code_point in strokes})
-    if len(blocks) >= 256:
-        fail(f"{len(blocks)} blocks do not fit a byte's index")
-    index = [0] * (0x110000 // BLOCK)
-    for number, block in enumerate(blocks, start=1):
-        index[block] = number
-
-    def rows(values):
-        yield "    {},"
-        for block in blocks:
+    # The BMP, where nearly every name's characters lie, is one flat table of
+    # strokes, read in one step; the rest is read in blocks.
+    def blocked(values):
+        blocks = sorted({code_point // BLOCK for code_point in values})
+        if len(blocks) >= 256:
+            fail(f"{len(blocks)} blocks do not fit a byte's index")
+        index = [0] * (0x110000 // BLOCK)
+        rows = ["    {},"]
+        for number, block in enumerate(blocks, start=1):
+            index[block] = number
             cells = [values.get(block * BLOCK + offset, 0) for offset in range(BLOCK)]
-            yield "    {" + ",".join(map(str, cells)) + "},"
+            rows.append("    {" + ",".join(map(str, cells)) + "},")
+        return index, len(blocks) + 1, rows
+
+    bmp = [strokes.get(code_point, 0) for code_point in range(0x10000)]
+    beyond_index, beyond_blocks, beyond_rows = blocked({c: n for c, n in strokes.items() if c > 0xFFFF})
+    radical_index, radical_blocks, radical_rows = blocked(radicals)
 
     version = re.search(r"Version (\S+)", (folder / "ReadMe.txt").read_text(encoding="utf-8", errors="replace"))
     text = [
@@ -140,15 +145,17 @@ def main():
         "// The full form of each radical and its strokes, by radical number (none is 0).",
         "inline constexpr char32_t kRadicalForms[215] = {0," + ",".join(f"0x{forms[r]:X}" for r in range(1, 215)) + "};",
         "inline constexpr std::uint8_t kRadicalStrokes[215] = {" + ",".join(map(str, strokes_of_radical)) + "};",
-        "// Each block's row in the tables below; 0: no counted character.",
-        "inline constexpr std::uint8_t kBlockOf[0x110000 / kBlock] = {" + ",".join(map(str, index)) + "};",
-        "// Each code point's strokes, 0 where it has none.",
-        f"inline constexpr std::uint8_t kStrokes[{len(blocks) + 1}][kBlock] = {{",
-        *rows(strokes),
+        "// Each BMP code point's strokes, 0 where it has none.",
+        "inline constexpr std::uint8_t kBmpStrokes[0x10000] = {" + ",".join(map(str, bmp)) + "};",
+        "// Beyond the BMP: each block's row in the table below (0: none counted), and the strokes.",
+        "inline constexpr std::uint8_t kBlockOfStrokes[0x110000 / kBlock] = {" + ",".join(map(str, beyond_index)) + "};",
+        f"inline constexpr std::uint8_t kStrokes[{beyond_blocks}][kBlock] = {{",
+        *beyond_rows,
         "};",
-        "// Each code point's radical; 0 for a numeral.",
-        f"inline constexpr std::uint8_t kRadicals[{len(blocks) + 1}][kBlock] = {{",
-        *rows(radicals),
+        "// Each code point's radical, 0 for a numeral, in blocks as above.",
+        "inline constexpr std::uint8_t kBlockOfRadicals[0x110000 / kBlock] = {" + ",".join(map(str, radical_index)) + "};",
+        f"inline constexpr std::uint8_t kRadicals[{radical_blocks}][kBlock] = {{",
+        *radical_rows,
         "};",
         "}  // namespace analysis::kangxi",
     ]

@@ -17,6 +17,7 @@
 #include "Grids.h"
 #include "InputText.h"
 #include "SimpleExplanation.h"
+#include "Strokes.h"
 
 namespace {
 
@@ -87,6 +88,12 @@ void GetStrokeCount(benchmark::State &state) {
     OnEach(state, Names(), [](const Name &name) { return analysis::GetStrokeCount(name.big5[0]); });
 }
 BENCHMARK(GetStrokeCount);
+
+// The same character counted by 康熙, from its Unicode code point.
+void KangXiStrokes(benchmark::State &state) {
+    OnEach(state, Names(), [](const Name &name) { return analysis::KangXiStrokes(name.utf16[0]); });
+}
+BENCHMARK(KangXiStrokes);
 
 // What a naive implementation does: try each run in turn.
 void LinearSearchOfRuns(benchmark::State &state) {

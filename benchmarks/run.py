@@ -14,6 +14,7 @@ import argparse
 import json
 import os
 import random
+import select
 import statistics
 import subprocess
 import sys
@@ -78,6 +79,7 @@ def analysis(build, quick, table):
         table.add(figure, value, floor if floor_times == 1 else f"{floor_times} × {floor}", floor_value, unit, goal)
 
     add("GetStrokeCount", "TableRead", ("<=", 1.5))
+    add("KangXiStrokes", "TableRead", ("<=", 1.5))
     table.add("LinearSearchOfRuns", times["LinearSearchOfRuns"], "GetStrokeCount", times["GetStrokeCount"],
               "ns", (">=", 20))
     add("AnalyseName", "GetStrokeCount", floor_times=3)
@@ -91,38 +93,52 @@ def analysis(build, quick, table):
     add("Cp950FromInputLaterCalls", "Cp950FromInputOfBig5")
 
 
-# The window's start-up: run inside a session bus, under one Xvfb.
+# The window's start-up: run inside a session bus, under one Xvfb. Its floor is
+# the same widget tree built of plain Qt widgets; the windows with the fonts
+# alone and with nothing are for reference.
 def startup(build, quick, table):
-    programs = [os.path.join(build, "ui", "norvessa"),
-                os.path.join(build, "benchmarks", "empty_window"),
-                os.path.join(build, "benchmarks", "font_window")]
-    rounds = 1 if quick else 15
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    try:
-        display = ":" + xvfb.stdout.readline().strip()
-        environment = dict(os.environ, DISPLAY=display)
-        environment.pop("QT_QPA_PLATFORM", None)
-        output = subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
-                                 "--startup-inner", str(rounds), *programs],
-                                env=environment, check=True, stdout=subprocess.PIPE, text=True).stdout
-    finally:
-        xvfb.kill()
-        xvfb.wait()
+    with tempfile.TemporaryDirectory() as folder:
+        tree = os.path.join(folder, "tree.json")
+        with open(tree, "wb") as file:
+            subprocess.run([os.path.join(build, "benchmarks", "dump_window_tree")], stdout=file,
+                           stderr=subprocess.DEVNULL, check=True)
+        norvessa = os.path.join(build, "ui", "norvessa")
+        commands = {
+            "norvessa": [norvessa],
+            "kangxi": [norvessa, "--strokes=kangxi"],
+            "tree": [os.path.join(build, "benchmarks", "widget_tree"), tree],
+            "fonts": [os.path.join(build, "benchmarks", "font_window")],
+            "empty": [os.path.join(build, "benchmarks", "empty_window")],
+        }
+        rounds = 1 if quick else 15
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            display = ":" + xvfb.stdout.readline().strip()
+            environment = dict(os.environ, DISPLAY=display)
+            environment.pop("QT_QPA_PLATFORM", None)
+            output = subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
+                                     "--startup-inner", str(rounds), json.dumps(commands)],
+                                    env=environment, check=True, stdout=subprocess.PIPE, text=True).stdout
+        finally:
+            xvfb.kill()
+            xvfb.wait()
     results = json.loads(output)
-    real, empty, fonts = (results[program] for program in programs)
-    median = statistics.median
-    table.add("window start (norvessa)", median(real["start"]) * 1e3, "window with the fonts",
-              median(fonts["start"]) * 1e3, "ms", ("<=", 1.1))
-    table.add("window peak memory (norvessa)", median(real["memory"]) / 1024, "window with the fonts",
-              median(fonts["memory"]) / 1024, "MiB", ("<=", 1.1))
-    table.add("window with the fonts: start", median(fonts["start"]) * 1e3, "empty window",
-              median(empty["start"]) * 1e3, "ms")
-    table.add("window with the fonts: peak memory", median(fonts["memory"]) / 1024, "empty window",
-              median(empty["memory"]) / 1024, "MiB")
+    start = {name: statistics.median(result["start"]) * 1e3 for name, result in results.items()}
+    memory = {name: statistics.median(result["memory"]) / 1024 for name, result in results.items()}
+    table.add("window start (norvessa)", start["norvessa"], "its widget tree, plain", start["tree"], "ms",
+              ("<=", 1.05))
+    table.add("window peak memory (norvessa)", memory["norvessa"], "its widget tree, plain", memory["tree"],
+              "MiB", ("<=", 1.0))
+    table.add("window start, 康熙 (--strokes=kangxi)", start["kangxi"], "norvessa", start["norvessa"], "ms",
+              ("<=", 1.05))
+    table.add("window peak memory, 康熙", memory["kangxi"], "norvessa", memory["norvessa"], "MiB", ("<=", 1.0))
+    table.add("window start (norvessa)", start["norvessa"], "window with the fonts", start["fonts"], "ms")
+    table.add("window with the fonts: start", start["fonts"], "empty window", start["empty"], "ms")
+    table.add("window with the fonts: peak memory", memory["fonts"], "empty window", memory["empty"], "MiB")
 
 
-def startup_inner(rounds, programs):
+def startup_inner(rounds, commands):
     """Inside the session bus: each program in turn, round after round."""
     from Xlib import X, Xatom, display, protocol
 
@@ -131,22 +147,28 @@ def startup_inner(rounds, programs):
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     screen.sync()
     pid_atom = screen.intern_atom("_NET_WM_PID")
+    programs = list(commands)
     results = {program: {"start": [], "memory": []} for program in programs}
     for round_number in range(rounds):
         order = programs[round_number % len(programs):] + programs[:round_number % len(programs)]
         for program in order:
             started = time.monotonic()
-            process = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            process = subprocess.Popen(commands[program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             window = None
             deadline = started + 30
             while window is None:
                 if time.monotonic() > deadline:
                     process.kill()
                     sys.exit(f"{program}: no window mapped")
+                if not screen.pending_events():
+                    select.select([screen.fileno()], [], [], 0.1)
+                    continue
                 event = screen.next_event()
                 if event.type == X.MapNotify:
+                    # The program's own window: the one that names its process.
                     try:
-                        if event.window.get_wm_name() == "Norvessa":
+                        owner = event.window.get_full_property(pid_atom, Xatom.CARDINAL)
+                        if owner and owner.value[0] == process.pid:
                             window = event.window
                     except Exception:
                         pass
@@ -215,15 +237,24 @@ def names(build, quick, table):
               median["cat"], "ms")
 
 
+# What the 康熙 table adds to a program: its arrays, as the linker kept them.
+def kangxi_table(build, quick, table):
+    program = os.path.join(build, "names", "norvessa-names")
+    symbols = subprocess.run(["nm", "--size-sort", "-S", "-C", program], check=True, capture_output=True,
+                             text=True).stdout
+    size = sum(int(line.split()[1], 16) for line in symbols.splitlines() if "analysis::kangxi::" in line)
+    table.add("康熙 table in norvessa-names", size / 1024, "its budget", 256, "KiB", ("<=", 1.0))
+
+
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--startup-inner":
-        return startup_inner(int(sys.argv[2]), sys.argv[3:])
+        return startup_inner(int(sys.argv[2]), json.loads(sys.argv[3]))
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--quick", action="store_true")
     args = parser.parse_args()
     table = Table()
-    for measure in (analysis, startup, names):
+    for measure in (analysis, kangxi_table, startup, names):
         measure(os.path.abspath(args.build), args.quick, table)
     table.print()
     if args.quick:
