@@ -49,6 +49,13 @@ NameAnalysis ComputeGrids(std::int32_t s, std::int32_t g1, std::int32_t g2) {
     return result;
 }
 
+Element ElementNumberOfDigit(std::int32_t digit) {
+    for (std::size_t i = 0; i < std::size(kElements); ++i) {
+        if (digit == kElements[i].digits[0] || digit == kElements[i].digits[1]) return static_cast<Element>(i);
+    }
+    return Element::Water;
+}
+
 std::string ElementOfDigit(std::int32_t digit) {
     static const auto big5Names = [] {
         std::array<std::string, std::size(kElements)> names;

@@ -34,4 +34,10 @@ NameAnalysis ComputeGrids(std::int32_t surnameStrokes, std::int32_t given1Stroke
 // The Big5 name of the element of a units digit; empty outside 0..9.
 std::string ElementOfDigit(std::int32_t digit);
 
+// The five elements in the order the program lists them: 木 火 土 金 水.
+enum class Element { Wood, Fire, Earth, Metal, Water };
+inline constexpr std::size_t kElementCount = 5;
+// The element of a units digit, 0 to 9.
+Element ElementNumberOfDigit(std::int32_t digit);
+
 }  // namespace analysis

@@ -18,6 +18,7 @@
 #include "Cp950.h"
 #include "Formats.h"
 #include "Grids.h"
+#include "Candidates.h"
 #include "InputText.h"
 #include "Strokes.h"
 
@@ -46,6 +47,22 @@ std::string Quoted(std::string_view text) {
     return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A line of input as an error quotes it: its first few dozen characters, and
+// how long it was when it is longer, however long that is.
+std::string QuotedLine(std::string_view text) {
+    constexpr int32_t kShown = 40;
+    int32_t at = 0, characters = 0;
+    while (at < static_cast<int32_t>(text.size()) && characters < kShown) {
+        U8_FWD_1(text.data(), at, static_cast<int32_t>(text.size()));
+        ++characters;
+    }
+    if (at == static_cast<int32_t>(text.size())) return Quoted(text);
+    std::size_t total = 0;
+    for (int32_t rest = 0; rest < static_cast<int32_t>(text.size()); ++total)
+        U8_FWD_1(text.data(), rest, static_cast<int32_t>(text.size()));
+    return Quoted(text.substr(0, static_cast<std::size_t>(at))) + "… (" + std::to_string(total) + " characters)";
+}
+
 // A message that may hold what the user typed, its control characters
 // escaped: one line, and nothing a terminal would act on.
 std::string Printable(std::string_view message) {
@@ -69,10 +86,10 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-// --element GRID=ELEMENT: the grid's index and the element's Big5 name.
+// --element GRID=ELEMENT: the grid's index and the element.
 struct Filter {
     std::size_t grid;
-    std::string element;
+    analysis::Element element;
 };
 
 Filter ParseFilter(const std::string &text) {
@@ -94,12 +111,13 @@ Filter ParseFilter(const std::string &text) {
         throw UsageError("--element: unknown element " + Quoted(text.substr(equals + 1)) +
                          " (木 火 土 金 水, or wood fire earth metal water)");
     }
-    return {analysis::Index(gridName->grid), analysis::Cp950FromUtf8(elementName->chinese)};
+    // Listed in the order of the elements.
+    return {analysis::Index(gridName->grid), static_cast<analysis::Element>(elementName - std::begin(kElementNames))};
 }
 
 bool Passes(const analysis::NameAnalysis &analysis, const std::vector<Filter> &filters) {
     return std::all_of(filters.begin(), filters.end(), [&](const Filter &filter) {
-        return analysis.Elements[filter.grid] == filter.element;
+        return analysis::ElementNumberOfDigit(analysis.Digits[filter.grid]) == filter.element;
     });
 }
 
@@ -150,7 +168,7 @@ public:
         return characters;
     }
 
-private:
+    // A character as analysed; of one already analysed, itself.
     const Character &Of(UChar32 codePoint) {
         Character &character = codePoint <= 0xFFFF ? bmp_[codePoint] : astral_[codePoint];
         if (character.utf8Size == 0) {
@@ -175,6 +193,7 @@ private:
         return character;
     }
 
+private:
     analysis::StrokeStandard standard_;
     std::vector<Character> bmp_ = std::vector<Character>(0x10000);
     std::unordered_map<UChar32, Character> astral_;
@@ -240,7 +259,7 @@ public:
             return ++count <= characters.size();
         });
         if (count != characters.size())
-            return Error(source, number, Quoted(text) + " is not a three-character name");
+            return Error(source, number, QuotedLine(text) + " is not a three-character name");
         // As AnalyseName of the three, whose grids follow from their counts.
         Analyses::Analysed &analysed =
             analyses_.Of(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes);
@@ -250,31 +269,19 @@ public:
         writer_->Row(name_, analysed.analysis, analysed.row);
     }
 
-    // Every ordered pair of the given characters behind the surname. The grids
-    // depend on the three stroke counts alone, so the filter is decided once
-    // for each pair of counts, not for each pair of characters.
-    void Candidates(const Character &surname, const std::vector<Character> &given) {
-        // For each count of the first character, the second characters that pass, in list order.
-        std::vector<std::vector<const Character *>> seconds(static_cast<std::size_t>(analyses_.Counts()));
-        std::vector<bool> decided(static_cast<std::size_t>(analyses_.Counts()));
-        for (const Character &first : given) {
-            if (decided[first.strokes]) continue;
-            decided[first.strokes] = true;
-            for (const Character &second : given) {
-                if (analyses_.Of(surname.strokes, first.strokes, second.strokes).passes) {
-                    seconds[first.strokes].push_back(&second);
-                }
-            }
-        }
-        for (const Character &first : given) {
-            for (const Character *second : seconds[first.strokes]) {
-                name_ = surname.Utf8();
-                name_ += first.Utf8();
-                name_ += second->Utf8();
-                Analyses::Analysed &analysed = analyses_.Of(surname.strokes, first.strokes, second->strokes);
-                writer_->Row(name_, analysed.analysis, analysed.row);
-            }
-        }
+    // Every name that the query finds, in list order.
+    void Candidates(const analysis::CandidateQuery &query) {
+        const analysis::Candidates candidates(query);
+        const Character &surname = characters_.Of(query.surname);
+        candidates.ForEach([&](char32_t first, char32_t second) {
+            const Character &given1 = characters_.Of(first);
+            const Character &given2 = characters_.Of(second);
+            name_ = surname.Utf8();
+            name_ += given1.Utf8();
+            name_ += given2.Utf8();
+            Analyses::Analysed &analysed = analyses_.Of(surname.strokes, given1.strokes, given2.strokes);
+            writer_->Row(name_, analysed.analysis, analysed.row);
+        });
     }
 
     void Header() { writer_->Header(); }
@@ -299,6 +306,7 @@ private:
 const char *const kExamples = R"(Examples:
   norvessa-names 王小明 陳大文
   norvessa-names --surname 陳 --given-from 大文小明志豪 --element 天格=木 --element person=water
+  norvessa-names --surname 陳 --first-from 志 --common --exclude 死 --element 人格=木
   norvessa-names --format json --texts < names.txt
   norvessa-names --strokes kangxi 陳大文 鄭十堃
 
@@ -326,14 +334,26 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     std::vector<std::string> nameArguments;
     CLI::Option *namesOption = app.add_option(
         "names", nameArguments, "Names to analyse; without any, one name a line from standard input");
-    std::string surnameText, givenText;
+    std::string surnameText, givenText, firstText, secondText, excludedText;
     CLI::Option *surnameOption =
         app.add_option("--surname", surnameText, "The surname of candidate names (one character)");
     CLI::Option *givenOption =
         app.add_option("--given-from", givenText,
                        "Characters of which every ordered pair, repeats allowed, follows the surname");
-    surnameOption->needs(givenOption)->excludes(namesOption);
-    givenOption->needs(surnameOption);
+    CLI::Option *firstOption = app.add_option(
+        "--first-from", firstText,
+        "Characters for the first given position (one: a generation character); instead of --given-from there");
+    CLI::Option *secondOption = app.add_option(
+        "--second-from", secondText, "Characters for the second given position; instead of --given-from there");
+    bool common = false;
+    CLI::Option *commonOption = app.add_flag(
+        "--common", common,
+        "The frequently used block of code page 950 (5,401 characters) at each given position without a list");
+    CLI::Option *excludeOption =
+        app.add_option("--exclude", excludedText, "Characters never to use at a given position");
+    surnameOption->excludes(namesOption);
+    for (CLI::Option *option : {givenOption, firstOption, secondOption, commonOption, excludeOption})
+        option->needs(surnameOption);
     std::vector<std::string> filterTexts;
     app.add_option("--element", filterTexts,
                    "Keep the names whose grid has that element, as 天格=木 or heaven=wood; repeatable")
@@ -358,8 +378,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     Format format = streams.outIsTerminal ? Format::Table : Format::Tsv;
     analysis::StrokeStandard standard = analysis::StrokeStandard::Big5;
     std::optional<Characters> characters;
-    std::optional<Character> surname;
-    std::vector<Character> given;
+    std::optional<analysis::CandidateQuery> query;
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
@@ -374,12 +393,34 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
             const std::vector<Character> surnames = characters->OfOption("--surname", surnameText);
             if (surnames.size() != 1)
                 throw UsageError("--surname " + Quoted(surnameText) + " is not one character");
-            surname = surnames.front();
-            std::unordered_set<char32_t> listed;  // a character listed twice is one candidate
-            for (const Character &character : characters->OfOption("--given-from", givenText)) {
-                if (listed.insert(character.analysed).second) given.push_back(character);
+            query.emplace();
+            query->standard = standard;
+            query->surname = surnames.front().analysed;
+            // Each position's list: its own, else --given-from, else the frequently used block.
+            const auto list = [&](const char *option, const std::string &text) {
+                std::vector<char32_t> listed;
+                for (const Character &character : characters->OfOption(option, text))
+                    listed.push_back(character.analysed);
+                if (listed.empty()) throw UsageError(std::string(option) + " needs at least one character");
+                return listed;
+            };
+            const auto position = [&](CLI::Option *own, const char *option, const std::string &text) {
+                if (*own) return list(option, text);
+                if (*givenOption) return list("--given-from", givenText);
+                if (common) return analysis::FrequentlyUsedCharacters();
+                throw UsageError(std::string("--surname needs characters for both given positions: ") +
+                                 "--given-from, --first-from and --second-from, or --common");
+            };
+            query->first = position(firstOption, "--first-from", firstText);
+            query->second = position(secondOption, "--second-from", secondText);
+            for (const Character &character : characters->OfOption("--exclude", excludedText))
+                query->excluded.push_back(character.analysed);
+            for (const Filter &filter : filters) {
+                std::optional<analysis::Element> &wanted = query->elements[filter.grid];
+                // Two elements for one grid: no name has both.
+                if (wanted && *wanted != filter.element) query->first.clear();
+                wanted = filter.element;
             }
-            if (given.empty()) throw UsageError("--given-from needs at least one character");
         }
     } catch (const CLI::ParseError &error) {
         if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
@@ -395,8 +436,8 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     Command command(streams, RowWriter::Create(format, texts, standard, streams.out), std::move(filters),
                     std::move(*characters), standard);
     command.Header();
-    if (surname) {
-        command.Candidates(*surname, given);
+    if (query) {
+        command.Candidates(*query);
     } else if (!nameArguments.empty()) {
         for (std::size_t i = 0; i < nameArguments.size(); ++i) {
             command.Name("argument", i + 1, Trimmed(nameArguments[i]));

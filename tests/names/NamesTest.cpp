@@ -365,3 +365,42 @@ TEST(NamesKangXi, CandidatesAndFiltersWorkOnTheKangXiCounts) {
     EXPECT_EQ(Lines(wrong.err).size(), 1u);
     EXPECT_NE(RunNames({"--help"}).out.find("陳 11"), std::string::npos);
 }
+
+TEST(NamesCandidates, EachPositionHasItsOwnList) {
+    const auto names = [](const std::vector<std::string> &arguments) {
+        const Result result = RunNames(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> found;
+        for (const std::string &line : Lines(result.out)) found.push_back(line.substr(0, line.find('\t')));
+        found.erase(found.begin());  // the header
+        return found;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names({"--surname", "陳", "--first-from", "志", "--second-from", "明豪明"}), (Names{"陳志明", "陳志豪"}))
+        << "a generation character first; a repeat counts once";
+    EXPECT_EQ(names({"--surname", "陳", "--given-from", "大文", "--second-from", "明"}), (Names{"陳大明", "陳文明"}));
+    EXPECT_EQ(names({"--surname", "陳", "--given-from", "大文小", "--exclude", "文"}),
+              (Names{"陳大大", "陳大小", "陳小大", "陳小小"}));
+    EXPECT_EQ(names({"--surname", "陈", "--first-from", "张", "--second-from", "发"}), (Names{"陳張發"}))
+        << "simplified input";
+    EXPECT_EQ(names({"--surname", "陳", "--given-from", "大", "--element", "天格=木", "--element", "天格=火"}),
+              Names{}) << "two elements for one grid";
+
+    // The frequently used block where a position has no list of its own.
+    const Names common = names({"--surname", "陳", "--first-from", "志", "--common"});
+    EXPECT_EQ(common.size(), 5401u);
+    EXPECT_EQ(common.front(), "陳志一");
+    EXPECT_EQ(common.back(), "陳志籲");  // the block's last
+    EXPECT_EQ(names({"--surname", "陳", "--first-from", "志", "--common", "--exclude", "一"}).size(), 5400u);
+}
+
+TEST(NamesErrors, ALongLineIsQuotedByItsBeginningAndItsLength) {
+    const std::string line(100000, 'a');
+    const Result result = RunNames({}, line + "\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "norvessa-names: line 1: \"" + std::string(40, 'a') +
+                              "\"… (100000 characters) is not a three-character name\n");
+    EXPECT_EQ(RunNames({"--surname", "王"}).status, 2);
+    EXPECT_EQ(RunNames({"--common", "王小明"}).status, 2);
+    EXPECT_EQ(RunNames({"--surname", "王", "--first-from", "大"}).status, 2) << "no list for the second position";
+}

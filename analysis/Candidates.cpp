@@ -1,0 +1,173 @@
+#include "Candidates.h"
+
+#include <algorithm>
+#include <numeric>
+#include <unordered_set>
+
+#include "Cp950.h"
+
+namespace analysis {
+namespace {
+
+// The characters of a list once each, in list order, without the excluded ones.
+std::vector<char32_t> Listed(const std::vector<char32_t> &characters, const std::unordered_set<char32_t> &excluded) {
+    std::vector<char32_t> listed;
+    std::unordered_set<char32_t> seen;
+    for (const char32_t character : characters) {
+        if (!excluded.count(character) && seen.insert(character).second) listed.push_back(character);
+    }
+    return listed;
+}
+
+bool Passes(const NameAnalysis &analysis, const std::array<std::optional<Element>, kGridCount> &elements) {
+    for (std::size_t grid = 0; grid < kGridCount; ++grid) {
+        if (elements[grid] && ElementNumberOfDigit(analysis.Digits[grid]) != *elements[grid]) return false;
+    }
+    return true;
+}
+
+// A column's value for a row of given counts: what a sort by it compares.
+int ValueOf(CandidateColumn column, int surname, int first, int second) {
+    switch (column) {
+        case CandidateColumn::Name:
+        case CandidateColumn::SurnameStrokes: return surname;
+        case CandidateColumn::Given1Strokes: return first;
+        case CandidateColumn::Given2Strokes: return second;
+        case CandidateColumn::Heaven: return surname + 1;
+        case CandidateColumn::Ground: return surname + first;
+        case CandidateColumn::Person: return first + second;
+        case CandidateColumn::Total: return surname + first + second;
+        case CandidateColumn::Outer: return second + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+const std::vector<char32_t> &FrequentlyUsedCharacters() {
+    static const std::vector<char32_t> characters = [] {
+        std::string big5;
+        for (unsigned code = 0xA440; code <= 0xC67E; ++code) {
+            const unsigned trail = code & 0xFF;
+            if ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE)) {
+                big5 += static_cast<char>(code >> 8);
+                big5 += static_cast<char>(trail);
+            }
+        }
+        const std::u16string utf16 = Utf16FromCp950(big5);
+        return std::vector<char32_t>(utf16.begin(), utf16.end());  // all in the BMP
+    }();
+    return characters;
+}
+
+Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *cancelled)
+    : standard_(query.standard),
+      surname_(query.surname),
+      surnameStrokes_(CountStrokes(query.surname, query.standard).strokes),
+      strokes_(0x110000),
+      counts_(MaxStrokes(query.standard) + 1),
+      passing_(static_cast<std::size_t>(counts_)) {
+    const std::unordered_set<char32_t> excluded(query.excluded.begin(), query.excluded.end());
+    first_ = Listed(query.first, excluded);
+    second_ = Listed(query.second, excluded);
+    for (const auto *list : {&first_, &second_}) {
+        for (const char32_t character : *list) {
+            if (character < strokes_.size())
+                strokes_[character] = static_cast<std::uint8_t>(CountStrokes(character, standard_).strokes);
+        }
+    }
+    std::vector<bool> decided(static_cast<std::size_t>(counts_));
+    for (const char32_t first : first_) {
+        const int a = Strokes(first);
+        if (decided[a]) continue;
+        decided[a] = true;
+        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+            first_.clear();
+            break;
+        }
+        // Whether a second count passes after this first one, decided once.
+        std::vector<signed char> passes(static_cast<std::size_t>(counts_), -1);
+        for (std::uint32_t i = 0; i < second_.size(); ++i) {
+            signed char &pass = passes[Strokes(second_[i])];
+            if (pass < 0) pass = Passes(Analysis(first, second_[i]), query.elements) ? 1 : 0;
+            if (pass) passing_[a].push_back(i);
+        }
+    }
+    Unsort();
+}
+
+NameAnalysis Candidates::Analysis(char32_t first, char32_t second) const {
+    return ComputeGrids(surnameStrokes_, Strokes(first), Strokes(second));
+}
+
+Candidate Candidates::At(std::size_t row) const {
+    const std::size_t at = descending_ ? size_ - 1 - row : row;
+    const auto segment = static_cast<std::size_t>(std::upper_bound(ends_.begin(), ends_.end(), at) - ends_.begin());
+    const std::size_t offset = at - (segment == 0 ? 0 : ends_[segment - 1]);
+    const char32_t first = first_[segments_[segment].first];
+    const char32_t second = second_[(*segments_[segment].seconds)[offset]];
+    return {{surname_, first, second}, Analysis(first, second)};
+}
+
+void Candidates::SetSegments(std::vector<Segment> segments) {
+    segments_ = std::move(segments);
+    ends_.clear();
+    ends_.reserve(segments_.size());
+    std::size_t end = 0;
+    for (const Segment &segment : segments_) ends_.push_back(end += segment.seconds->size());
+    size_ = end;
+}
+
+void Candidates::Unsort() {
+    descending_ = false;
+    std::vector<Segment> segments;
+    for (std::uint32_t f = 0; f < first_.size(); ++f) {
+        const std::vector<std::uint32_t> &seconds = passing_[Strokes(first_[f])];
+        if (!seconds.empty()) segments.push_back({f, &seconds});
+    }
+    SetSegments(std::move(segments));
+}
+
+void Candidates::Sort(CandidateColumn column, bool descending) {
+    std::vector<Segment> segments;
+    if (column == CandidateColumn::Name) {
+        // By the characters' code points: the firsts sorted, each one's seconds sorted.
+        byValue_.assign(passing_.begin(), passing_.end());
+        for (std::vector<std::uint32_t> &seconds : byValue_) {
+            std::sort(seconds.begin(), seconds.end(),
+                      [this](std::uint32_t x, std::uint32_t y) { return second_[x] < second_[y]; });
+        }
+        std::vector<std::uint32_t> firsts(first_.size());
+        std::iota(firsts.begin(), firsts.end(), 0);
+        std::sort(firsts.begin(), firsts.end(), [this](std::uint32_t x, std::uint32_t y) { return first_[x] < first_[y]; });
+        for (const std::uint32_t f : firsts) {
+            const std::vector<std::uint32_t> &seconds = byValue_[Strokes(first_[f])];
+            if (!seconds.empty()) segments.push_back({f, &seconds});
+        }
+    } else {
+        // Each first count's passing seconds split by the column's value; then,
+        // value by value, the firsts in list order with their seconds of that value.
+        const int values = 3 * counts_ + 2;
+        byValue_.assign(static_cast<std::size_t>(counts_ * values), {});
+        std::vector<std::vector<bool>> present(static_cast<std::size_t>(values),
+                                               std::vector<bool>(static_cast<std::size_t>(counts_)));
+        for (int a = 0; a < counts_; ++a) {
+            for (const std::uint32_t s : passing_[a]) {
+                const int value = ValueOf(column, surnameStrokes_, a, Strokes(second_[s]));
+                byValue_[static_cast<std::size_t>(a * values + value)].push_back(s);
+                present[value][a] = true;
+            }
+        }
+        for (int value = 0; value < values; ++value) {
+            if (std::none_of(present[value].begin(), present[value].end(), [](bool p) { return p; })) continue;
+            for (std::uint32_t f = 0; f < first_.size(); ++f) {
+                const int a = Strokes(first_[f]);
+                if (present[value][a]) segments.push_back({f, &byValue_[static_cast<std::size_t>(a * values + value)]});
+            }
+        }
+    }
+    SetSegments(std::move(segments));
+    descending_ = descending;
+}
+
+}  // namespace analysis

@@ -1,0 +1,91 @@
+#pragma once
+// Candidate names: a surname, a list of characters for each given position,
+// characters never to use and the elements that the grids must have, in one
+// stroke standard. The grids depend on the three counts alone, so whether a
+// name passes is decided once for each pair of given counts, and the names
+// that pass are never stored: a row's name is found from its number, in list
+// order or sorted by any column.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Grids.h"
+#include "Strokes.h"
+
+namespace analysis {
+
+// The frequently used block of code page 950 (A440–C67E), 5,401 characters, in code order.
+const std::vector<char32_t> &FrequentlyUsedCharacters();
+
+struct CandidateQuery {
+    StrokeStandard standard = StrokeStandard::Big5;
+    char32_t surname = 0;
+    // Each given position's characters, as analysed, in the order to list them.
+    std::vector<char32_t> first;
+    std::vector<char32_t> second;
+    std::vector<char32_t> excluded;  // never at a given position
+    std::array<std::optional<Element>, kGridCount> elements;  // by GridKind; none: any
+};
+
+// The columns that the rows can be sorted by.
+enum class CandidateColumn { Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer };
+
+struct Candidate {
+    std::array<char32_t, 3> characters;
+    NameAnalysis analysis;
+};
+
+class Candidates {
+public:
+    // Decides the query; stops early, with no rows, once cancelled turns true.
+    explicit Candidates(const CandidateQuery &query, const std::atomic<bool> *cancelled = nullptr);
+
+    std::size_t Size() const { return size_; }
+    // The row of that number in the current order.
+    Candidate At(std::size_t row) const;
+    // Reorders the rows by a column, ties in list order; descending reverses that order.
+    void Sort(CandidateColumn column, bool descending);
+    // The list order: each first character in turn, its second characters in list order.
+    void Unsort();
+
+    // Calls use(first, second) for each row in list order, as fast as a loop.
+    template <typename Use>
+    void ForEach(Use use) const {
+        for (const char32_t first : first_) {
+            for (const std::uint32_t second : passing_[Strokes(first)]) use(first, second_[second]);
+        }
+    }
+
+private:
+    // A run of rows: one first character and a list of indices into second_.
+    struct Segment {
+        std::uint32_t first;  // index into first_
+        const std::vector<std::uint32_t> *seconds;
+    };
+
+    int Strokes(char32_t character) const { return strokes_[character]; }
+    NameAnalysis Analysis(char32_t first, char32_t second) const;
+    void SetSegments(std::vector<Segment> segments);
+
+    StrokeStandard standard_;
+    char32_t surname_;
+    int surnameStrokes_;
+    std::vector<char32_t> first_, second_;
+    std::vector<std::uint8_t> strokes_;  // by code point, of the listed characters
+    int counts_;                          // stroke counts 0 .. the standard's largest
+    // For each count of the first character, the seconds that pass, in list order.
+    std::vector<std::vector<std::uint32_t>> passing_;
+    // The same split further by the value of a column, for sorting.
+    std::vector<std::vector<std::uint32_t>> byValue_;
+    std::vector<Segment> segments_;
+    std::vector<std::size_t> ends_;  // each segment's end row
+    std::size_t size_ = 0;
+    bool descending_ = false;
+};
+
+}  // namespace analysis

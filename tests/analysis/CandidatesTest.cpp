@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Candidates.h"
+
+using analysis::Candidate;
+using analysis::CandidateColumn;
+using analysis::CandidateQuery;
+using analysis::Candidates;
+using analysis::Element;
+using analysis::GridKind;
+using analysis::StrokeStandard;
+
+namespace {
+
+using Row = std::array<char32_t, 3>;
+
+// Every pair, decided name by name, in list order.
+std::vector<Candidate> BruteForce(const CandidateQuery &query) {
+    std::vector<Candidate> rows;
+    const auto strokes = [&](char32_t c) { return analysis::CountStrokes(c, query.standard).strokes; };
+    for (const char32_t first : query.first) {
+        for (const char32_t second : query.second) {
+            const analysis::NameAnalysis analysis = analysis::ComputeGrids(strokes(query.surname), strokes(first), strokes(second));
+            bool passes = true;
+            for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+                if (query.elements[grid] && analysis::ElementNumberOfDigit(analysis.Digits[grid]) != *query.elements[grid])
+                    passes = false;
+            }
+            if (passes) rows.push_back({{query.surname, first, second}, analysis});
+        }
+    }
+    return rows;
+}
+
+std::vector<Row> Names(const std::vector<Candidate> &rows) {
+    std::vector<Row> names;
+    for (const Candidate &row : rows) names.push_back(row.characters);
+    return names;
+}
+
+std::vector<Row> Names(const Candidates &candidates) {
+    std::vector<Row> names;
+    for (std::size_t row = 0; row < candidates.Size(); ++row) names.push_back(candidates.At(row).characters);
+    return names;
+}
+
+int Value(CandidateColumn column, const Candidate &row) {
+    const analysis::NameAnalysis &a = row.analysis;
+    switch (column) {
+        case CandidateColumn::Name: return 0;
+        case CandidateColumn::SurnameStrokes: return a.SurnameStrokes;
+        case CandidateColumn::Given1Strokes: return a.Given1Strokes;
+        case CandidateColumn::Given2Strokes: return a.Given2Strokes;
+        default: return a.Grids[static_cast<std::size_t>(column) - static_cast<std::size_t>(CandidateColumn::Heaven)];
+    }
+}
+
+// A slice of the frequently used block: characters of many counts.
+std::vector<char32_t> Slice(std::size_t from, std::size_t step, std::size_t count) {
+    std::vector<char32_t> slice;
+    const std::vector<char32_t> &all = analysis::FrequentlyUsedCharacters();
+    for (std::size_t i = 0; i < count; ++i) slice.push_back(all[(from + i * step) % all.size()]);
+    return slice;
+}
+
+}  // namespace
+
+TEST(Candidates, FindsWhatDecidingEachNameFinds) {
+    std::vector<CandidateQuery> queries;
+    for (const StrokeStandard standard : {StrokeStandard::Big5, StrokeStandard::KangXi}) {
+        CandidateQuery query;
+        query.standard = standard;
+        query.surname = U'陳';
+        query.first = Slice(7, 131, 60);
+        query.second = Slice(3, 97, 70);
+        queries.push_back(query);
+        query.elements[analysis::Index(GridKind::Person)] = Element::Wood;
+        queries.push_back(query);
+        query.first = {U'志'};  // a generation character
+        queries.push_back(query);
+    }
+    for (const CandidateQuery &query : queries) {
+        const Candidates candidates(query);
+        const std::vector<Candidate> expected = BruteForce(query);
+        ASSERT_GT(expected.size(), 0u);
+        EXPECT_EQ(Names(candidates), Names(expected));
+        std::vector<Row> visited;
+        candidates.ForEach([&](char32_t first, char32_t second) { visited.push_back({query.surname, first, second}); });
+        EXPECT_EQ(visited, Names(expected));
+        EXPECT_EQ(candidates.At(0).analysis, expected.front().analysis);
+    }
+}
+
+TEST(Candidates, ListsEachCharacterOnceAndNoneExcluded) {
+    CandidateQuery query;
+    query.surname = U'王';
+    query.first = {U'大', U'文', U'大', U'小'};
+    query.second = {U'明', U'文', U'明'};
+    query.excluded = {U'文'};
+    EXPECT_EQ(Names(Candidates(query)),
+              (std::vector<Row>{{U'王', U'大', U'明'}, {U'王', U'小', U'明'}}));
+    EXPECT_EQ(analysis::FrequentlyUsedCharacters().size(), 5401u);
+}
+
+TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
+    CandidateQuery query;
+    query.standard = StrokeStandard::KangXi;
+    query.surname = U'鄭';
+    query.first = Slice(11, 53, 50);
+    query.second = Slice(5, 71, 50);
+    query.elements[analysis::Index(GridKind::Ground)] = Element::Metal;
+    const std::vector<Candidate> listed = BruteForce(query);
+    Candidates candidates(query);
+    for (int c = 0; c <= static_cast<int>(CandidateColumn::Outer); ++c) {
+        const auto column = static_cast<CandidateColumn>(c);
+        std::vector<Candidate> expected = listed;
+        std::stable_sort(expected.begin(), expected.end(), [&](const Candidate &x, const Candidate &y) {
+            if (column == CandidateColumn::Name) return x.characters < y.characters;
+            return Value(column, x) < Value(column, y);
+        });
+        candidates.Sort(column, false);
+        EXPECT_EQ(Names(candidates), Names(expected)) << c;
+        candidates.Sort(column, true);
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(Names(candidates), Names(expected)) << c << " descending";
+    }
+    candidates.Unsort();
+    EXPECT_EQ(Names(candidates), Names(listed));
+}
+
+TEST(Candidates, ACancelledSearchStopsWithNoRows) {
+    CandidateQuery query;
+    query.surname = U'王';
+    query.first = analysis::FrequentlyUsedCharacters();
+    query.second = analysis::FrequentlyUsedCharacters();
+    const std::atomic<bool> cancelled = true;
+    EXPECT_EQ(Candidates(query, &cancelled).Size(), 0u);
+    EXPECT_EQ(Candidates(query).Size(), 5401u * 5401u);
+}
