@@ -11,6 +11,7 @@
 
 #include "Cp950.h"
 #include "DetailedExplanation.h"
+#include "Rows.h"
 #include "SimpleExplanation.h"
 
 namespace names {
@@ -21,16 +22,7 @@ using analysis::NameAnalysis;
 
 constexpr std::size_t kFlushAt = 1 << 16;
 
-// The element of each units digit in UTF-8, converted once. An analysis's
-// element is its digit's, so rows are written from the digits.
-std::string_view Utf8Element(std::int32_t digit) {
-    static const auto elements = [] {
-        std::array<std::string, 10> names;
-        for (int d = 0; d < 10; ++d) names[d] = analysis::Utf8FromCp950(analysis::ElementOfDigit(d));
-        return names;
-    }();
-    return digit >= 0 && digit < 10 ? std::string_view(elements[digit]) : std::string_view();
-}
+using analysis::Utf8ElementOfDigit;
 
 // An explanation text in UTF-8 with LF line ends; each of the few texts is
 // converted once.
@@ -45,23 +37,11 @@ const std::string &Utf8Text(const std::string &big5) {
     return at->second;
 }
 
-void AppendNumber(std::string &out, std::int32_t number) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
-
 class TsvWriter : public RowWriter {
 public:
     explicit TsvWriter(std::ostream &out) : RowWriter(out) {}
 
-    void Header() override {
-        buffer_ += "name\tsurname_strokes\tgiven1_strokes\tgiven2_strokes";
-        for (const char *suffix : {"", "_digit", "_element"}) {
-            for (const GridName &grid : kGridNames) (buffer_ += '\t').append(grid.english).append(suffix);
-        }
-        buffer_ += '\n';
-    }
+    void Header() override { buffer_ += analysis::RowHeader('\t'); }
 
     void Row(std::string_view name, const NameAnalysis &analysis, RowCache &cache) override {
         buffer_ += name;
@@ -81,14 +61,7 @@ public:
 private:
     static std::string Tail(const NameAnalysis &analysis) {
         std::string tail;
-        for (const std::int32_t strokes :
-             {analysis.SurnameStrokes, analysis.Given1Strokes, analysis.Given2Strokes}) {
-            AppendNumber(tail += '\t', strokes);
-        }
-        for (const std::int32_t grid : analysis.Grids) AppendNumber(tail += '\t', grid);
-        for (const std::int32_t digit : analysis.Digits) AppendNumber(tail += '\t', digit);
-        for (const std::int32_t digit : analysis.Digits) (tail += '\t') += Utf8Element(digit);
-        tail += '\n';
+        analysis::AppendRowTail(tail, analysis, '\t');
         return tail;
     }
 };
@@ -139,7 +112,7 @@ public:
             const std::size_t at = analysis::Index(grid.grid);
             row["grids"][grid.english] = analysis.Grids[at];
             row["digits"][grid.english] = analysis.Digits[at];
-            row["elements"][grid.english] = Utf8Element(analysis.Digits[at]);
+            row["elements"][grid.english] = Utf8ElementOfDigit(analysis.Digits[at]);
         }
         if (texts_) {
             row["simple_texts"] = nlohmann::ordered_json::array();
@@ -191,7 +164,7 @@ public:
         for (std::size_t grid = 0; grid < kGridCount; ++grid) {
             cells[4 + grid] = std::to_string(analysis.Grids[grid]);
             cells[4 + grid] += ' ';
-            cells[4 + grid] += Utf8Element(analysis.Digits[grid]);
+            cells[4 + grid] += Utf8ElementOfDigit(analysis.Digits[grid]);
         }
         std::array<std::string_view, kColumns> views;
         std::copy(cells.begin(), cells.end(), views.begin());

@@ -19,11 +19,11 @@ static QPixmap MainIcon(int size) {
     return QPixmap::fromImage(reader.read());
 }
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
+Application::Application(int &argc, char **argv, const Program &program) : QApplication(argc, argv) {
     InitResources();
-    setApplicationName("norvessa");
-    setApplicationDisplayName("Norvessa");
-    setDesktopFileName("org.norvessa.Norvessa");
+    setApplicationName(program.name);
+    setApplicationDisplayName(QString::fromUtf8(program.displayName));
+    setDesktopFileName(program.desktopFileName);
     // MAINICON, the application's icon: the window shows it and has none of its own.
     QIcon icon;
     icon.addPixmap(MainIcon(32));

@@ -1,0 +1,49 @@
+#include "Rows.h"
+
+#include <array>
+#include <charconv>
+
+#include "Cp950.h"
+
+namespace analysis {
+namespace {
+
+constexpr const char *kGridColumns[kGridCount] = {"heaven", "ground", "person", "total", "outer"};
+
+void AppendNumber(std::string &out, std::int32_t number) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
+
+}  // namespace
+
+// Converted once; an analysis's element is its digit's, so rows are written from the digits.
+std::string_view Utf8ElementOfDigit(std::int32_t digit) {
+    static const auto elements = [] {
+        std::array<std::string, 10> names;
+        for (int d = 0; d < 10; ++d) names[d] = Utf8FromCp950(ElementOfDigit(d));
+        return names;
+    }();
+    return digit >= 0 && digit < 10 ? std::string_view(elements[digit]) : std::string_view();
+}
+
+std::string RowHeader(char separator) {
+    std::string header = "name";
+    for (const char *count : {"surname_strokes", "given1_strokes", "given2_strokes"}) (header += separator) += count;
+    for (const char *suffix : {"", "_digit", "_element"}) {
+        for (const char *grid : kGridColumns) (header += separator).append(grid).append(suffix);
+    }
+    return header += '\n';
+}
+
+void AppendRowTail(std::string &out, const NameAnalysis &analysis, char separator) {
+    for (const std::int32_t strokes : {analysis.SurnameStrokes, analysis.Given1Strokes, analysis.Given2Strokes})
+        AppendNumber(out += separator, strokes);
+    for (const std::int32_t grid : analysis.Grids) AppendNumber(out += separator, grid);
+    for (const std::int32_t digit : analysis.Digits) AppendNumber(out += separator, digit);
+    for (const std::int32_t digit : analysis.Digits) (out += separator) += Utf8ElementOfDigit(digit);
+    out += '\n';
+}
+
+}  // namespace analysis

@@ -1,0 +1,20 @@
+#pragma once
+// A row of names as text: the columns of norvessa-names' TSV, which the finder
+// also exports, as tab- or comma-separated values in UTF-8, one line a name.
+
+#include <string>
+#include <string_view>
+
+#include "Grids.h"
+
+namespace analysis {
+
+// The element of a units digit in UTF-8.
+std::string_view Utf8ElementOfDigit(std::int32_t digit);
+
+// The header line, with its line end.
+std::string RowHeader(char separator);
+// What follows a name on its line: the counts, grids, digits and elements, and the line end.
+void AppendRowTail(std::string &out, const NameAnalysis &analysis, char separator);
+
+}  // namespace analysis

@@ -1,0 +1,273 @@
+#include "FinderWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTableView>
+#include <QValidator>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+#include <set>
+
+#include "Controls.h"
+#include "ResultsModel.h"
+
+namespace {
+
+const QColor clNavy(0, 0, 128);
+const QColor clMaroon(128, 0, 0);
+
+void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+const QString kGridNames[analysis::kGridCount] = {"天格", "地格", "人格", "總格", "外格"};
+const QStringList kElementChoices = {"不限", "木", "火", "土", "金", "水"};
+// As the choice lists them, with the command line's names.
+const analysis::StrokeStandard kStandards[] = {analysis::StrokeStandard::Big5, analysis::StrokeStandard::KangXi};
+
+// A list of characters as the search takes it: each typed character first
+// takes its traditional form; what no standard counts is dropped, separators
+// such as spaces and commas included.
+class CharacterList : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override {
+        const QString before = Kept(input.left(pos));
+        input = before + Kept(input.mid(pos));
+        pos = static_cast<int>(before.size());
+        return Acceptable;
+    }
+
+private:
+    static QString Kept(const QString &typed) { return AsAnalysedInKangXi(typed).remove('?'); }
+};
+
+std::vector<char32_t> CharactersOf(const QString &text) {
+    std::vector<char32_t> characters;
+    for (const uint character : text.toUcs4()) characters.push_back(static_cast<char32_t>(character));
+    return characters;
+}
+
+}  // namespace
+
+FinderWindow::FinderWindow(QWidget *parent) : QWidget(parent, Qt::Window), model_(new ResultsModel(this)) {
+    setWindowTitle("Norvessa 選名");
+    setFont(MingFont(15));
+
+    surname = new NameEdit(this, analysis::StrokeStandard::KangXi);
+    surname->setAccessibleName("姓氏");
+    surname->setFont(KaiFont(24));
+    surname->setFixedWidth(40);
+    first = CreateListEdit("名字第一字");
+    second = CreateListEdit("名字第二字");
+    excluded = CreateListEdit("排除");
+    firstCommon = new QCheckBox("常用字");
+    firstCommon->setAccessibleName("名字第一字常用字");
+    secondCommon = new QCheckBox("常用字");
+    secondCommon->setAccessibleName("名字第二字常用字");
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid)
+        elements[grid] = CreateChoice(kGridNames[grid], kElementChoices);
+    standard = CreateChoice("筆畫標準", {"Big5 筆畫", "康熙筆畫"});
+
+    auto *names = new QGroupBox("姓名");
+    auto *namesLayout = new QFormLayout(names);
+    const auto withCommon = [](QLineEdit *edit, QCheckBox *common) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(edit, 1);
+        row->addWidget(common);
+        return row;
+    };
+    namesLayout->addRow("姓氏", surname);
+    namesLayout->addRow("名字第一字", withCommon(first, firstCommon));
+    namesLayout->addRow("名字第二字", withCommon(second, secondCommon));
+    namesLayout->addRow("排除", excluded);
+
+    auto *grids = new QGroupBox("五行");
+    auto *gridsLayout = new QFormLayout(grids);
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) gridsLayout->addRow(kGridNames[grid], elements[grid]);
+    gridsLayout->addRow("筆畫標準", standard);
+    for (QGroupBox *box : {names, grids}) {
+        box->setFont(MingFont(16, true));
+        SetColour(box, QPalette::WindowText, clNavy);
+        for (QWidget *child : box->findChildren<QWidget *>()) child->setFont(MingFont(15));
+    }
+    surname->setFont(KaiFont(24));
+
+    results = new QTableView;
+    results->setAccessibleName("結果");
+    results->setModel(model_);
+    results->setSelectionBehavior(QAbstractItemView::SelectRows);
+    results->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    results->verticalHeader()->hide();
+    results->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    results->verticalHeader()->setDefaultSectionSize(QFontMetrics(MingFont(15)).height() + 6);
+    results->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    results->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // the search's own order first
+    results->setSortingEnabled(true);
+    results->setFont(MingFont(15));
+    SetColour(results, QPalette::Text, clMaroon);
+    SetColour(results, QPalette::Base, palette().color(QPalette::ToolTipBase));
+    auto *copy = new QAction(results);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    results->addAction(copy);
+    connect(copy, &QAction::triggered, this, &FinderWindow::CopySelection);
+    connect(results, &QAbstractItemView::activated, this, &FinderWindow::OpenCurrent);
+
+    status = new QLabel;
+    SetColour(status, QPalette::WindowText, clNavy);
+    exportButton = new PushButton("匯出…");
+    exportButton->setAutoDefault(false);
+    auto *bar = new QFrame;
+    bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SetColour(bar, QPalette::Window, clNavy);
+    SetColour(bar, QPalette::WindowText, Qt::white);
+    bar->setAutoFillBackground(true);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(6, 4, 6, 4);
+    barLayout->addWidget(status, 1);
+    barLayout->addWidget(exportButton);
+    SetColour(status, QPalette::WindowText, Qt::white);
+    connect(exportButton, &QPushButton::clicked, this, &FinderWindow::Export);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(names, 3);
+    top->addWidget(grids, 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(results, 1);
+    layout->addWidget(bar);
+    resize(640, 720);
+
+    // The results follow every change of a control.
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(surname), first, second, excluded})
+        connect(edit, &QLineEdit::textChanged, this, &FinderWindow::Search);
+    for (QCheckBox *box : {firstCommon, secondCommon}) connect(box, &QCheckBox::toggled, this, &FinderWindow::Search);
+    for (QComboBox *choice : elements) connect(choice, &QComboBox::currentIndexChanged, this, &FinderWindow::Search);
+    connect(standard, &QComboBox::currentIndexChanged, this, &FinderWindow::Search);
+    connect(&watcher_, &QFutureWatcher<Found>::finished, this, [this] { Show(watcher_.result()); });
+    Search();
+}
+
+FinderWindow::~FinderWindow() {
+    if (cancelled_) *cancelled_ = true;
+    watcher_.waitForFinished();
+}
+
+QLineEdit *FinderWindow::CreateListEdit(const QString &accessibleName) {
+    auto *edit = new QLineEdit;
+    edit->setAccessibleName(accessibleName);
+    edit->setValidator(new CharacterList(edit));
+    return edit;
+}
+
+QComboBox *FinderWindow::CreateChoice(const QString &accessibleName, const QStringList &items) {
+    auto *choice = new QComboBox;
+    choice->setAccessibleName(accessibleName);
+    choice->addItems(items);
+    return choice;
+}
+
+analysis::CandidateQuery FinderWindow::Query() const {
+    analysis::CandidateQuery query;
+    query.standard = kStandards[standard->currentIndex()];
+    query.surname = surname->Character();
+    // A position's list: its typed characters, then, ticked, the frequently used block.
+    const auto position = [&](const QLineEdit *edit, const QCheckBox *common) {
+        std::vector<char32_t> listed;
+        for (const char32_t character : CharactersOf(edit->text())) {
+            if (analysis::CountStrokes(character, query.standard).strokes > 0) listed.push_back(character);
+        }
+        if (common->isChecked()) {
+            const std::vector<char32_t> &block = analysis::FrequentlyUsedCharacters();
+            listed.insert(listed.end(), block.begin(), block.end());
+        }
+        return listed;
+    };
+    query.first = position(first, firstCommon);
+    query.second = position(second, secondCommon);
+    query.excluded = CharactersOf(excluded->text());
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        if (const int choice = elements[grid]->currentIndex(); choice > 0)
+            query.elements[grid] = static_cast<analysis::Element>(choice - 1);
+    }
+    if (query.surname == 0 || analysis::CountStrokes(query.surname, query.standard).strokes == 0) {
+        query.first.clear();  // no surname to count: no names
+    }
+    return query;
+}
+
+// Off the interface thread; a newer search cancels the one before it, whose
+// results are never shown.
+void FinderWindow::Search() {
+    if (cancelled_) *cancelled_ = true;
+    cancelled_ = std::make_shared<std::atomic<bool>>(false);
+    status->setText("搜尋中…");
+    const int generation = ++generation_;
+    const std::shared_ptr<std::atomic<bool>> cancelled = cancelled_;
+    watcher_.setFuture(QtConcurrent::run([query = Query(), cancelled, generation] {
+        QElapsedTimer timer;
+        timer.start();
+        Found found;
+        found.candidates = std::make_shared<analysis::Candidates>(query, cancelled.get());
+        found.milliseconds = timer.elapsed();
+        found.generation = generation;
+        return found;
+    }));
+}
+
+void FinderWindow::Show(const Found &found) {
+    if (found.generation != generation_) return;
+    model_->SetCandidates(found.candidates);
+    status->setText(QString("符合的名字：%1 個（搜尋 %2 毫秒）")
+                        .arg(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(found.candidates->Size())))
+                        .arg(found.milliseconds));
+    emit SearchFinished();
+}
+
+void FinderWindow::OpenCurrent() {
+    const QModelIndex current = results->currentIndex();
+    if (current.isValid()) emit OpenRequested(model_->Name(current.row()), kStandards[standard->currentIndex()]);
+}
+
+void FinderWindow::CopySelection() {
+    std::set<int> rows;
+    for (const QItemSelectionRange &range : results->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.insert(row);
+    }
+    if (rows.empty()) return;
+    const QByteArray text = model_->Text(QList<int>(rows.begin(), rows.end()), '\t');
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+}
+
+void FinderWindow::Export() {
+    QString filter;
+    const QString path = QFileDialog::getSaveFileName(
+        this, "匯出", "names.tsv", "以 Tab 分隔 (*.tsv);;以逗號分隔 (*.csv)", &filter);
+    if (path.isEmpty()) return;
+    const char separator = path.endsWith(".csv", Qt::CaseInsensitive) ? ',' : '\t';
+    // Written whole or not at all: a failed write leaves no half file behind.
+    QSaveFile file(path);
+    const bool saved = file.open(QIODevice::WriteOnly) && model_->WriteAll(file, separator) && file.commit();
+    if (!saved) {
+        file.cancelWriting();
+        QMessageBox::warning(this, windowTitle(), QString("無法匯出到 %1：%2").arg(path, file.errorString()));
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The finder: a surname, the characters to draw each given position from,
+// characters never to use and the elements wanted for each grid, in either
+// stroke standard; every name that matches, at once, in a table that sorts,
+// copies, exports and opens a name in the analysis window.
+
+#include <QFutureWatcher>
+#include <QWidget>
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "Candidates.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class NameEdit;
+class PushButton;
+class ResultsModel;
+
+class FinderWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FinderWindow(QWidget *parent = nullptr);
+    ~FinderWindow() override;
+
+    // The controls, each named as a screen reader hears it.
+    NameEdit *surname;                              // 姓氏
+    QLineEdit *first;                               // 名字第一字
+    QCheckBox *firstCommon;                         // 名字第一字常用字
+    QLineEdit *second;                              // 名字第二字
+    QCheckBox *secondCommon;                        // 名字第二字常用字
+    QLineEdit *excluded;                            // 排除
+    std::array<QComboBox *, analysis::kGridCount> elements;  // 天格 地格 人格 總格 外格
+    QComboBox *standard;                            // 筆畫標準
+    QTableView *results;                            // 結果
+    QLabel *status;                                 // how many match, how long it took
+    PushButton *exportButton;                       // 匯出…
+
+    ResultsModel *Model() const { return model_; }
+    // Whether a search is running.
+    bool Searching() const { return watcher_.isRunning(); }
+
+signals:
+    // A name to open in the analysis window, in that standard.
+    void OpenRequested(const QString &name, analysis::StrokeStandard standard);
+    // A search has shown its results.
+    void SearchFinished();
+
+public slots:
+    void Search();
+    void CopySelection();
+    void Export();
+
+private:
+    struct Found {
+        std::shared_ptr<analysis::Candidates> candidates;
+        qint64 milliseconds = 0;
+        int generation = 0;
+    };
+
+    QLineEdit *CreateListEdit(const QString &accessibleName);
+    QComboBox *CreateChoice(const QString &accessibleName, const QStringList &items);
+    analysis::CandidateQuery Query() const;
+    void Show(const Found &found);
+    void OpenCurrent();
+
+    ResultsModel *model_;
+    QFutureWatcher<Found> watcher_;
+    std::shared_ptr<std::atomic<bool>> cancelled_;  // the running search's
+    int generation_ = 0;
+};

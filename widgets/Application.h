@@ -1,0 +1,23 @@
+#pragma once
+// The application object of both programs: its title, icon and font, what its controls tell a
+// screen reader, and an error that escapes an event handler shown in an error
+// box under the title while the loop goes on.
+
+#include <QApplication>
+
+// Which of the programs it is: its name, the name it shows and its launcher.
+struct Program {
+    const char *name;
+    const char *displayName;
+    const char *desktopFileName;
+};
+inline constexpr Program kNorvessa = {"norvessa", "Norvessa", "org.norvessa.Norvessa"};
+inline constexpr Program kFinder = {"norvessa-finder", "Norvessa 選名", "org.norvessa.Norvessa.Finder"};
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv, const Program &program = kNorvessa);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};
