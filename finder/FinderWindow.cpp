@@ -1,6 +1,5 @@
 #include "FinderWindow.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -25,6 +24,7 @@
 
 #include "Controls.h"
 #include "ResultsModel.h"
+#include "ResultsView.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ FinderWindow::FinderWindow(QWidget *parent) : QWidget(parent, Qt::Window), model
     }
     surname->setFont(KaiFont(24));
 
-    results = new QTableView;
+    results = new ResultsView;
     results->setAccessibleName("結果");
     results->setModel(model_);
     results->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -124,12 +124,8 @@ FinderWindow::FinderWindow(QWidget *parent) : QWidget(parent, Qt::Window), model
     results->setFont(MingFont(15));
     SetColour(results, QPalette::Text, clMaroon);
     SetColour(results, QPalette::Base, palette().color(QPalette::ToolTipBase));
-    auto *copy = new QAction(results);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    results->addAction(copy);
-    connect(copy, &QAction::triggered, this, &FinderWindow::CopySelection);
-    connect(results, &QAbstractItemView::activated, this, &FinderWindow::OpenCurrent);
+    connect(results, &ResultsView::CopyRequested, this, &FinderWindow::CopySelection);
+    connect(results, &ResultsView::OpenRequested, this, &FinderWindow::Open);
 
     status = new QLabel;
     SetColour(status, QPalette::WindowText, clNavy);
@@ -235,6 +231,7 @@ void FinderWindow::Search() {
 
 void FinderWindow::Show(const Found &found) {
     if (found.generation != generation_) return;
+    shown_ = found.generation;
     model_->SetCandidates(found.candidates);
     status->setText(QString("符合的名字：%1 個（搜尋 %2 毫秒）")
                         .arg(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(found.candidates->Size())))
@@ -242,10 +239,7 @@ void FinderWindow::Show(const Found &found) {
     emit SearchFinished();
 }
 
-void FinderWindow::OpenCurrent() {
-    const QModelIndex current = results->currentIndex();
-    if (current.isValid()) emit OpenRequested(model_->Name(current.row()), kStandards[standard->currentIndex()]);
-}
+void FinderWindow::Open(int row) { emit OpenRequested(model_->Name(row), kStandards[standard->currentIndex()]); }
 
 void FinderWindow::CopySelection() {
     std::set<int> rows;

@@ -16,10 +16,10 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableView;
 class NameEdit;
 class PushButton;
 class ResultsModel;
+class ResultsView;
 
 class FinderWindow : public QWidget {
     Q_OBJECT
@@ -37,13 +37,13 @@ public:
     QLineEdit *excluded;                            // 排除
     std::array<QComboBox *, analysis::kGridCount> elements;  // 天格 地格 人格 總格 外格
     QComboBox *standard;                            // 筆畫標準
-    QTableView *results;                            // 結果
+    ResultsView *results;                           // 結果
     QLabel *status;                                 // how many match, how long it took
     PushButton *exportButton;                       // 匯出…
 
     ResultsModel *Model() const { return model_; }
-    // Whether a search is running.
-    bool Searching() const { return watcher_.isRunning(); }
+    // Whether the results shown are not yet those of the latest change.
+    bool Searching() const { return shown_ != generation_; }
 
 signals:
     // A name to open in the analysis window, in that standard.
@@ -67,10 +67,11 @@ private:
     QComboBox *CreateChoice(const QString &accessibleName, const QStringList &items);
     analysis::CandidateQuery Query() const;
     void Show(const Found &found);
-    void OpenCurrent();
+    void Open(int row);
 
     ResultsModel *model_;
     QFutureWatcher<Found> watcher_;
     std::shared_ptr<std::atomic<bool>> cancelled_;  // the running search's
-    int generation_ = 0;
+    int generation_ = 0;  // of the latest search
+    int shown_ = 0;       // of the search whose results are shown
 };

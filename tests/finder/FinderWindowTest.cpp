@@ -1,0 +1,334 @@
+// Drives the finder as a user does: keys, clicks and the clipboard.
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "../support/UserInput.h"
+#include "Application.h"
+#include "Candidates.h"
+#include "Controls.h"
+#include "FinderWindow.h"
+#include "ResultsModel.h"
+#include "ResultsView.h"
+#include "Rows.h"
+
+using analysis::StrokeStandard;
+
+namespace {
+
+QString NameOf(const analysis::Candidate &candidate) {
+    return QString::fromUcs4(candidate.characters.data(), 3);
+}
+
+// The rows' names as the table shows them, top to bottom.
+QStringList Shown(const QTableView *table, int limit = INT_MAX) {
+    QStringList names;
+    for (int row = 0; row < std::min(limit, table->model()->rowCount()); ++row)
+        names << table->model()->index(row, 0).data().toString();
+    return names;
+}
+
+std::vector<char32_t> Characters(const QString &text) {
+    std::vector<char32_t> characters;
+    for (const uint c : text.toUcs4()) characters.push_back(c);
+    return characters;
+}
+
+}  // namespace
+
+class FinderWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FinderWindow> window;
+
+    void WaitForResults() {
+        if (window->Searching()) QVERIFY(QSignalSpy(window.get(), &FinderWindow::SearchFinished).wait(20000));
+        QVERIFY(!window->Searching());
+    }
+    void TypeInto(QLineEdit *edit, const QString &text) {
+        Click(edit);
+        QTest::keySequence(edit, QKeySequence::SelectAll);
+        Press(Qt::Key_Delete);
+        Type(text);
+    }
+    // Picks an item of a choice with the keyboard, as a user does.
+    void Choose(QComboBox *choice, int index) {
+        choice->setFocus();
+        Press(Qt::Key_Home);
+        for (int i = 0; i < index; ++i) Press(Qt::Key_Down);
+        QCOMPARE(choice->currentIndex(), index);
+    }
+    // Acts on the next modal dialog once it shows, however it was opened.
+    void WhenModal(std::function<bool(QWidget *)> act) {
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, poll, [poll, act] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            poll->deleteLater();
+            poll->stop();
+            act(modal);
+        });
+        poll->start(20);
+    }
+    void ClickHeader(int column) {
+        QHeaderView *header = window->results->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+    // A row of the table, clicked with the mouse.
+    QPoint RowCentre(int row) const {
+        return window->results->visualRect(window->results->model()->index(row, 0)).center();
+    }
+
+private slots:
+    void init() {
+        window = std::make_unique<FinderWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        WaitForResults();
+    }
+    void cleanup() { window.reset(); }
+
+    void namesEveryControlForAScreenReader() {
+        QStringList names;
+        QList<QAccessibleInterface *> pending = {QAccessible::queryAccessibleInterface(window.get())};
+        while (!pending.isEmpty()) {
+            QAccessibleInterface *node = pending.takeFirst();
+            names << node->text(QAccessible::Name);
+            for (int i = 0; i < node->childCount(); ++i) pending << node->child(i);
+        }
+        for (const char *name : {"姓氏", "名字第一字", "名字第二字", "名字第一字常用字", "名字第二字常用字", "排除",
+                                 "天格", "地格", "人格", "總格", "外格", "筆畫標準", "結果"}) {
+            QVERIFY2(names.contains(name), name);
+        }
+        QCOMPARE(window->standard->itemText(0), "Big5 筆畫");
+        QCOMPARE(window->standard->itemText(1), "康熙筆畫");
+        QCOMPARE(window->elements[2]->count(), 6);
+    }
+
+    void findsWhatTheEngineFinds_data() {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("firstCommon");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("secondCommon");
+        QTest::addColumn<QString>("excluded");
+        QTest::addColumn<int>("grid");     // -1: none
+        QTest::addColumn<int>("element");  // index of the choice, 1 for 木
+        QTest::addColumn<int>("standard");
+        QTest::addColumn<QString>("analysed");  // the surname and lists as the boxes show them, "|" between
+        // clang-format off
+        QTest::newRow("a generation character") << "陳" << "志" << false << "明豪文" << false << "" << -1 << 0 << 0 << "陳|志|明豪文";
+        QTest::newRow("a list with repeats") << "王" << "大大文" << false << "文小文" << false << "" << -1 << 0 << 0 << "王|大大文|文小文";
+        QTest::newRow("the frequently used block") << "陳" << "志" << false << "" << true << "" << 2 << 1 << 0 << "陳|志|";
+        QTest::newRow("exclusions") << "陳" << "大文小" << false << "大文小" << false << "文" << -1 << 0 << 0 << "陳|大文小|大文小";
+        QTest::newRow("天格 filter") << "林" << "大文小明" << false << "志豪" << false << "" << 0 << 5 << 0 << "林|大文小明|志豪";
+        QTest::newRow("地格 filter") << "林" << "大文小明" << false << "志豪" << false << "" << 1 << 3 << 0 << "林|大文小明|志豪";
+        QTest::newRow("總格 filter") << "林" << "大文小明" << false << "志豪" << false << "" << 3 << 5 << 0 << "林|大文小明|志豪";
+        QTest::newRow("外格 filter") << "林" << "大文小明" << false << "志豪" << false << "" << 4 << 4 << 0 << "林|大文小明|志豪";
+        QTest::newRow("康熙") << "陈" << "江十" << false << "堃" << false << "" << -1 << 0 << 1 << "陳|江十|堃";
+        QTest::newRow("simplified input, separators dropped") << "张" << "发, 刘" << false << "黄" << false << "" << -1 << 0 << 0 << "張|發劉|黃";
+        // clang-format on
+    }
+    void findsWhatTheEngineFinds() {
+        QFETCH(QString, surname);
+        QFETCH(QString, first);
+        QFETCH(bool, firstCommon);
+        QFETCH(QString, second);
+        QFETCH(bool, secondCommon);
+        QFETCH(QString, excluded);
+        QFETCH(int, grid);
+        QFETCH(int, element);
+        QFETCH(int, standard);
+        QFETCH(QString, analysed);
+        Choose(window->standard, standard);
+        TypeInto(window->surname, surname);
+        TypeInto(window->first, first);
+        TypeInto(window->second, second);
+        TypeInto(window->excluded, excluded);
+        if (firstCommon) Click(window->firstCommon);
+        if (secondCommon) Click(window->secondCommon);
+        if (grid >= 0) Choose(window->elements[static_cast<std::size_t>(grid)], element);
+        WaitForResults();
+        QCOMPARE(window->surname->text() + "|" + window->first->text() + "|" + window->second->text(), analysed);
+
+        analysis::CandidateQuery query;
+        query.standard = standard == 0 ? StrokeStandard::Big5 : StrokeStandard::KangXi;
+        const QStringList boxes = analysed.split('|');
+        query.surname = boxes[0].toUcs4().front();
+        query.first = Characters(boxes[1]);
+        query.second = Characters(boxes[2]);
+        const std::vector<char32_t> &block = analysis::FrequentlyUsedCharacters();
+        if (firstCommon) query.first.insert(query.first.end(), block.begin(), block.end());
+        if (secondCommon) query.second.insert(query.second.end(), block.begin(), block.end());
+        query.excluded = Characters(excluded);
+        if (grid >= 0) query.elements[static_cast<std::size_t>(grid)] = static_cast<analysis::Element>(element - 1);
+        const analysis::Candidates expected(query);
+        QCOMPARE(window->Model()->rowCount(), static_cast<int>(expected.Size()));
+        QVERIFY(expected.Size() > 0);
+        for (int row = 0; row < window->Model()->rowCount(); ++row) {
+            const analysis::Candidate candidate = expected.At(static_cast<std::size_t>(row));
+            QCOMPARE(window->Model()->index(row, 0).data().toString(), NameOf(candidate));
+            if (expected.Size() > 100) continue;
+            // A small list, each row against the analysis of its name.
+            std::array<int, 3> strokes{};
+            for (int i = 0; i < 3; ++i)
+                strokes[i] = analysis::CountStrokes(candidate.characters[i], query.standard).strokes;
+            const analysis::NameAnalysis analysis = standard == 0
+                ? analysis::AnalyseName(ToBig5(NameOf(candidate).mid(0, 1)), ToBig5(NameOf(candidate).mid(1, 1)),
+                                        ToBig5(NameOf(candidate).mid(2, 1)))
+                : analysis::ComputeGrids(strokes[0], strokes[1], strokes[2]);
+            QCOMPARE(window->Model()->index(row, 1).data().toInt(), analysis.SurnameStrokes);
+            QCOMPARE(window->Model()->index(row, 3).data().toInt(), analysis.Given2Strokes);
+            QCOMPARE(window->Model()->index(row, 6).data().toString(),
+                     QString::number(analysis.Grids[2]) + " " + FromBig5(analysis.Elements[2]));
+        }
+        QVERIFY2(window->status->text().contains(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(expected.Size()))),
+                 qPrintable(window->status->text()));
+        QVERIFY(window->status->text().contains("毫秒"));
+    }
+
+    void headersSortBothWays() {
+        TypeInto(window->surname, "林");
+        TypeInto(window->first, "大文小明");
+        TypeInto(window->second, "志豪一");
+        WaitForResults();
+        const QStringList listed = Shown(window->results);
+        QCOMPARE(listed.first(), "林大志");
+        ClickHeader(6);  // 人格
+        QStringList byPerson = Shown(window->results);
+        QCOMPARE(byPerson.first(), "林大一");  // 3 + 1
+        QCOMPARE(byPerson.last(), "林明豪");   // 8 + 14
+        ClickHeader(6);
+        QStringList reversed = byPerson;
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(Shown(window->results), reversed);
+        ClickHeader(0);  // 姓名, by character
+        QStringList byName = listed;
+        std::sort(byName.begin(), byName.end(), [](const QString &x, const QString &y) { return x.toUcs4() < y.toUcs4(); });
+        QCOMPARE(Shown(window->results), byName);
+        // A new search keeps the order the header shows.
+        TypeInto(window->excluded, "一");
+        WaitForResults();
+        byName.removeIf([](const QString &name) { return name.contains("一"); });
+        QCOMPARE(Shown(window->results), byName);
+    }
+
+    void copiesTheSelectedRowsAsTsv() {
+        TypeInto(window->surname, "王");
+        TypeInto(window->first, "小");
+        TypeInto(window->second, "明文");
+        WaitForResults();
+        QTest::mouseClick(window->results->viewport(), Qt::LeftButton, {}, RowCentre(0));
+        QTest::mouseClick(window->results->viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(1));
+        QTest::keySequence(window->results, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString::fromStdString(analysis::RowHeader('\t')) +
+                     "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\n"
+                     "王小文\t4\t3\t4\t5\t7\t7\t11\t5\t5\t7\t7\t1\t5\t土\t金\t金\t木\t土\n");
+    }
+
+    void exportsEveryRowShownOrSaysWhyNot() {
+        TypeInto(window->surname, "王");
+        TypeInto(window->first, "小");
+        TypeInto(window->second, "明文");
+        WaitForResults();
+        ClickHeader(3);  // 名二, ascending: 文 (4) before 明 (8)
+        QTemporaryDir folder;
+        const QString csv = folder.filePath("names.csv");
+        // The user types the file's path into the dialog and presses Enter.
+        const auto exportTo = [&](const QString &path, std::function<bool(QWidget *)> then = {}) {
+            bool typed = false;
+            WhenModal([this, path, then, &typed](QWidget *modal) {
+                auto *dialog = qobject_cast<QFileDialog *>(modal);
+                auto *name = dialog ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
+                if (!name) return modal->close();
+                name->setFocus();
+                QTest::keySequence(name, QKeySequence::SelectAll);
+                QTest::keyClicks(name, path);
+                if (then) WhenModal(then);  // what the window shows next
+                QTest::keyClick(name, Qt::Key_Return);
+                typed = true;
+                return true;
+            });
+            Click(window->exportButton);
+            QVERIFY(typed);
+        };
+        exportTo(csv);
+        QFile written(csv);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QString::fromStdString(analysis::RowHeader(',')).toUtf8() +
+                                        "王小文,4,3,4,5,7,7,11,5,5,7,7,1,5,土,金,金,木,土\n"
+                                        "王小明,4,3,8,5,7,11,15,9,5,7,1,5,9,土,金,木,土,水\n");
+        QCOMPARE(folder.path(), QDir(folder.path()).absolutePath());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"names.csv"});
+
+        // Where nothing can be written, the window says so and leaves no file.
+        QString warning;
+        exportTo("/proc/norvessa-names.tsv", [&warning](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) warning = box->text();
+            return modal->close();
+        });
+        QVERIFY2(warning.startsWith("無法匯出到 /proc/norvessa-names.tsv："), qPrintable(warning));
+        QVERIFY(!QFile::exists("/proc/norvessa-names.tsv"));
+    }
+
+    void enterAndDoubleClickOpenTheNameInItsStandard() {
+        Choose(window->standard, 1);
+        TypeInto(window->surname, "陳");
+        TypeInto(window->first, "大");
+        TypeInto(window->second, "文堃");
+        WaitForResults();
+        QSignalSpy opened(window.get(), &FinderWindow::OpenRequested);
+        QTest::mouseDClick(window->results->viewport(), Qt::LeftButton, {}, RowCentre(1));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0][0].toString(), "陳大堃");
+        QCOMPARE(opened[0][1].value<StrokeStandard>(), StrokeStandard::KangXi);
+        window->results->setFocus();
+        Press(Qt::Key_Up);
+        Press(Qt::Key_Return);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[1][0].toString(), "陳大文");
+    }
+
+    // The results follow the latest change; an earlier search never shows.
+    void aNewerChangeSupersedesARunningSearch() {
+        QSignalSpy finished(window.get(), &FinderWindow::SearchFinished);
+        TypeInto(window->surname, "王");
+        Click(window->firstCommon);
+        Click(window->secondCommon);  // the largest search: 29 million pairs
+        TypeInto(window->excluded, "一");
+        Choose(window->elements[0], 3);  // 王's 天格 is 5, 土
+        Choose(window->elements[4], 5);
+        WaitForResults();
+        while (finished.wait(300)) {
+        }
+        QCOMPARE(finished.size(), 1);
+        analysis::CandidateQuery query;
+        query.surname = U'王';
+        query.first = query.second = analysis::FrequentlyUsedCharacters();
+        query.excluded = {U'一'};
+        query.elements[analysis::Index(analysis::GridKind::Heaven)] = analysis::Element::Earth;
+        query.elements[analysis::Index(analysis::GridKind::Outer)] = analysis::Element::Water;
+        QCOMPARE(window->Model()->rowCount(), static_cast<int>(analysis::Candidates(query).Size()));
+    }
+};
+
+int main(int argc, char **argv) {
+    Application application(argc, argv, kFinder);
+    FinderWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "FinderWindowTest.moc"
