@@ -2,7 +2,7 @@
 title and icon, clicks where told (window coordinates, each click must change
 what the window shows), and closes it as a window manager's close button does.
 
-    python3 x11_window.py [--click X,Y ...]
+    python3 x11_window.py [--title TITLE] [--click X,Y ...]
 """
 
 import argparse
@@ -12,17 +12,25 @@ import time
 from Xlib import X, display, protocol
 from Xlib.ext import xtest
 
-TITLE = "Norvessa"
 ICON_SIZES = {(32, 32), (48, 48)}
 
 
-def find_window(root, deadline):
+def title_of(screen, window):
+    """The title as a desktop shows it: _NET_WM_NAME, in UTF-8."""
+    prop = window.get_full_property(screen.intern_atom("_NET_WM_NAME"), screen.intern_atom("UTF8_STRING"))
+    value = prop.value if prop else b""
+    # python-xlib hands an 8-bit property back as bytes, or as text read one byte a character.
+    return (value if isinstance(value, bytes) else value.encode("latin-1")).decode("utf-8", "replace")
+
+
+def find_window(screen, title, deadline):
+    root = screen.screen().root
     while time.monotonic() < deadline:
         for window in root.query_tree().children:
-            if window.get_wm_name() == TITLE and window.get_attributes().map_state == X.IsViewable:
+            if title_of(screen, window) == title and window.get_attributes().map_state == X.IsViewable:
                 return window
         time.sleep(0.2)
-    sys.exit(f"no visible window titled {TITLE!r}")
+    sys.exit(f"no visible window titled {title!r}")
 
 
 def icon_sizes(screen, window):
@@ -64,14 +72,15 @@ def close(screen, window):
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--title", default="Norvessa")
     parser.add_argument("--click", action="append", default=[], metavar="X,Y")
     args = parser.parse_args()
     screen = display.Display()
-    window = find_window(screen.screen().root, time.monotonic() + 20)
+    window = find_window(screen, args.title, time.monotonic() + 20)
     sizes = icon_sizes(screen, window)
     if not ICON_SIZES <= sizes:
         sys.exit(f"window icon sizes {sorted(sizes)}, expected {sorted(ICON_SIZES)}")
-    print(f"window {TITLE!r} with icon sizes {sorted(sizes)}, class {window.get_wm_class()}")
+    print(f"window {args.title!r} with icon sizes {sorted(sizes)}, class {window.get_wm_class()}")
     time.sleep(0.3)
     for point in args.click:
         x, y = (int(n) for n in point.split(","))

@@ -39,7 +39,7 @@ const QString kStrokeDescriptions[3] = {"姓氏筆畫", "名字第一字筆畫",
 
 TForm1::TForm1(analysis::StrokeStandard standard, const QString &name, QWidget *parent)
     : QWidget(parent, Qt::Window), standard_(standard) {
-    setWindowTitle(standard == analysis::StrokeStandard::KangXi ? "Norvessa（康熙筆畫）" : "Norvessa");
+    setWindowTitle(Title(standard));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(397, 478);
@@ -119,6 +119,10 @@ TForm1::TForm1(analysis::StrokeStandard standard, const QString &name, QWidget *
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
 
     CentreOnDesktop();
+}
+
+QString TForm1::Title(analysis::StrokeStandard standard) {
+    return standard == analysis::StrokeStandard::KangXi ? "Norvessa（康熙筆畫）" : "Norvessa";
 }
 
 QLabel *TForm1::CreateLabel(QWidget *parent, int left, int top, const QString &text, const QFont &font,

@@ -26,6 +26,8 @@ public:
                     const QString &name = {}, QWidget *parent = nullptr);
 
     analysis::StrokeStandard Standard() const { return standard_; }
+    // The window's title when it counts in that standard.
+    static QString Title(analysis::StrokeStandard standard);
 
     // The result of the last completed simple explanation.
     const analysis::NameAnalysis &LastAnalysis() const { return lastAnalysis_; }

@@ -119,6 +119,9 @@ int main(int argc, char *argv[]) {
     startupComplaint.clear();
 
     // Destroyed before the application object, once the loop has returned.
+    // The desktop shows the title with the application's name behind it unless
+    // the title ends with that name: the window's own title is the whole of it.
+    application.setApplicationDisplayName(TForm1::Title(options->standard));
     const auto window = std::make_unique<TForm1>(options->standard, options->name);
     Form1 = window.get();
     Form1->show();

@@ -11,10 +11,10 @@
 
 static void InitResources() { Q_INIT_RESOURCE(norvessa); }
 
-// One size of MAINICON, read as the PNG it is: a reader left to find out
+// One size of the program's icon (MAINICON for the window), read as the PNG it is: a reader left to find out
 // loads every image plugin to ask each, before the window can show.
-static QPixmap MainIcon(int size) {
-    QImageReader reader(QString(":/MAINICON/%1.png").arg(size), "png");
+static QPixmap Icon(const char *folder, int size) {
+    QImageReader reader(QString("%1/%2.png").arg(folder).arg(size), "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
 }
@@ -24,10 +24,10 @@ Application::Application(int &argc, char **argv, const Program &program) : QAppl
     setApplicationName(program.name);
     setApplicationDisplayName(QString::fromUtf8(program.displayName));
     setDesktopFileName(program.desktopFileName);
-    // MAINICON, the application's icon: the window shows it and has none of its own.
+    // The application's icon: each window shows it and has none of its own.
     QIcon icon;
-    icon.addPixmap(MainIcon(32));
-    icon.addPixmap(MainIcon(48));
+    icon.addPixmap(Icon(program.icon, 32));
+    icon.addPixmap(Icon(program.icon, 48));
     setWindowIcon(icon);
     QAccessible::installFactory(AccessibleControl);
     // The desktop font of a Traditional-Chinese desktop, the window's own, for

@@ -10,9 +10,10 @@ struct Program {
     const char *name;
     const char *displayName;
     const char *desktopFileName;
+    const char *icon;  // the resource folder of its icon's sizes
 };
-inline constexpr Program kNorvessa = {"norvessa", "Norvessa", "org.norvessa.Norvessa"};
-inline constexpr Program kFinder = {"norvessa-finder", "Norvessa 選名", "org.norvessa.Norvessa.Finder"};
+inline constexpr Program kNorvessa = {"norvessa", "Norvessa", "org.norvessa.Norvessa", ":/MAINICON"};
+inline constexpr Program kFinder = {"norvessa-finder", "Norvessa 選名", "org.norvessa.Norvessa.Finder", ":/FINDERICON"};
 
 class Application : public QApplication {
     Q_OBJECT
