@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
 #include <map>
+#include <unordered_map>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -73,65 +78,147 @@ std::string Utf8(char32_t character) {
     return {bytes, static_cast<std::size_t>(length)};
 }
 
-// How each character of a name was counted in 康熙: its radical's full form,
-// that form's strokes and the residual; or that it counts as a numeral.
-nlohmann::ordered_json KangXiCounts(std::string_view name) {
-    nlohmann::ordered_json counts = nlohmann::ordered_json::array();
-    for (int32_t at = 0; at < static_cast<int32_t>(name.size());) {
-        UChar32 c;
-        U8_NEXT(name.data(), at, static_cast<int32_t>(name.size()), c);
-        const auto character = static_cast<char32_t>(c);
-        const analysis::StrokeCount count = CountStrokes(character, analysis::StrokeStandard::KangXi);
-        nlohmann::ordered_json entry = {{"character", Utf8(character)}};
-        if (count.basis == analysis::StrokeCount::Basis::Radical) {
-            entry["radical"] = Utf8(count.radical);
-            entry["radical_strokes"] = count.radicalStrokes;
-            entry["residual"] = count.residual;
-        } else if (count.basis == analysis::StrokeCount::Basis::Numeral) {
-            entry["numeral"] = true;
-        }
-        counts.push_back(entry);
+// How a character was counted in 康熙: its radical's full form, that form's
+// strokes and the residual; or that it counts as a numeral.
+nlohmann::ordered_json KangXiCountOf(char32_t character) {
+    const analysis::StrokeCount count = CountStrokes(character, analysis::StrokeStandard::KangXi);
+    nlohmann::ordered_json entry = {{"character", Utf8(character)}};
+    if (count.basis == analysis::StrokeCount::Basis::Radical) {
+        entry["radical"] = Utf8(count.radical);
+        entry["radical_strokes"] = count.radicalStrokes;
+        entry["residual"] = count.residual;
+    } else if (count.basis == analysis::StrokeCount::Basis::Numeral) {
+        entry["numeral"] = true;
     }
-    return counts;
+    return entry;
 }
 
+void AppendNumber(std::string &out, std::int32_t number) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
+
+// A name in JSON. As analysed it is valid UTF-8 without control characters
+// (they become "?"), so only quotes and backslashes need escaping.
+void AppendJsonString(std::string &out, std::string_view text) {
+    out += '"';
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; })) {
+        (out += text) += '"';
+        return;
+    }
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            (out += '\\') += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// JSON Lines, written as nlohmann-json writes each row, by parts: all but the
+// name and the 康熙 counts follow from the stroke counts, so each analysis's
+// parts are made once, and each character's 康熙 count once.
 class JsonWriter : public RowWriter {
 public:
     JsonWriter(std::ostream &out, bool texts, analysis::StrokeStandard standard)
         : RowWriter(out), texts_(texts), standard_(standard) {}
 
-    void Row(std::string_view name, const NameAnalysis &analysis, RowCache &) override {
-        nlohmann::ordered_json row;
-        row["name"] = name;
-        row["strokes_standard"] = analysis::NameOf(standard_);
-        row["strokes"] = {{"surname", analysis.SurnameStrokes},
-                          {"given1", analysis.Given1Strokes},
-                          {"given2", analysis.Given2Strokes}};
-        if (standard_ == analysis::StrokeStandard::KangXi) row["kangxi"] = KangXiCounts(name);
-        for (const GridName &grid : kGridNames) {
-            const std::size_t at = analysis::Index(grid.grid);
-            row["grids"][grid.english] = analysis.Grids[at];
-            row["digits"][grid.english] = analysis.Digits[at];
-            row["elements"][grid.english] = Utf8ElementOfDigit(analysis.Digits[at]);
+    void Row(std::string_view name, const NameAnalysis &analysis, RowCache &cache) override {
+        if (cache.head == 0) {
+            const Parts parts = PartsOf(analysis);
+            if (std::max(parts.strokes.size(), parts.rest.size()) > UINT16_MAX) throw std::length_error("a JSON row");
+            cache.at = static_cast<std::uint32_t>(store_.size());
+            cache.head = static_cast<std::uint16_t>(parts.strokes.size());
+            cache.tail = static_cast<std::uint16_t>(parts.rest.size());
+            (store_ += parts.strokes) += parts.rest;
         }
-        if (texts_) {
-            row["simple_texts"] = nlohmann::ordered_json::array();
-            for (const std::string &text : analysis::SimpleExplanationTexts(analysis)) {
-                row["simple_texts"].push_back(Utf8Text(text));
+        const std::string_view head(store_.data() + cache.at, cache.head);
+        const std::string_view tail(store_.data() + cache.at + cache.head, cache.tail);
+        buffer_ += R"({"name":)";
+        AppendJsonString(buffer_, name);
+        buffer_ += head;
+        if (standard_ == analysis::StrokeStandard::KangXi) {
+            buffer_ += R"(,"kangxi":[)";
+            bool first = true;
+            for (int32_t at = 0; at < static_cast<int32_t>(name.size());) {
+                UChar32 c;
+                U8_NEXT(name.data(), at, static_cast<int32_t>(name.size()), c);
+                if (!std::exchange(first, false)) buffer_ += ',';
+                buffer_ += KangXiCount(static_cast<char32_t>(c));
             }
-            row["detailed_texts"] = nlohmann::ordered_json::array();
-            for (const std::string &text : analysis::DetailedExplanationTexts(analysis)) {
-                row["detailed_texts"].push_back(Utf8Text(text));
-            }
+            buffer_ += ']';
         }
-        buffer_ += row.dump();
-        buffer_ += '\n';
+        buffer_ += tail;
         Written();
     }
 
 private:
+    struct Parts {
+        std::string strokes;  // from the standard to the counts
+        std::string rest;     // the grids on, with the line end
+    };
+
+    Parts PartsOf(const NameAnalysis &analysis) const {
+        // Written by hand: a search meets tens of thousands of count triples.
+        Parts parts;
+        parts.strokes = R"(,"strokes_standard":")";
+        parts.strokes += analysis::NameOf(standard_);
+        parts.strokes += R"(","strokes":{"surname":)";
+        AppendNumber(parts.strokes, analysis.SurnameStrokes);
+        parts.strokes += R"(,"given1":)";
+        AppendNumber(parts.strokes, analysis.Given1Strokes);
+        parts.strokes += R"(,"given2":)";
+        AppendNumber(parts.strokes, analysis.Given2Strokes);
+        parts.strokes += '}';
+        const auto object = [&](const char *key, auto value) {
+            (parts.rest += R"(,")") += key;
+            parts.rest += R"(":{)";
+            for (const GridName &grid : kGridNames) {
+                if (grid.grid != analysis::GridKind::Heaven) parts.rest += ',';
+                ((parts.rest += '"') += grid.english) += R"(":)";
+                value(analysis::Index(grid.grid));
+            }
+            parts.rest += '}';
+        };
+        object("grids", [&](std::size_t grid) { AppendNumber(parts.rest, analysis.Grids[grid]); });
+        object("digits", [&](std::size_t grid) { AppendNumber(parts.rest, analysis.Digits[grid]); });
+        object("elements", [&](std::size_t grid) {
+            ((parts.rest += '"') += Utf8ElementOfDigit(analysis.Digits[grid])) += '"';
+        });
+        if (texts_) {
+            const auto texts = [&](const char *key, const std::vector<std::string> &big5) {
+                nlohmann::json array = nlohmann::json::array();
+                for (const std::string &text : big5) array.push_back(Utf8Text(text));
+                ((parts.rest += R"(,")") += key) += R"(":)";
+                parts.rest += array.dump();
+            };
+            texts("simple_texts", analysis::SimpleExplanationTexts(analysis));
+            texts("detailed_texts", analysis::DetailedExplanationTexts(analysis));
+        }
+        parts.rest += "}\n";
+        return parts;
+    }
+
+    const std::string &KangXiCount(char32_t character) {
+        auto [at, added] = kangXi_.try_emplace(character);
+        if (added) at->second = KangXiCountOf(character).dump();
+        return at->second;
+    }
+
     bool texts_;
     analysis::StrokeStandard standard_;
+    // Each analysis's parts, one after the other, in the order first met: rows
+    // copy them from one place.
+    std::string store_;
+    std::unordered_map<char32_t, std::string> kangXi_;
 };
 
 // Columns as a terminal shows them: a wide (CJK) character takes two cells.

@@ -20,8 +20,11 @@ enum class Format { Table, Tsv, Json };
 // can be written by a copy. Kept beside the analysis, for the caller holds
 // each analysis once.
 struct RowCache {
-    std::uint8_t size = 0;
+    std::uint8_t size = 0;  // TSV: what follows the name
     char text[63];
+    // JSON: where this analysis's two parts stand in the writer's store, and their sizes.
+    std::uint32_t at = 0;
+    std::uint16_t head = 0, tail = 0;  // 0: not written yet
 };
 
 // Each grid's name as the options and the output spell it.

@@ -45,8 +45,12 @@ for window in "norvessa:Norvessa" "norvessa --strokes=kangxi:Norvessa（康熙�
     run_on_desktop env -u QT_QPA_PLATFORM "/usr/bin/${command[0]}" "${command[@]:1}" &
     program=$!
     /usr/bin/python3 "$here/../x11_window.py" --title "${window#*:}"
+    # Closed, it exits at once: a window that outlives its close fails the test, not the run.
+    (sleep 30 && kill -- -"$program" 2>/dev/null && echo "still running 30 s after its close") &
+    watchdog=$!
     status=0
     wait "$program" || status=$?
+    kill "$watchdog" 2>/dev/null || true
     echo "the installed ${command[*]} exited with status $status"
     ((status == 0))
 done
