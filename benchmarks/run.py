@@ -217,9 +217,13 @@ def names(build, quick, table):
                 subprocess.run(command, stdin=source, stdout=stdout, check=True)
             return time.monotonic() - started
 
-        runs = {key: [] for key in ("tsv", "iconv", "decide", "empty", "print", "cat")}
+        # The finder's largest kind of search, decided and counted, not printed.
+        finder_search = ["--surname", "王", "--common", "--element", "天格=土", "--element", "人格=木", "--count"]
+        runs = {key: [] for key in ("tsv", "json", "iconv", "decide", "empty", "print", "cat", "count")}
         for _ in range(rounds):
             runs["tsv"].append(timed([program, "--format", "tsv"], path))
+            runs["json"].append(timed([program, "--format", "json"], path))
+            runs["count"].append(timed([program, *finder_search]))
             runs["iconv"].append(timed(["iconv", "-f", "UTF-8", "-t", "CP950"], path))
             # 王's heaven grid is 土, so asking for 水 decides every pair and prints none.
             runs["decide"].append(timed([program, *candidates, "--element", "天格=水", "--element", "person=water"]))
@@ -231,6 +235,9 @@ def names(build, quick, table):
     pairs = len(frequent) ** 2
     table.add(f"norvessa-names TSV, {count:,} names", median["tsv"], "iconv of the same file",
               median["iconv"], "ms", ("<=", 5))
+    table.add(f"norvessa-names JSON Lines, {count:,} names", median["json"], "its TSV", median["tsv"], "ms",
+              ("<=", 2))
+    return median["count"]
     table.add(f"candidates: {pairs:,} pairs decided, none printed", median["decide"],
               "norvessa-names on no input", median["empty"], "ms")
     table.add(f"candidates: {rows:,} of {pairs:,} pairs printed", median["print"], "cat of that output",
@@ -246,6 +253,20 @@ def kangxi_table(build, quick, table):
     table.add("康熙 table in norvessa-names", size / 1024, "its budget", 256, "KiB", ("<=", 1.0))
 
 
+# The finder on the whole frequently used block with two element filters.
+def finder(build, quick, table, names_count):
+    arguments = [os.path.join(build, "benchmarks", "finder_benchmark")] + (["--quick"] if quick else [])
+    result = json.loads(subprocess.run(arguments, check=True, capture_output=True, text=True).stdout)
+    rows = result["rows"]
+    table.add(f"finder: table filled, {rows:,} names", result["fill"] * 1e3,
+              "norvessa-names deciding it (--count)", names_count, "ms", ("<=", 2))
+    table.add("finder: memory of its rows", result["bytes"] / rows, "8 bytes a row", 8, "B/row", ("<=", 1.0))
+    table.add(f"finder: slowest sort by a column, {rows:,} names", result["sort"] * 1e3, "0.5 s", 500, "ms",
+              ("<=", 1.0))
+    table.add("finder: the engine deciding it, in the window's process", result["decide"] * 1e3,
+              "norvessa-names deciding it (--count)", names_count, "ms")
+
+
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--startup-inner":
         return startup_inner(int(sys.argv[2]), json.loads(sys.argv[3]))
@@ -254,8 +275,10 @@ def main():
     parser.add_argument("--quick", action="store_true")
     args = parser.parse_args()
     table = Table()
-    for measure in (analysis, kangxi_table, startup, names):
-        measure(os.path.abspath(args.build), args.quick, table)
+    build = os.path.abspath(args.build)
+    for measure in (analysis, kangxi_table, startup):
+        measure(build, args.quick, table)
+    finder(build, args.quick, table, names(build, args.quick, table))
     table.print()
     if args.quick:
         print("(--quick: every measurement ran once; the numbers mean nothing)")

@@ -241,6 +241,7 @@ std::string_view Trimmed(std::string_view text) {
 
 class Command {
 public:
+    // Without a writer, it counts the names that pass instead of writing them.
     Command(Streams streams, std::unique_ptr<RowWriter> writer, std::vector<Filter> filters,
             Characters characters, analysis::StrokeStandard standard)
         : streams_(streams),
@@ -264,6 +265,8 @@ public:
         Analyses::Analysed &analysed =
             analyses_.Of(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes);
         if (!analysed.passes) return;
+        ++passed_;
+        if (!writer_) return;
         name_.clear();
         for (const Character *character : characters) name_ += character->Utf8();
         writer_->Row(name_, analysed.analysis, analysed.row);
@@ -272,6 +275,8 @@ public:
     // Every name that the query finds, in list order.
     void Candidates(const analysis::CandidateQuery &query) {
         const analysis::Candidates candidates(query);
+        passed_ += candidates.Size();
+        if (!writer_) return;
         const Character &surname = characters_.Of(query.surname);
         candidates.ForEach([&](char32_t first, char32_t second) {
             const Character &given1 = characters_.Of(first);
@@ -284,14 +289,21 @@ public:
         });
     }
 
-    void Header() { writer_->Header(); }
-    void Finish() { writer_->Flush(); }
+    void Header() {
+        if (writer_) writer_->Header();
+    }
+    void Finish() {
+        if (writer_)
+            writer_->Flush();
+        else
+            streams_.out << passed_ << '\n' << std::flush;
+    }
     bool Failed() const { return failed_; }
 
 private:
     void Error(const char *source, std::size_t number, const std::string &message) {
         failed_ = true;
-        writer_->Flush();  // the rows before it first, in order
+        if (writer_) writer_->Flush();  // the rows before it first, in order
         streams_.err << kProgram << ": " << source << ' ' << number << ": " << message << '\n' << std::flush;
     }
 
@@ -301,6 +313,7 @@ private:
     Analyses analyses_;
     std::string name_;  // reused for every row
     bool failed_ = false;
+    std::size_t passed_ = 0;  // names that passed the filters
 };
 
 const char *const kExamples = R"(Examples:
@@ -365,6 +378,8 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         ->check(CLI::IsMember({"table", "tsv", "json"}));
     bool texts = false;
     app.add_flag("--texts", texts, "With --format json: the simple and detailed explanation texts too");
+    bool countOnly = false;
+    app.add_flag("--count", countOnly, "Print only how many names pass, not the names");
     std::string standardText = "big5";
     app.add_option("--strokes", standardText,
                    "big5 (the default): strokes as code page 950's table counts them, the modern Taiwanese "
@@ -433,8 +448,8 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         return 2;
     }
 
-    Command command(streams, RowWriter::Create(format, texts, standard, streams.out), std::move(filters),
-                    std::move(*characters), standard);
+    Command command(streams, countOnly ? nullptr : RowWriter::Create(format, texts, standard, streams.out),
+                    std::move(filters), std::move(*characters), standard);
     command.Header();
     if (query) {
         command.Candidates(*query);

@@ -392,6 +392,8 @@ TEST(NamesCandidates, EachPositionHasItsOwnList) {
     EXPECT_EQ(common.front(), "陳志一");
     EXPECT_EQ(common.back(), "陳志籲");  // the block's last
     EXPECT_EQ(names({"--surname", "陳", "--first-from", "志", "--common", "--exclude", "一"}).size(), 5400u);
+    EXPECT_EQ(RunNames({"--surname", "陳", "--first-from", "志", "--common", "--exclude", "一", "--count"}).out, "5400\n");
+    EXPECT_EQ(RunNames({"--count", "--element", "天格=土", "王小明", "陳大文"}, "").out, "1\n");
 }
 
 TEST(NamesErrors, ALongLineIsQuotedByItsBeginningAndItsLength) {
