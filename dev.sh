@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Set-up, build and run on Debian 12:  ./dev.sh test | run | package | screenshot | bench
+# Set-up, build and run on Debian 12:  ./dev.sh test | run | finder | package | screenshot | bench
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -62,6 +62,11 @@ case "${1:-}" in
         build
         exec build/ui/norvessa
         ;;
+    finder)
+        install_missing
+        build
+        exec build/finder/norvessa-finder
+        ;;
     package)
         install_missing dpkg-dev
         build
@@ -78,9 +83,10 @@ case "${1:-}" in
         install_missing "${screenshot_packages[@]}"
         build
         tools/screenshot.sh build/ui/norvessa build/tests/control_centres docs/screenshot.png
+        tools/finder-screenshot.sh build/finder/norvessa-finder build/tests/control_centres docs/finder.png
         ;;
     *)
-        echo "usage: $0 test|run|package|screenshot|bench" >&2
+        echo "usage: $0 test|run|finder|package|screenshot|bench" >&2
         exit 2
         ;;
 esac

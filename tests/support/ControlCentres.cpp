@@ -1,27 +1,53 @@
-// Prints where the window's controls stand, one line each: the designer name
-// and the centre in window coordinates ("Button1 197 456"). The scripts that
-// drive the real program under X click there, so they follow the layout.
+// Prints where a window's controls stand, one line each: the control's name
+// and its centre in window coordinates ("Button1 197 456"). The scripts that
+// drive the real programs under X click there, so they follow the layout.
+//
+//     control_centres            the analysis window
+//     control_centres --finder   the finder
 
 #include <cstdio>
+#include <cstring>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPlainTextEdit>
 
 #include "Application.h"
 #include "Controls.h"
+#include "FinderWindow.h"
+#include "ResultsView.h"
 #include "Unit1.h"
+
+namespace {
+
+void Print(const QWidget &window, std::initializer_list<std::pair<const char *, const QWidget *>> controls) {
+    for (const auto &[name, widget] : controls) {
+        const QPoint centre = widget->mapTo(&window, widget->rect().center());
+        std::printf("%s %d %d\n", name, centre.x(), centre.y());
+    }
+}
+
+}  // namespace
 
 int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application application(argc, argv);
-    const TForm1 form;
-    const std::pair<const char *, const QWidget *> controls[] = {
-        {"Edit1", form.Edit1},     {"Edit2", form.Edit2},     {"Edit3", form.Edit3},
-        {"Memo1", form.Memo1},     {"Button2", form.Button2}, {"Button1", form.Button1},
-        {"Button3", form.Button3},
-    };
-    for (const auto &[name, widget] : controls) {
-        const QPoint centre = widget->mapTo(&form, widget->rect().center());
-        std::printf("%s %d %d\n", name, centre.x(), centre.y());
+    const bool finder = argc > 1 && std::strcmp(argv[1], "--finder") == 0;
+    Application application(argc, argv, finder ? kFinder : kNorvessa);
+    if (finder) {
+        FinderWindow window;
+        window.show();  // laid out as on a desktop
+        Print(window, {{"surname", window.surname},          {"first", window.first},
+                       {"firstCommon", window.firstCommon},  {"second", window.second},
+                       {"secondCommon", window.secondCommon}, {"excluded", window.excluded},
+                       {"heaven", window.elements[0]},       {"ground", window.elements[1]},
+                       {"person", window.elements[2]},       {"total", window.elements[3]},
+                       {"outer", window.elements[4]},        {"standard", window.standard},
+                       {"results", window.results}});
+        return 0;
     }
+    const TForm1 form;
+    Print(form, {{"Edit1", form.Edit1},     {"Edit2", form.Edit2},     {"Edit3", form.Edit3},
+                 {"Memo1", form.Memo1},     {"Button2", form.Button2}, {"Button1", form.Button1},
+                 {"Button3", form.Button3}});
     return 0;
 }
