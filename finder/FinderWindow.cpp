@@ -28,15 +28,6 @@
 
 namespace {
 
-const QColor clNavy(0, 0, 128);
-const QColor clMaroon(128, 0, 0);
-
-void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 const QString kGridNames[analysis::kGridCount] = {"天格", "地格", "人格", "總格", "外格"};
 const QStringList kElementChoices = {"不限", "木", "火", "土", "金", "水"};
 // As the choice lists them, with the command line's names.

@@ -15,19 +15,6 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-const QColor clNavy(0, 0, 128);
-const QColor clBlue(0, 0, 255);
-const QColor clRed(255, 0, 0);
-const QColor clGreen(0, 128, 0);
-const QColor clTeal(0, 128, 128);
-const QColor clMaroon(128, 0, 0);
-
-void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 // In grid order: heaven, ground, person, total, outer.
 const QString kBareTexts[analysis::kGridCount] = {"天格：", "地格：", "人格：", "總格：", "外格："};
 const QString kSimpleHeading = "說明：【簡易解說】-僅供參考！";

@@ -10,6 +10,12 @@
 #include "Cp950.h"
 #include "InputText.h"
 
+void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
 // The Traditional-Chinese system fonts, then the free fonts that stand in for them.
 QFont MingFont(int pixels, bool bold) {
     QFont font;

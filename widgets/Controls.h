@@ -4,6 +4,7 @@
 // behaviour Qt's own widgets lack.
 
 #include <QAccessibleWidget>
+#include <QColor>
 #include <QLineEdit>
 #include <QStringList>
 #include <QPushButton>
@@ -11,6 +12,17 @@
 #include <string_view>
 
 #include "Strokes.h"
+
+// The windows' colours, as the desktop's palette of sixteen names them.
+inline const QColor clNavy(0, 0, 128);
+inline const QColor clBlue(0, 0, 255);
+inline const QColor clRed(255, 0, 0);
+inline const QColor clGreen(0, 128, 0);
+inline const QColor clTeal(0, 128, 128);
+inline const QColor clMaroon(128, 0, 0);
+
+// One colour of a widget's palette.
+void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour);
 
 // The window's two fonts, 新細明體 and 標楷體, at a height in pixels.
 QFont MingFont(int pixels, bool bold = false);

@@ -44,3 +44,14 @@ inline void Enter(const QString &how, const QString &text) {
 }
 
 inline void Click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+// Types a name into three boxes, each emptied first as a user selects and deletes.
+template <typename Box>
+void EnterName(std::initializer_list<std::pair<Box *, QString>> boxes) {
+    for (const auto &[box, text] : boxes) {
+        Click(box);
+        QTest::keySequence(box, QKeySequence::SelectAll);
+        Press(Qt::Key_Delete);
+        Type(text);
+    }
+}

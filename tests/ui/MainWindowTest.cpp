@@ -52,13 +52,7 @@ private:
     }
     // clang-format on
     void EnterName(const QString &surname, const QString &given1, const QString &given2) {
-        for (auto [edit, text] :
-             {std::pair{form->Edit1, surname}, {form->Edit2, given1}, {form->Edit3, given2}}) {
-            Click(edit);
-            QTest::keySequence(edit, QKeySequence::SelectAll);
-            Press(Qt::Key_Delete);
-            Type(text);
-        }
+        ::EnterName<NameEdit>({{form->Edit1, surname}, {form->Edit2, given1}, {form->Edit3, given2}});
     }
     QString DefaultNameDetailedMemo() const {
         return MemoText(analysis::DetailedExplanationTexts(analysis::ComputeGrids(4, 3, 8)));
