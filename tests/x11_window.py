@@ -63,11 +63,25 @@ def click(screen, window, x, y):
 
 
 def close(screen, window):
+    """As a window manager's close button, pressed again every two seconds until
+    the window goes: on a loaded machine, a program still settling into its
+    first frames may miss the first press."""
     event = protocol.event.ClientMessage(
         window=window, client_type=screen.intern_atom("WM_PROTOCOLS"),
         data=(32, [screen.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
-    window.send_event(event)
-    screen.flush()
+    for attempt in range(5):
+        window.send_event(event)
+        screen.flush()
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline:
+            try:
+                if window.get_attributes().map_state != X.IsViewable:
+                    return
+            except Exception:  # destroyed
+                return
+            time.sleep(0.05)
+        print(f"still open after close number {attempt + 1}")
+    sys.exit("the window does not close")
 
 
 def main():

@@ -46,11 +46,13 @@ for window in "norvessa:Norvessa" "norvessa --strokes=kangxi:Norvessa（康熙�
     program=$!
     /usr/bin/python3 "$here/../x11_window.py" --title "${window#*:}"
     # Closed, it exits at once: a window that outlives its close fails the test, not the run.
-    (sleep 30 && kill -- -"$program" 2>/dev/null && echo "still running 30 s after its close") &
-    watchdog=$!
+    for _ in $(seq 300); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$program" 2>/dev/null; then
+        echo "${command[*]} still running 30 s after its close"
+        kill -- -"$program"
+    fi
     status=0
     wait "$program" || status=$?
-    kill "$watchdog" 2>/dev/null || true
     echo "the installed ${command[*]} exited with status $status"
     ((status == 0))
 done
