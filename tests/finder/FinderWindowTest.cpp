@@ -247,23 +247,24 @@ private slots:
         ClickHeader(3);  // 名二, ascending: 文 (4) before 明 (8)
         QTemporaryDir folder;
         const QString csv = folder.filePath("names.csv");
-        // The user types the file's path into the dialog and presses Enter.
+        // The user types the file's path into the dialog and saves (with its
+        // button: a completion popup may stand over the box and take Enter).
         const auto exportTo = [&](const QString &path, std::function<bool(QWidget *)> then = {}) {
-            bool typed = false;
-            WhenModal([this, path, then, &typed](QWidget *modal) {
+            bool chosen = false;
+            WhenModal([this, path, then, &chosen](QWidget *modal) {
                 auto *dialog = qobject_cast<QFileDialog *>(modal);
                 auto *name = dialog ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
                 if (!name) return modal->close();
+                if (then) WhenModal(then);  // what the window shows next
                 name->setFocus();
                 QTest::keySequence(name, QKeySequence::SelectAll);
                 QTest::keyClicks(name, path);
-                if (then) WhenModal(then);  // what the window shows next
-                QTest::keyClick(name, Qt::Key_Return);
-                typed = true;
+                static_cast<QDialog *>(dialog)->accept();  // as its Save button does
+                chosen = true;
                 return true;
             });
             Click(window->exportButton);
-            QVERIFY(typed);
+            QVERIFY(chosen);
         };
         exportTo(csv);
         QFile written(csv);
