@@ -246,7 +246,10 @@ void FinderWindow::Export() {
     QString filter;
     const QString path = QFileDialog::getSaveFileName(
         this, "匯出", "names.tsv", "以 Tab 分隔 (*.tsv);;以逗號分隔 (*.csv)", &filter);
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) ExportTo(path);
+}
+
+bool FinderWindow::ExportTo(const QString &path) {
     const char separator = path.endsWith(".csv", Qt::CaseInsensitive) ? ',' : '\t';
     // Written whole or not at all: a failed write leaves no half file behind.
     QSaveFile file(path);
@@ -255,4 +258,5 @@ void FinderWindow::Export() {
         file.cancelWriting();
         QMessageBox::warning(this, windowTitle(), QString("無法匯出到 %1：%2").arg(path, file.errorString()));
     }
+    return saved;
 }

@@ -55,6 +55,8 @@ public slots:
     void Search();
     void CopySelection();
     void Export();
+    // Saves every row shown to that file, TSV or, named .csv, CSV; says why not where it cannot.
+    bool ExportTo(const QString &path);
 
 private:
     struct Found {

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include "../support/UserInput.h"
@@ -69,12 +70,13 @@ private:
         for (int i = 0; i < index; ++i) Press(Qt::Key_Down);
         QCOMPARE(choice->currentIndex(), index);
     }
-    // Acts on the next modal dialog once it shows, however it was opened.
+    // Acts on the next modal dialog once it shows and runs its own loop: a
+    // dialog closed while it is still being shown would wait for ever.
     void WhenModal(std::function<bool(QWidget *)> act) {
         auto *poll = new QTimer(this);
         connect(poll, &QTimer::timeout, poll, [poll, act] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible()) return;
+            if (!modal || !modal->isVisible() || QThread::currentThread()->loopLevel() == 0) return;
             poll->deleteLater();
             poll->stop();
             act(modal);
@@ -245,42 +247,34 @@ private slots:
         TypeInto(window->second, "明文");
         WaitForResults();
         ClickHeader(3);  // 名二, ascending: 文 (4) before 明 (8)
+        // 匯出… asks where, in a dialog for saving; cancelled, it writes nothing.
         QTemporaryDir folder;
+        QString asked;
+        WhenModal([&asked](QWidget *modal) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && dialog->acceptMode() == QFileDialog::AcceptSave)
+                asked = dialog->nameFilters().join(";;");
+            return modal->close();
+        });
+        Click(window->exportButton);
+        QCOMPARE(asked, "以 Tab 分隔 (*.tsv);;以逗號分隔 (*.csv)");
+
+        // The file chosen gets every row shown, in the order shown.
         const QString csv = folder.filePath("names.csv");
-        // The user types the file's path into the dialog and saves (with its
-        // button: a completion popup may stand over the box and take Enter).
-        const auto exportTo = [&](const QString &path, std::function<bool(QWidget *)> then = {}) {
-            bool chosen = false;
-            WhenModal([this, path, then, &chosen](QWidget *modal) {
-                auto *dialog = qobject_cast<QFileDialog *>(modal);
-                auto *name = dialog ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
-                if (!name) return modal->close();
-                if (then) WhenModal(then);  // what the window shows next
-                name->setFocus();
-                QTest::keySequence(name, QKeySequence::SelectAll);
-                QTest::keyClicks(name, path);
-                static_cast<QDialog *>(dialog)->accept();  // as its Save button does
-                chosen = true;
-                return true;
-            });
-            Click(window->exportButton);
-            QVERIFY(chosen);
-        };
-        exportTo(csv);
+        QVERIFY(window->ExportTo(csv));
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QString::fromStdString(analysis::RowHeader(',')).toUtf8() +
                                         "王小文,4,3,4,5,7,7,11,5,5,7,7,1,5,土,金,金,木,土\n"
                                         "王小明,4,3,8,5,7,11,15,9,5,7,1,5,9,土,金,木,土,水\n");
-        QCOMPARE(folder.path(), QDir(folder.path()).absolutePath());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"names.csv"});
 
         // Where nothing can be written, the window says so and leaves no file.
         QString warning;
-        exportTo("/proc/norvessa-names.tsv", [&warning](QWidget *modal) {
+        WhenModal([&warning](QWidget *modal) {
             if (auto *box = qobject_cast<QMessageBox *>(modal)) warning = box->text();
             return modal->close();
         });
+        QVERIFY(!window->ExportTo("/proc/norvessa-names.tsv"));
         QVERIFY2(warning.startsWith("無法匯出到 /proc/norvessa-names.tsv："), qPrintable(warning));
         QVERIFY(!QFile::exists("/proc/norvessa-names.tsv"));
     }
