@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Set-up, build and run on Debian 12:  ./dev.sh test | run | finder | package | screenshot | bench
+# Set-up, build and run on Debian 12 or 13:  ./dev.sh test | run | finder | package | screenshot | bench
+# (and ./dev.sh release: the release suite alone, as test runs it in the other Debian release)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,8 +17,11 @@ packages=(
 )
 # The package test (build, validate, install and start the Debian package),
 # the window driven under Xvfb inside a session bus, and the fuzz targets.
-test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-daemon python3 python3-xlib bzip2
-               clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-daemon python3 python3-xlib bzip2)
+# The fuzz targets and the static check: the release's own clang (its libFuzzer
+# and sanitizer runtimes are added by version, see clang_runtimes), and the
+# other Debian release's root for the release suite.
+check_packages=(clang clang-tidy git mmdebstrap)
 # The benchmarks: the window started under Xvfb inside a session bus.
 bench_packages=(xvfb xauth dbus-daemon python3 python3-xlib)
 # The README's screenshot, taken of the real window.
@@ -36,6 +40,21 @@ install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The libFuzzer and sanitizer runtimes of the clang that the release's clang
+# package stands for (clang-14 on Debian 12, clang-19 on 13).
+clang_runtimes() {
+    local version
+    version=$(dpkg-query -W -f='${Depends}' clang | grep -o 'clang-[0-9]*' | head -n 1)
+    echo "lib${version/clang/fuzzer}-dev lib${version/clang/clang-rt}-dev"
+}
+
+# Every time stamp that the build and the package record (Qt's resources, the
+# generated manual page, the package's files) is the last commit's.
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && git rev-parse --git-dir >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+fi
+
 build() {  # build [folder [cmake options]]
     local folder=${1:-build}
     cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:2}"
@@ -43,8 +62,15 @@ build() {  # build [folder [cmake options]]
 }
 
 case "${1:-}" in
-    test)
+    release)
         install_missing "${test_packages[@]}"
+        build
+        ctest --test-dir build --output-on-failure
+        ;;
+    test)
+        install_missing "${test_packages[@]}" "${check_packages[@]}"
+        # shellcheck disable=SC2046  # two package names, split on purpose
+        install_missing $(clang_runtimes)
         build
         ctest --test-dir build --output-on-failure
         # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
@@ -52,7 +78,7 @@ case "${1:-}" in
         build build-sanitize -DNORVESSA_SANITIZE=ON
         ctest --test-dir build-sanitize --output-on-failure --exclude-regex '^(package|benchmarks)$'
         # Each fuzz target for a bounded time from its committed corpus.
-        cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+        cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
             -DNORVESSA_FUZZ=ON -DNORVESSA_FUZZ_SECONDS="${NORVESSA_FUZZ_SECONDS:-60}"
         cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_analysis fuzz_cp950 fuzz_name_edit fuzz_names
         ctest --test-dir build-fuzz --output-on-failure --label-regex fuzz
@@ -86,7 +112,7 @@ case "${1:-}" in
         tools/finder-screenshot.sh build/finder/norvessa-finder build/tests/control_centres docs/finder.png
         ;;
     *)
-        echo "usage: $0 test|run|finder|package|screenshot|bench" >&2
+        echo "usage: $0 test|release|run|finder|package|screenshot|bench" >&2
         exit 2
         ;;
 esac

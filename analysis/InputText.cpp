@@ -21,7 +21,7 @@ namespace analysis {
 // library or tables that cannot be opened throw.
 class TraditionalForms::Tables {
 public:
-    explicit Tables(const std::string &config) : library_(dlopen("libopencc.so.1.1", RTLD_NOW | RTLD_LOCAL)) {
+    explicit Tables(const std::string &config) : library_(dlopen(NORVESSA_OPENCC_SONAME, RTLD_NOW | RTLD_LOCAL)) {
         if (!library_) throw std::runtime_error(dlerror());
         open_ = Symbol<decltype(&opencc_open)>("opencc_open");
         convert_ = Symbol<decltype(&opencc_convert_utf8)>("opencc_convert_utf8");
