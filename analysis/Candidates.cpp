@@ -148,13 +148,16 @@ void Candidates::Sort(CandidateColumn column, bool descending) {
         // Each first count's passing seconds split by the column's value; then,
         // value by value, the firsts in list order with their seconds of that value.
         const int values = 3 * counts_ + 2;
-        byValue_.assign(static_cast<std::size_t>(counts_ * values), {});
+        const auto slot = [values](int a, int value) {
+            return static_cast<std::size_t>(a) * static_cast<std::size_t>(values) + static_cast<std::size_t>(value);
+        };
+        byValue_.assign(slot(counts_, 0), {});
         std::vector<std::vector<bool>> present(static_cast<std::size_t>(values),
                                                std::vector<bool>(static_cast<std::size_t>(counts_)));
         for (int a = 0; a < counts_; ++a) {
             for (const std::uint32_t s : passing_[a]) {
                 const int value = ValueOf(column, surnameStrokes_, a, Strokes(second_[s]));
-                byValue_[static_cast<std::size_t>(a * values + value)].push_back(s);
+                byValue_[slot(a, value)].push_back(s);
                 present[value][a] = true;
             }
         }
@@ -162,7 +165,7 @@ void Candidates::Sort(CandidateColumn column, bool descending) {
             if (std::none_of(present[value].begin(), present[value].end(), [](bool p) { return p; })) continue;
             for (std::uint32_t f = 0; f < first_.size(); ++f) {
                 const int a = Strokes(first_[f]);
-                if (present[value][a]) segments.push_back({f, &byValue_[static_cast<std::size_t>(a * values + value)]});
+                if (present[value][a]) segments.push_back({f, &byValue_[slot(a, value)]});
             }
         }
     }

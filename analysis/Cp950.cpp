@@ -7,6 +7,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
+#include <unicode/utf8.h>
 
 namespace analysis {
 namespace {
@@ -106,6 +107,13 @@ std::string Utf8FromCp950(std::string_view cp950) {
     Check(status, "cannot write UTF-8");
     utf8.resize(static_cast<std::size_t>(length));
     return utf8;
+}
+
+std::string Utf8(char32_t character) {
+    char bytes[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, character);
+    return {bytes, static_cast<std::size_t>(length)};
 }
 
 }  // namespace analysis

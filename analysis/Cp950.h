@@ -20,4 +20,6 @@ std::u16string Utf16FromUtf8(std::string_view utf8);  // invalid bytes become U+
 std::u16string Utf16FromCp950(std::string_view cp950);
 std::string Utf8FromCp950(std::string_view cp950);
 
+std::string Utf8(char32_t character);  // one code point
+
 }  // namespace analysis

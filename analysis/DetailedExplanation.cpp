@@ -76,7 +76,7 @@ std::vector<std::string> DetailedExplanationTexts(const NameAnalysis &analysis) 
     for (std::size_t i = 0; i < std::size(kRelations); ++i) {
         const Big5Relation &big5 = Big5Relations()[i];
         const auto order = CompareElementNames(heaven, analysis.Elements[Index(kRelations[i].other)]);
-        texts.push_back(order > 0 ? big5.greater : order < 0 ? big5.less : big5.equal);
+        texts.push_back(std::is_gt(order) ? big5.greater : std::is_lt(order) ? big5.less : big5.equal);
     }
     return texts;
 }

@@ -28,8 +28,8 @@ struct NameAnalysis {
 // The surname and the two given-name characters, each as code page 950 bytes.
 NameAnalysis AnalyseName(std::string_view surname, std::string_view given1, std::string_view given2);
 
-NameAnalysis ComputeGrids(std::int32_t surnameStrokes, std::int32_t given1Strokes,
-                          std::int32_t given2Strokes);
+// The grids of the stroke counts s of the surname, g1 and g2 of the given-name characters.
+NameAnalysis ComputeGrids(std::int32_t s, std::int32_t g1, std::int32_t g2);
 
 // The Big5 name of the element of a units digit; empty outside 0..9.
 std::string ElementOfDigit(std::int32_t digit);

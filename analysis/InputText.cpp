@@ -28,6 +28,7 @@ public:
         free_ = Symbol<decltype(&opencc_convert_utf8_free)>("opencc_convert_utf8_free");
         close_ = Symbol<decltype(&opencc_close)>("opencc_close");
         converter_ = open_(config.c_str());
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): OpenCC says "cannot open" with (opencc_t)-1.
         if (converter_ == reinterpret_cast<opencc_t>(-1)) throw std::runtime_error("cannot read " + config);
     }
     ~Tables() { close_(converter_); }
@@ -121,11 +122,11 @@ bool Represented(char32_t character, std::string &bytes) {
 // One character's bytes: its own, those of its traditional form, or "?".
 void AppendCharacter(char32_t character, TraditionalForms &forms, std::string &cp950) {
     std::string bytes;
-    if (IsControl(static_cast<UChar32>(character))) {
-        cp950 += '?';
-    } else if (Represented(character, bytes)) {
-        cp950 += bytes;
-    } else if (const char32_t form = forms.Of(character); form != character && Represented(form, bytes)) {
+    const auto representedAsTraditional = [&] {
+        const char32_t form = forms.Of(character);
+        return form != character && Represented(form, bytes);
+    };
+    if (!IsControl(static_cast<UChar32>(character)) && (Represented(character, bytes) || representedAsTraditional())) {
         cp950 += bytes;
     } else {
         cp950 += '?';

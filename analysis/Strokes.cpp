@@ -1,7 +1,5 @@
 #include "Strokes.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 
 #include "CharTw.h"
@@ -19,13 +17,6 @@ constexpr StandardName kStandardNames[] = {
     {StrokeStandard::Big5, "big5"},
     {StrokeStandard::KangXi, "kangxi"},
 };
-
-std::string Utf8(char32_t character) {
-    char bytes[U8_MAX_LENGTH];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(bytes, length, character);
-    return {bytes, static_cast<std::size_t>(length)};
-}
 
 int Big5Strokes(char32_t character) {
     if (character > 0xFFFF) return 0;  // code page 950 lies in the BMP

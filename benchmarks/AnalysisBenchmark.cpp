@@ -204,7 +204,7 @@ BENCHMARK(Cp950FromInputOfBig5);
 
 // Floor of the first call: OpenCC reading its s2tw tables, and nothing else.
 void OpenCcOpen(benchmark::State &state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         opencc::SimpleConverter converter("s2tw.json");
         benchmark::DoNotOptimize(converter.Convert("陈"));
     }
@@ -213,7 +213,7 @@ BENCHMARK(OpenCcOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A simplified name, the first time: the tables are read.
 void Cp950FromInputFirstCall(benchmark::State &state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         analysis::TraditionalForms forms;
         benchmark::DoNotOptimize(analysis::Cp950FromInput(u"陈张刘", forms));
     }
@@ -224,7 +224,7 @@ BENCHMARK(Cp950FromInputFirstCall)->Unit(benchmark::kMillisecond)->Iterations(5)
 void Cp950FromInputLaterCalls(benchmark::State &state) {
     analysis::TraditionalForms forms;
     analysis::Cp950FromInput(u"陈张刘", forms);
-    for (auto _ : state) benchmark::DoNotOptimize(analysis::Cp950FromInput(u"陈张刘", forms));
+    for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(analysis::Cp950FromInput(u"陈张刘", forms));
 }
 BENCHMARK(Cp950FromInputLaterCalls);
 

@@ -27,6 +27,7 @@ using analysis::NameAnalysis;
 
 constexpr std::size_t kFlushAt = 1 << 16;
 
+using analysis::Utf8;
 using analysis::Utf8ElementOfDigit;
 
 // An explanation text in UTF-8 with LF line ends; each of the few texts is
@@ -70,13 +71,6 @@ private:
         return tail;
     }
 };
-
-std::string Utf8(char32_t character) {
-    char bytes[U8_MAX_LENGTH];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(bytes, length, character);
-    return {bytes, static_cast<std::size_t>(length)};
-}
 
 // How a character was counted in 康熙: its radical's full form, that form's
 // strokes and the residual; or that it counts as a numeral.

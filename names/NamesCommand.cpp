@@ -153,7 +153,7 @@ public:
         for (int32_t at = 0; at < static_cast<int32_t>(utf8.size());) {
             UChar32 c;
             U8_NEXT_UNSAFE(utf8.data(), at, c);
-            if (!use(Of(c))) return;
+            if (!use(Of(static_cast<char32_t>(c)))) return;
         }
     }
 
@@ -169,7 +169,7 @@ public:
     }
 
     // A character as analysed; of one already analysed, itself.
-    const Character &Of(UChar32 codePoint) {
+    const Character &Of(char32_t codePoint) {
         Character &character = codePoint <= 0xFFFF ? bmp_[codePoint] : astral_[codePoint];
         if (character.utf8Size == 0) {
             char16_t units[U16_MAX_LENGTH];
@@ -196,7 +196,7 @@ public:
 private:
     analysis::StrokeStandard standard_;
     std::vector<Character> bmp_ = std::vector<Character>(0x10000);
-    std::unordered_map<UChar32, Character> astral_;
+    std::unordered_map<char32_t, Character> astral_;
 };
 
 // The analysis of each three stroke counts (0 to the standard's largest),

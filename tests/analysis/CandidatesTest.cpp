@@ -36,6 +36,7 @@ std::vector<Candidate> BruteForce(const CandidateQuery &query) {
 
 std::vector<Row> Names(const std::vector<Candidate> &rows) {
     std::vector<Row> names;
+    names.reserve(rows.size());
     for (const Candidate &row : rows) names.push_back(row.characters);
     return names;
 }

@@ -72,7 +72,7 @@ private:
     }
     // Acts on the next modal dialog once it shows and runs its own loop: a
     // dialog closed while it is still being shown would wait for ever.
-    void WhenModal(std::function<bool(QWidget *)> act) {
+    void WhenModal(const std::function<bool(QWidget *)> &act) {
         auto *poll = new QTimer(this);
         connect(poll, &QTimer::timeout, poll, [poll, act] {
             QWidget *modal = QApplication::activeModalWidget();

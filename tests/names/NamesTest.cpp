@@ -216,7 +216,7 @@ TEST(NamesCandidates, FiltersKeepExactlyThePairsWhoseGridsMatch) {
                     return analysis.Elements[analysis::Index(wanted.first)] ==
                            analysis::Cp950FromUtf8(wanted.second);
                 });
-                if (passes) expected.push_back(analysis::Utf8FromCp950("\xA4\xFD" + first + second));
+                if (passes) expected.push_back(analysis::Utf8FromCp950(std::string("\xA4\xFD").append(first).append(second)));
             }
         }
         std::vector<std::string> names;

@@ -21,13 +21,17 @@ private slots:
         connect(form.Button2, &QPushButton::clicked, &form,
                 [] { throw std::runtime_error("something went wrong"); });
         QString title, text;
-        QTimer::singleShot(0, [&] {
+        // Fires in the error box's own loop, once the box is shown.
+        QTimer answer;
+        answer.setSingleShot(true);
+        connect(&answer, &QTimer::timeout, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box) return;
             title = box->windowTitle();
             text = box->text();
             box->accept();
         });
+        answer.start(0);
         QTest::mouseClick(form.Button2, Qt::LeftButton);
         QCOMPARE(title, "Norvessa");
         QCOMPARE(text, "something went wrong");

@@ -132,7 +132,7 @@ public:
     QString Character(bool plain, bool typed = true) {
         static const QString common = "王小明李柯文一乙丙龘碁兙";
         switch (plain ? Pick(2) : typed ? Pick(7) : Pick(8)) {
-            case 0: return common.mid(Pick(common.size()), 1);
+            case 0: return common.mid(Pick(static_cast<int>(common.size())), 1);
             case 1: return QString(QChar(0x21 + Pick(0x5E)));
             case 2: return QString(QChar(0x4E00 + Pick(0x5200)));  // CJK, in code page 950 or not
             case 3: return QString(QChar(0x0E01 + Pick(40)));      // Thai
