@@ -17,11 +17,12 @@ packages=(
 )
 # The package test (build, validate, install and start the Debian package),
 # the window driven under Xvfb inside a session bus, and the fuzz targets.
-test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-daemon python3 python3-xlib bzip2)
+test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-daemon python3 python3-xlib bzip2
+               weston qt6-wayland)  # the windows as Wayland clients
 # The fuzz targets and the static check: the release's own clang (its libFuzzer
 # and sanitizer runtimes are added by version, see clang_runtimes), and the
 # other Debian release's root for the release suite.
-check_packages=(clang clang-tidy git mmdebstrap)
+check_packages=(clang clang-tidy git mmdebstrap diffoscope-minimal)
 # The benchmarks: the window started under Xvfb inside a session bus.
 bench_packages=(xvfb xauth dbus-daemon python3 python3-xlib)
 # The README's screenshot, taken of the real window.

@@ -21,13 +21,7 @@ QString AnalysisWindowProgram() {
 }  // namespace
 
 int main(int argc, char *argv[]) {
-    const char *platform = std::getenv("QT_QPA_PLATFORM");
-    const char *x11 = std::getenv("DISPLAY");
-    const char *wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!(platform && *platform) && !(x11 && *x11) && !(wayland && *wayland)) {
-        std::fputs("norvessa-finder: no display to open the window on (DISPLAY is not set)\n", stderr);
-        return EXIT_FAILURE;
-    }
+    if (!HaveDisplay(kFinder)) return EXIT_FAILURE;
     Application application(argc, argv, kFinder);
     FinderWindow window;
     // The name and the standard go as arguments of their own: nothing in them reaches a shell.

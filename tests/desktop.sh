@@ -1,10 +1,11 @@
-# Sourced: a private desktop for the real program. Starts Xvfb, exports its
-# DISPLAY and sets $xvfb to its pid. A desktop session runs every program
-# inside a session bus: run_on_desktop does too, so that nothing autolaunches
-# a bus of its own for the program (libdbus would, writing ~/.dbus). Start it
-# in the background: the background shell becomes the bus and the program, in
-# a process group of their own, which `kill -- -PID` ends whole.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+# Sourced: a private desktop for the real program. Starts Xvfb (of the size
+# $screen, if set), exports its DISPLAY and sets $xvfb to its pid. A desktop
+# session runs every program inside a session bus: run_on_desktop does too, so
+# that nothing autolaunches a bus of its own for the program (libdbus would,
+# writing ~/.dbus). Start it in the background: the background shell becomes the
+# bus and the program, in a process group of their own, which `kill -- -PID`
+# ends whole.
+exec 3< <(Xvfb -displayfd 1 -screen 0 "${screen:-1024x768}x24" -nolisten tcp 2>/dev/null & echo "pid $!")
 read -r _ xvfb <&3
 read -r number <&3
 exec 3<&-

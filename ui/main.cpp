@@ -11,29 +11,6 @@
 
 namespace {
 
-// Qt aborts when it finds no display; say so in one line and fail instead.
-bool HaveDisplay() {
-    const char *platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform) return true;
-    const char *x11 = std::getenv("DISPLAY");
-    const char *wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-
-// When the application object cannot start, Qt first says why ("could not
-// connect to display :1"), then aborts with a long fatal message: print the why.
-QString startupComplaint;
-
-void QuitOnStartupFailure(QtMsgType type, const QMessageLogContext &, const QString &message) {
-    const QString line = message.section('\n', 0, 0);
-    if (startupComplaint.isEmpty() || (line.contains("display") && !startupComplaint.contains("display"))) {
-        startupComplaint = line;
-    }
-    if (type != QtFatalMsg) return;
-    std::fprintf(stderr, "norvessa: %s\n", qPrintable(startupComplaint));
-    std::_Exit(EXIT_FAILURE);
-}
-
 // Text from the command line as a message quotes it: its control characters
 // escaped, so that nothing in it can act on the terminal.
 QByteArray Printable(const QString &text) {
@@ -109,14 +86,8 @@ int main(int argc, char *argv[]) {
     int status = EXIT_SUCCESS;
     const std::optional<Options> options = ReadOptions(argc, argv, status);
     if (!options) return status;
-    if (!HaveDisplay()) {
-        std::fputs("norvessa: no display to open the window on (DISPLAY is not set)\n", stderr);
-        return EXIT_FAILURE;
-    }
-    const QtMessageHandler qtHandler = qInstallMessageHandler(QuitOnStartupFailure);
+    if (!HaveDisplay(kNorvessa)) return EXIT_FAILURE;
     Application application(argc, argv);
-    qInstallMessageHandler(qtHandler);
-    startupComplaint.clear();
 
     // Destroyed before the application object, once the loop has returned.
     // The desktop shows the title with the application's name behind it unless

@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "Controls.h"
@@ -19,7 +21,46 @@ static QPixmap Icon(const char *folder, int size) {
     return QPixmap::fromImage(reader.read());
 }
 
-Application::Application(int &argc, char **argv, const Program &program) : QApplication(argc, argv) {
+bool HaveDisplay(const Program &program) {
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char *value = std::getenv(variable);
+        if (value && *value) return true;
+    }
+    std::fprintf(stderr, "%s: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+                 program.name);
+    return false;
+}
+
+namespace {
+
+const char *startingProgram = nullptr;
+QString startupComplaint;
+QtMessageHandler messagesAfterStartup = nullptr;
+
+// Qt first says why it cannot start, then aborts: print the why.
+void QuitOnStartupFailure(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    const QString line = message.section('\n', 0, 0);
+    if (startupComplaint.isEmpty() || (line.contains("display") && !startupComplaint.contains("display"))) {
+        startupComplaint = line;
+    }
+    if (type != QtFatalMsg) return;
+    std::fprintf(stderr, "%s: %s\n", startingProgram, qPrintable(startupComplaint));
+    std::_Exit(EXIT_FAILURE);
+}
+
+// Called for QApplication's first argument, so that it runs before Qt starts.
+int &WatchStartup(int &argc, const Program &program) {
+    startingProgram = program.name;
+    startupComplaint.clear();
+    messagesAfterStartup = qInstallMessageHandler(QuitOnStartupFailure);
+    return argc;
+}
+
+}  // namespace
+
+Application::Application(int &argc, char **argv, const Program &program)
+    : QApplication(WatchStartup(argc, program), argv) {
+    qInstallMessageHandler(messagesAfterStartup);
     InitResources();
     setApplicationName(program.name);
     setApplicationDisplayName(QString::fromUtf8(program.displayName));

@@ -15,6 +15,13 @@ struct Program {
 inline constexpr Program kNorvessa = {"norvessa", "Norvessa", "org.norvessa.Norvessa", ":/MAINICON"};
 inline constexpr Program kFinder = {"norvessa-finder", "Norvessa 選名", "org.norvessa.Norvessa.Finder", ":/FINDERICON"};
 
+// Whether there is a display to open a window on (X11's, Wayland's, or the
+// platform that QT_QPA_PLATFORM names); where there is none, the program says
+// so in one line, since Qt would abort.
+bool HaveDisplay(const Program &program);
+
+// An application object that cannot start (no display to reach) ends the
+// program with one line that says why, instead of Qt's abort.
 class Application : public QApplication {
     Q_OBJECT
 public:

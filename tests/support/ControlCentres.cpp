@@ -1,6 +1,7 @@
 // Prints where a window's controls stand, one line each: the control's name
-// and its centre in window coordinates ("Button1 197 456"). The scripts that
-// drive the real programs under X click there, so they follow the layout.
+// and its centre in window coordinates ("Button1 197 456"), after the line
+// "window WIDTH HEIGHT" of the window's own size. The scripts that drive the
+// real programs click there, so they follow the layout.
 //
 //     control_centres            the analysis window
 //     control_centres --finder   the finder
@@ -21,6 +22,7 @@
 namespace {
 
 void Print(const QWidget &window, std::initializer_list<std::pair<const char *, const QWidget *>> controls) {
+    std::printf("window %d %d\n", window.width(), window.height());
     for (const auto &[name, widget] : controls) {
         const QPoint centre = widget->mapTo(&window, widget->rect().center());
         std::printf("%s %d %d\n", name, centre.x(), centre.y());
