@@ -18,7 +18,9 @@ packages=(
 # The package test (build, validate, install and start the Debian package),
 # the window driven under Xvfb inside a session bus, and the fuzz targets.
 test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-daemon python3 python3-xlib bzip2
-               weston qt6-wayland)  # the windows as Wayland clients
+               weston qt6-wayland                                          # the windows as Wayland clients
+               fcitx5 fcitx5-frontend-qt6 fcitx5-chinese-addons fcitx5-chewing  # typed through input methods
+               ibus ibus-chewing openbox xdotool at-spi2-core python3-pyatspi)  # and read back by AT-SPI
 # The fuzz targets and the static check: the release's own clang (its libFuzzer
 # and sanitizer runtimes are added by version, see clang_runtimes), and the
 # other Debian release's root for the release suite.
@@ -77,7 +79,8 @@ case "${1:-}" in
         # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
         # (the package is built and installed from the release build only).
         build build-sanitize -DNORVESSA_SANITIZE=ON
-        ctest --test-dir build-sanitize --output-on-failure --exclude-regex '^(package|benchmarks)$'
+        # (Not the desktop's own programs either: the compositor and the input methods.)
+        ctest --test-dir build-sanitize --output-on-failure --exclude-regex '^(package|benchmarks|wayland|input_method_.*)$'
         # Each fuzz target for a bounded time from its committed corpus.
         cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
             -DNORVESSA_FUZZ=ON -DNORVESSA_FUZZ_SECONDS="${NORVESSA_FUZZ_SECONDS:-60}"
