@@ -58,6 +58,35 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && git rev-parse --git-dir >/dev/null 2>&1; t
     export SOURCE_DATE_EPOCH
 fi
 
+part() {  # part NAME COMMAND...: runs the command and says how long it took
+    local start=$SECONDS
+    "${@:2}"
+    local seconds=$((SECONDS - start))
+    echo "== $1: $((seconds / 60)) min $((seconds % 60)) s"
+}
+
+release_suite() {
+    build
+    ctest --test-dir build --output-on-failure
+}
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# but for the package (built and installed from the release build only) and the
+# desktop's own programs (the compositor and the input methods).
+sanitizer_suite() {
+    build build-sanitize -DNORVESSA_SANITIZE=ON
+    ctest --test-dir build-sanitize --output-on-failure \
+        --exclude-regex '^(package|benchmarks|wayland|input_method_.*)$'
+}
+
+# Each fuzz target for a bounded time from its committed corpus.
+fuzz_targets() {
+    cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DNORVESSA_FUZZ=ON -DNORVESSA_FUZZ_SECONDS="${NORVESSA_FUZZ_SECONDS:-60}"
+    cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_analysis fuzz_cp950 fuzz_name_edit fuzz_names
+    ctest --test-dir build-fuzz --output-on-failure --label-regex fuzz
+}
+
 build() {  # build [folder [cmake options]]
     local folder=${1:-build}
     cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:2}"
@@ -66,26 +95,19 @@ build() {  # build [folder [cmake options]]
 
 case "${1:-}" in
     release)
-        install_missing "${test_packages[@]}"
-        build
-        ctest --test-dir build --output-on-failure
+        part "installing the packages" install_missing "${test_packages[@]}"
+        part "release build and suite" release_suite
         ;;
     test)
-        install_missing "${test_packages[@]}" "${check_packages[@]}"
-        # shellcheck disable=SC2046  # two package names, split on purpose
-        install_missing $(clang_runtimes)
-        build
-        ctest --test-dir build --output-on-failure
-        # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
-        # (the package is built and installed from the release build only).
-        build build-sanitize -DNORVESSA_SANITIZE=ON
-        # (Not the desktop's own programs either: the compositor and the input methods.)
-        ctest --test-dir build-sanitize --output-on-failure --exclude-regex '^(package|benchmarks|wayland|input_method_.*)$'
-        # Each fuzz target for a bounded time from its committed corpus.
-        cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-            -DNORVESSA_FUZZ=ON -DNORVESSA_FUZZ_SECONDS="${NORVESSA_FUZZ_SECONDS:-60}"
-        cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_analysis fuzz_cp950 fuzz_name_edit fuzz_names
-        ctest --test-dir build-fuzz --output-on-failure --label-regex fuzz
+        # shellcheck disable=SC2046  # clang_runtimes: two package names, split on purpose
+        part "installing the packages" eval 'install_missing "${test_packages[@]}" "${check_packages[@]}" &&
+                                             install_missing $(clang_runtimes)'
+        part "release build and suite" release_suite
+        part "second package build" tests/package/test-reproducible.sh . build
+        part "clang-tidy" tests/tidy.sh . build-tidy
+        part "sanitizer build and suite" sanitizer_suite
+        part "fuzz targets" fuzz_targets
+        part "the other release's root, build and suite" tests/other-release.sh .
         ;;
     run)
         install_missing
