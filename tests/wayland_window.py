@@ -36,15 +36,16 @@ def wait_for(what, test, seconds=20):
     sys.exit(f"no {what} after {seconds} s")
 
 
+# libwayland writes an object as interface@id, from 1.22 on as interface#id.
 def announced(log_path):
     """The title and frame size the client last set, once it has drawn a frame
     after the compositor's first configure; else None."""
     with open(log_path, encoding="utf-8", errors="replace") as log:
         text = log.read()
-    titles = re.findall(r'xdg_toplevel@\d+\.set_title\("(.*)"\)', text)
-    frames = re.findall(r"xdg_surface@\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)", text)
-    configured = re.search(r"xdg_surface@\d+\.configure\(", text)
-    drawn = configured and re.search(r"wl_surface@\d+\.attach\(wl_buffer", text[configured.end():])
+    titles = re.findall(r'xdg_toplevel[@#]\d+\.set_title\("(.*)"\)', text)
+    frames = re.findall(r"xdg_surface[@#]\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)", text)
+    configured = re.search(r"xdg_surface[@#]\d+\.configure\(", text)
+    drawn = configured and re.search(r"wl_surface[@#]\d+\.attach\(wl_buffer", text[configured.end():])
     if not (titles and frames and drawn):
         return None
     return titles[-1], (int(frames[-1][0]), int(frames[-1][1]))
