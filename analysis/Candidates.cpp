@@ -21,7 +21,8 @@ std::vector<char32_t> Listed(const std::vector<char32_t> &characters, const std:
 
 bool Passes(const NameAnalysis &analysis, const std::array<std::optional<Element>, kGridCount> &elements) {
     for (std::size_t grid = 0; grid < kGridCount; ++grid) {
-        if (elements[grid] && ElementNumberOfDigit(analysis.Digits[grid]) != *elements[grid]) return false;
+        const std::optional<Element> &wanted = elements[grid];
+        if (wanted && ElementNumberOfDigit(analysis.Digits[grid]) != *wanted) return false;
     }
     return true;
 }

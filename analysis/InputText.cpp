@@ -96,6 +96,7 @@ char32_t TraditionalForms::Of(char32_t character) {
         try {
             converted = tables_->Convert(std::string(utf8, static_cast<std::size_t>(length)));
         } catch (...) {
+            converted.clear();  // tables that fail on it leave the character as it is
         }
         // One character, or the character stays itself.
         int32_t at = 0;

@@ -397,7 +397,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
-        standard = *analysis::StandardNamed(standardText);
+        standard = analysis::StandardNamed(standardText).value();  // the option's check let only a name through
         characters.emplace(standard);
         for (const std::string &text : filterTexts) filters.push_back(ParseFilter(text));
         if (formatText == "table") format = Format::Table;

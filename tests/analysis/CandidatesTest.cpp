@@ -25,8 +25,8 @@ std::vector<Candidate> BruteForce(const CandidateQuery &query) {
             const analysis::NameAnalysis analysis = analysis::ComputeGrids(strokes(query.surname), strokes(first), strokes(second));
             bool passes = true;
             for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
-                if (query.elements[grid] && analysis::ElementNumberOfDigit(analysis.Digits[grid]) != *query.elements[grid])
-                    passes = false;
+                const std::optional<analysis::Element> &wanted = query.elements[grid];
+                if (wanted && analysis::ElementNumberOfDigit(analysis.Digits[grid]) != *wanted) passes = false;
             }
             if (passes) rows.push_back({{query.surname, first, second}, analysis});
         }
@@ -43,6 +43,7 @@ std::vector<Row> Names(const std::vector<Candidate> &rows) {
 
 std::vector<Row> Names(const Candidates &candidates) {
     std::vector<Row> names;
+    names.reserve(candidates.Size());
     for (std::size_t row = 0; row < candidates.Size(); ++row) names.push_back(candidates.At(row).characters);
     return names;
 }
@@ -61,6 +62,7 @@ int Value(CandidateColumn column, const Candidate &row) {
 // A slice of the frequently used block: characters of many counts.
 std::vector<char32_t> Slice(std::size_t from, std::size_t step, std::size_t count) {
     std::vector<char32_t> slice;
+    slice.reserve(count);
     const std::vector<char32_t> &all = analysis::FrequentlyUsedCharacters();
     for (std::size_t i = 0; i < count; ++i) slice.push_back(all[(from + i * step) % all.size()]);
     return slice;

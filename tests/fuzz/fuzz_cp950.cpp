@@ -1,6 +1,8 @@
 // Arbitrary UTF-16 (lone surrogates, emoji, combining marks, controls, anything
 // outside code page 950) and arbitrary UTF-8 bytes into code page 950.
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 

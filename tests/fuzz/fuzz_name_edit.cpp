@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                    input.ConsumeIntegralInRange<int>(-4, 4));
                 break;
             case 3: edit->backspace(); break;
-            case 4:
+            default:  // 4
                 edit->setCursorPosition(input.ConsumeIntegralInRange<int>(0, 4));
                 edit->del();
                 break;
