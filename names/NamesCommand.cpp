@@ -397,7 +397,9 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
-        standard = analysis::StandardNamed(standardText).value();  // the option's check let only a name through
+        const std::optional<analysis::StrokeStandard> named = analysis::StandardNamed(standardText);
+        if (!named) throw UsageError("--strokes " + Quoted(standardText) + " is not big5 or kangxi");
+        standard = *named;
         characters.emplace(standard);
         for (const std::string &text : filterTexts) filters.push_back(ParseFilter(text));
         if (formatText == "table") format = Format::Table;
