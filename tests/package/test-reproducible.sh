@@ -18,7 +18,9 @@ git clone --quiet --no-hardlinks "$source" "$folder/elsewhere"
 # A commit's time, not the clone's, dates what the build records.
 SOURCE_DATE_EPOCH=$(git -C "$folder/elsewhere" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
-cmake -S "$folder/elsewhere" -B "$folder/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+# Configured as ./dev.sh configures BUILD, tests and all: what is built beside
+# the programs is part of how they were built.
+cmake -S "$folder/elsewhere" -B "$folder/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$folder/build" --parallel "$(nproc)" >/dev/null
 (cd "$folder/build" && cpack -G DEB >/dev/null)
 second=$(ls "$folder"/build/norvessa_*.deb)
