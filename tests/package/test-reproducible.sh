@@ -18,12 +18,13 @@ git clone --quiet --no-hardlinks "$source" "$folder/elsewhere"
 # A commit's time, not the clone's, dates what the build records.
 SOURCE_DATE_EPOCH=$(git -C "$folder/elsewhere" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
-# Configured as ./dev.sh configures BUILD, tests and all: what is built beside
-# the programs is part of how they were built.
-cmake -S "$folder/elsewhere" -B "$folder/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$folder/build" --parallel "$(nproc)" >/dev/null
-(cd "$folder/build" && cpack -G DEB >/dev/null)
-second=$(ls "$folder"/build/norvessa_*.deb)
+# Configured as ./dev.sh configures BUILD, tests and all, in the same place
+# within the clone: what is built beside the programs, and where, is part of
+# how they were built.
+cmake -S "$folder/elsewhere" -B "$folder/elsewhere/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$folder/elsewhere/build" --parallel "$(nproc)" >/dev/null
+(cd "$folder/elsewhere/build" && cpack -G DEB >/dev/null)
+second=$(ls "$folder"/elsewhere/build/norvessa_*.deb)
 
 if cmp -s "$first" "$second"; then
     echo "the package built again in $folder is identical: $(sha256sum "$first" | cut -d' ' -f1)"
