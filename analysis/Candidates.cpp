@@ -19,17 +19,31 @@ std::vector<char32_t> Listed(const std::vector<char32_t> &characters, const std:
     return listed;
 }
 
-bool Passes(const NameAnalysis &analysis, const std::array<std::optional<Element>, kGridCount> &elements) {
-    for (std::size_t grid = 0; grid < kGridCount; ++grid) {
-        const std::optional<Element> &wanted = elements[grid];
-        if (wanted && ElementNumberOfDigit(analysis.Digits[grid]) != *wanted) return false;
+bool Wanted(const std::vector<int> &counts, int count) {
+    return counts.empty() || std::find(counts.begin(), counts.end(), count) != counts.end();
+}
+
+// How many values a column's sort tells apart: 0 up to that.
+int ValuesOf(CandidateColumn column, int counts) {
+    switch (column) {
+        case CandidateColumn::SanCai: return static_cast<int>((kGradeCount + 1) * kElementCount * kElementCount * kElementCount);
+        case CandidateColumn::LuckyGrids: return static_cast<int>(kGridCount) + 1;
+        default: return 3 * counts + 2;
     }
-    return true;
 }
 
 // A column's value for a row of given counts: what a sort by it compares.
 int ValueOf(CandidateColumn column, int surname, int first, int second) {
     switch (column) {
+        case CandidateColumn::SanCai: {
+            // By grade, 吉 first and no grade last, then by the elements in their order.
+            const SanCai sanCai = SanCaiOf(ComputeGrids(surname, first, second));
+            const int grade = sanCai.grade ? static_cast<int>(*sanCai.grade) : static_cast<int>(kGradeCount);
+            int value = grade;
+            for (const Element element : sanCai.elements) value = value * static_cast<int>(kElementCount) + static_cast<int>(element);
+            return value;
+        }
+        case CandidateColumn::LuckyGrids: return LuckyGridCount(ComputeGrids(surname, first, second));
         case CandidateColumn::Name:
         case CandidateColumn::SurnameStrokes: return surname;
         case CandidateColumn::Given1Strokes: return first;
@@ -44,6 +58,18 @@ int ValueOf(CandidateColumn column, int surname, int first, int second) {
 }
 
 }  // namespace
+
+bool NameFilter::Passes(const NameAnalysis &analysis) const {
+    if (!Wanted(firstStrokes, analysis.Given1Strokes) || !Wanted(secondStrokes, analysis.Given2Strokes)) return false;
+    for (std::size_t grid = 0; grid < kGridCount; ++grid) {
+        const std::optional<Element> &wanted = elements[grid];
+        if (wanted && ElementNumberOfDigit(analysis.Digits[grid]) != *wanted) return false;
+        if (lucky[grid] && !IsLucky(analysis.Grids[grid])) return false;
+    }
+    if (sanCai == SanCaiWanted::Any) return true;
+    const std::optional<Grade> grade = SanCaiOf(analysis).grade;
+    return grade == Grade::Good || (sanCai == SanCaiWanted::GoodOrFair && grade == Grade::Fair);
+}
 
 const std::vector<char32_t> &FrequentlyUsedCharacters() {
     static const std::vector<char32_t> characters = [] {
@@ -90,7 +116,7 @@ Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *can
         std::vector<signed char> passes(static_cast<std::size_t>(counts_), -1);
         for (std::uint32_t i = 0; i < second_.size(); ++i) {
             signed char &pass = passes[Strokes(second_[i])];
-            if (pass < 0) pass = Passes(Analysis(first, second_[i]), query.elements) ? 1 : 0;
+            if (pass < 0) pass = query.filter.Passes(Analysis(first, second_[i])) ? 1 : 0;
             if (pass) passing_[a].push_back(i);
         }
     }
@@ -148,16 +174,20 @@ void Candidates::Sort(CandidateColumn column, bool descending) {
     } else {
         // Each first count's passing seconds split by the column's value; then,
         // value by value, the firsts in list order with their seconds of that value.
-        const int values = 3 * counts_ + 2;
+        const int values = ValuesOf(column, counts_);
         const auto slot = [values](int a, int value) {
             return static_cast<std::size_t>(a) * static_cast<std::size_t>(values) + static_cast<std::size_t>(value);
         };
         byValue_.assign(slot(counts_, 0), {});
         std::vector<std::vector<bool>> present(static_cast<std::size_t>(values),
                                                std::vector<bool>(static_cast<std::size_t>(counts_)));
+        // Each pair of counts' value, worked out once.
+        std::vector<int> valueOf(static_cast<std::size_t>(counts_ * counts_), -1);
         for (int a = 0; a < counts_; ++a) {
             for (const std::uint32_t s : passing_[a]) {
-                const int value = ValueOf(column, surnameStrokes_, a, Strokes(second_[s]));
+                const int b = Strokes(second_[s]);
+                int &value = valueOf[static_cast<std::size_t>(a * counts_ + b)];
+                if (value < 0) value = ValueOf(column, surnameStrokes_, a, b);
                 byValue_[slot(a, value)].push_back(s);
                 present[value][a] = true;
             }

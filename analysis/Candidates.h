@@ -1,8 +1,9 @@
 #pragma once
 // Candidate names: a surname, a list of characters for each given position,
-// characters never to use and the elements that the grids must have, in one
-// stroke standard. The grids depend on the three counts alone, so whether a
-// name passes is decided once for each pair of given counts, and the names
+// characters never to use and what the grids must be (elements, lucky
+// numbers, 三才, the given characters' counts), in one stroke standard. The
+// grids depend on the three counts alone, so whether a name passes is decided
+// once for each pair of given counts, and the names
 // that pass are never stored: a row's name is found from its number, in list
 // order or sorted by any column.
 
@@ -15,12 +16,27 @@
 #include <vector>
 
 #include "Grids.h"
+#include "Luck.h"
 #include "Strokes.h"
 
 namespace analysis {
 
 // The frequently used block of code page 950 (A440–C67E), 5,401 characters, in code order.
 const std::vector<char32_t> &FrequentlyUsedCharacters();
+
+// The 三才 grades a name may have.
+enum class SanCaiWanted { Any, Good, GoodOrFair };
+
+// What a name's counts and grids must be; a default filter keeps every name.
+struct NameFilter {
+    std::array<std::optional<Element>, kGridCount> elements;  // by GridKind; none: any
+    std::array<bool, kGridCount> lucky{};                      // by GridKind: the grid's number 吉
+    SanCaiWanted sanCai = SanCaiWanted::Any;
+    // The given characters' counts wanted, each position's own; empty: any.
+    std::vector<int> firstStrokes, secondStrokes;
+
+    bool Passes(const NameAnalysis &analysis) const;
+};
 
 struct CandidateQuery {
     StrokeStandard standard = StrokeStandard::Big5;
@@ -29,11 +45,14 @@ struct CandidateQuery {
     std::vector<char32_t> first;
     std::vector<char32_t> second;
     std::vector<char32_t> excluded;  // never at a given position
-    std::array<std::optional<Element>, kGridCount> elements;  // by GridKind; none: any
+    NameFilter filter;
 };
 
 // The columns that the rows can be sorted by.
-enum class CandidateColumn { Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer };
+// 三才 sorts by its grade, then by its elements; LuckyGrids by how many grids are lucky.
+enum class CandidateColumn {
+    Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids
+};
 
 struct Candidate {
     std::array<char32_t, 3> characters;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "Cp950.h"
+#include "Luck.h"
 
 namespace analysis {
 namespace {
@@ -31,9 +32,10 @@ std::string_view Utf8ElementOfDigit(std::int32_t digit) {
 std::string RowHeader(char separator) {
     std::string header = "name";
     for (const char *count : {"surname_strokes", "given1_strokes", "given2_strokes"}) (header += separator) += count;
-    for (const char *suffix : {"", "_digit", "_element"}) {
+    for (const char *suffix : {"", "_digit", "_element", "_grade"}) {
         for (const char *grid : kGridColumns) (header += separator).append(grid).append(suffix);
     }
+    for (const char *column : {"sancai", "sancai_grade", "lucky_grids"}) (header += separator) += column;
     return header += '\n';
 }
 
@@ -43,6 +45,15 @@ void AppendRowTail(std::string &out, const NameAnalysis &analysis, char separato
     for (const std::int32_t grid : analysis.Grids) AppendNumber(out += separator, grid);
     for (const std::int32_t digit : analysis.Digits) AppendNumber(out += separator, digit);
     for (const std::int32_t digit : analysis.Digits) (out += separator) += Utf8ElementOfDigit(digit);
+    const auto grade = [&](std::optional<Grade> grade) {
+        out += separator;
+        if (grade) out += Utf8NameOf(*grade);  // empty: no grade
+    };
+    for (const std::int32_t grid : analysis.Grids) grade(GradeOfNumber(grid));
+    const SanCai sanCai = SanCaiOf(analysis);
+    (out += separator) += Utf8NameOf(sanCai);
+    grade(sanCai.grade);
+    AppendNumber(out += separator, LuckyGridCount(analysis));
     out += '\n';
 }
 

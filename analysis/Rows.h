@@ -14,7 +14,9 @@ std::string_view Utf8ElementOfDigit(std::int32_t digit);
 
 // The header line, with its line end.
 std::string RowHeader(char separator);
-// What follows a name on its line: the counts, grids, digits and elements, and the line end.
+// What follows a name on its line: the counts, grids, digits and elements;
+// then each grid's grade (吉 半吉 凶, empty for none), 三才 and its grade, how
+// many grids are lucky; and the line end.
 void AppendRowTail(std::string &out, const NameAnalysis &analysis, char separator);
 
 }  // namespace analysis

@@ -49,8 +49,8 @@ int main(int argc, char *argv[]) {
     analysis::CandidateQuery query;
     query.surname = U'王';
     query.first = query.second = analysis::FrequentlyUsedCharacters();
-    query.elements[analysis::Index(analysis::GridKind::Heaven)] = analysis::Element::Earth;
-    query.elements[analysis::Index(analysis::GridKind::Person)] = analysis::Element::Wood;
+    query.filter.elements[analysis::Index(analysis::GridKind::Heaven)] = analysis::Element::Earth;
+    query.filter.elements[analysis::Index(analysis::GridKind::Person)] = analysis::Element::Wood;
 
     std::vector<double> decide, fill, sort;
     std::size_t rows = 0, bytes = 0;

@@ -193,7 +193,7 @@ analysis::CandidateQuery FinderWindow::Query() const {
     query.excluded = CharactersOf(excluded->text());
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
         if (const int choice = elements[grid]->currentIndex(); choice > 0)
-            query.elements[grid] = static_cast<analysis::Element>(choice - 1);
+            query.filter.elements[grid] = static_cast<analysis::Element>(choice - 1);
     }
     if (query.surname == 0 || analysis::CountStrokes(query.surname, query.standard).strokes == 0) {
         query.first.clear();  // no surname to count: no names

@@ -16,6 +16,7 @@
 
 #include "Cp950.h"
 #include "DetailedExplanation.h"
+#include "Luck.h"
 #include "Rows.h"
 #include "SimpleExplanation.h"
 
@@ -187,6 +188,18 @@ private:
         object("elements", [&](std::size_t grid) {
             ((parts.rest += '"') += Utf8ElementOfDigit(analysis.Digits[grid])) += '"';
         });
+        const auto grade = [&](std::optional<analysis::Grade> grade) {
+            if (grade)
+                ((parts.rest += '"') += analysis::Utf8NameOf(*grade)) += '"';
+            else
+                parts.rest += "null";
+        };
+        object("grades", [&](std::size_t grid) { grade(analysis::GradeOfNumber(analysis.Grids[grid])); });
+        const analysis::SanCai sanCai = analysis::SanCaiOf(analysis);
+        ((parts.rest += R"(,"sancai":{"elements":")") += analysis::Utf8NameOf(sanCai)) += R"(","grade":)";
+        grade(sanCai.grade);
+        parts.rest += R"(},"lucky_grids":)";
+        AppendNumber(parts.rest, analysis::LuckyGridCount(analysis));
         if (texts_) {
             const auto texts = [&](const char *key, const std::vector<std::string> &big5) {
                 nlohmann::json array = nlohmann::json::array();
@@ -233,7 +246,8 @@ public:
 
     void Header() override {
         Cells({"姓名", "姓", "名一", "名二", kGridNames[0].chinese, kGridNames[1].chinese,
-               kGridNames[2].chinese, kGridNames[3].chinese, kGridNames[4].chinese});
+               kGridNames[2].chinese, kGridNames[3].chinese, kGridNames[4].chinese, "天格吉凶", "地格吉凶",
+               "人格吉凶", "總格吉凶", "外格吉凶", "三才", "吉數"});
     }
 
     void Row(std::string_view name, const NameAnalysis &analysis, RowCache &) override {
@@ -246,7 +260,13 @@ public:
             cells[4 + grid] = std::to_string(analysis.Grids[grid]);
             cells[4 + grid] += ' ';
             cells[4 + grid] += Utf8ElementOfDigit(analysis.Digits[grid]);
+            if (const std::optional<analysis::Grade> grade = analysis::GradeOfNumber(analysis.Grids[grid]))
+                cells[9 + grid] = analysis::Utf8NameOf(*grade);
         }
+        const analysis::SanCai sanCai = analysis::SanCaiOf(analysis);
+        cells[14] = analysis::Utf8NameOf(sanCai);
+        if (sanCai.grade) (cells[14] += ' ') += analysis::Utf8NameOf(*sanCai.grade);
+        cells[15] = std::to_string(analysis::LuckyGridCount(analysis));
         std::array<std::string_view, kColumns> views;
         std::copy(cells.begin(), cells.end(), views.begin());
         Cells(views);
@@ -254,9 +274,11 @@ public:
     }
 
 private:
-    static constexpr std::size_t kColumns = 4 + kGridCount;
-    // Wide enough for three wide characters, two-digit counts and "144 火".
-    static constexpr int kWidths[kColumns] = {6, 4, 4, 4, 6, 6, 6, 6, 6};
+    // The name, the counts, the grids, their grades, 三才 and 吉數.
+    static constexpr std::size_t kColumns = 4 + 2 * kGridCount + 2;
+    // Wide enough for three wide characters, two-digit counts, "144 火", the
+    // headings of the grades and "土金木 半吉".
+    static constexpr int kWidths[kColumns] = {6, 4, 4, 4, 6, 6, 6, 6, 6, 8, 8, 8, 8, 8, 11, 4};
 
     void Cells(const std::array<std::string_view, kColumns> &cells) {
         std::size_t column = 0;

@@ -21,7 +21,7 @@ enum class Format { Table, Tsv, Json };
 // each analysis once.
 struct RowCache {
     std::uint8_t size = 0;  // TSV: what follows the name
-    char text[63];
+    char text[127];
     // JSON: where this analysis's two parts stand in the writer's store, and their sizes.
     std::uint32_t at = 0;
     std::uint16_t head = 0, tail = 0;  // 0: not written yet

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -86,24 +87,32 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-// --element GRID=ELEMENT: the grid's index and the element.
-struct Filter {
-    std::size_t grid;
-    analysis::Element element;
+const GridName *GridNamed(const std::string &text) {
+    const std::string grid = Lower(text);
+    const auto named = std::find_if(std::begin(kGridNames), std::end(kGridNames),
+                                    [&](const GridName &name) { return grid == name.chinese || grid == name.english; });
+    return named == std::end(kGridNames) ? nullptr : named;
+}
+
+constexpr const char *kGridList = "天格 地格 人格 總格 外格, or heaven ground person total outer";
+
+// What the names must be. Two elements asked of one grid keep no name at all.
+struct Filters {
+    analysis::NameFilter filter;
+    bool contradictory = false;
+
+    bool Passes(const analysis::NameAnalysis &analysis) const { return !contradictory && filter.Passes(analysis); }
 };
 
-Filter ParseFilter(const std::string &text) {
+// --element GRID=ELEMENT: the grid's element.
+void AddElement(Filters &filters, const std::string &text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos) throw UsageError("--element " + Quoted(text) + " is not GRID=ELEMENT");
-    const std::string grid = Lower(text.substr(0, equals));
-    const std::string element = Lower(text.substr(equals + 1));
-    const auto gridName =
-        std::find_if(std::begin(kGridNames), std::end(kGridNames),
-                     [&](const GridName &name) { return grid == name.chinese || grid == name.english; });
-    if (gridName == std::end(kGridNames)) {
-        throw UsageError("--element: unknown grid " + Quoted(text.substr(0, equals)) +
-                         " (天格 地格 人格 總格 外格, or heaven ground person total outer)");
+    const GridName *grid = GridNamed(text.substr(0, equals));
+    if (!grid) {
+        throw UsageError("--element: unknown grid " + Quoted(text.substr(0, equals)) + " (" + kGridList + ")");
     }
+    const std::string element = Lower(text.substr(equals + 1));
     const auto elementName = std::find_if(
         std::begin(kElementNames), std::end(kElementNames),
         [&](const ElementName &name) { return element == name.chinese || element == name.english; });
@@ -112,13 +121,50 @@ Filter ParseFilter(const std::string &text) {
                          " (木 火 土 金 水, or wood fire earth metal water)");
     }
     // Listed in the order of the elements.
-    return {analysis::Index(gridName->grid), static_cast<analysis::Element>(elementName - std::begin(kElementNames))};
+    const auto wanted = static_cast<analysis::Element>(elementName - std::begin(kElementNames));
+    std::optional<analysis::Element> &current = filters.filter.elements[analysis::Index(grid->grid)];
+    if (current && *current != wanted) filters.contradictory = true;
+    current = wanted;
 }
 
-bool Passes(const analysis::NameAnalysis &analysis, const std::vector<Filter> &filters) {
-    return std::all_of(filters.begin(), filters.end(), [&](const Filter &filter) {
-        return analysis::ElementNumberOfDigit(analysis.Digits[filter.grid]) == filter.element;
-    });
+// --lucky GRID, or all five.
+void AddLucky(Filters &filters, const std::string &text) {
+    if (Lower(text) == "all") {
+        filters.filter.lucky.fill(true);
+        return;
+    }
+    const GridName *grid = GridNamed(text);
+    if (!grid) throw UsageError("--lucky: unknown grid " + Quoted(text) + " (" + kGridList + ", or all)");
+    filters.filter.lucky[analysis::Index(grid->grid)] = true;
+}
+
+// --sancai 吉 keeps 吉 alone, --sancai 半吉 吉 or 半吉.
+analysis::SanCaiWanted SanCaiNamed(const std::string &text) {
+    const std::optional<analysis::Grade> grade = analysis::GradeNamed(text);
+    if (grade == analysis::Grade::Good) return analysis::SanCaiWanted::Good;
+    if (grade == analysis::Grade::Fair) return analysis::SanCaiWanted::GoodOrFair;
+    throw UsageError("--sancai " + Quoted(text) + " is not 吉 (吉 only) or 半吉 (吉 or 半吉)");
+}
+
+// N[,N…]: stroke counts that the standard can give, 1 to its largest.
+std::vector<int> StrokeCounts(const char *option, const std::string &text, analysis::StrokeStandard standard) {
+    const int largest = analysis::MaxStrokes(standard);
+    const std::string range = " (1 to " + std::to_string(largest) + " in " + std::string(analysis::NameOf(standard)) + ")";
+    std::vector<int> counts;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', from);
+        const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        int count = 0;
+        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), count);
+        if (item.empty() || error != std::errc() || end != item.data() + item.size())
+            throw UsageError(std::string(option) + " " + Quoted(text) + ": " + Quoted(item) + " is not a stroke count" + range);
+        if (count < 1 || count > largest)
+            throw UsageError(std::string(option) + " " + Quoted(text) + ": " + item + " is out of range" + range);
+        counts.push_back(count);
+        if (comma == std::string::npos) return counts;
+        from = comma + 1;
+    }
 }
 
 bool IsUtf8(std::string_view text) {
@@ -209,7 +255,7 @@ public:
         analysis::NameAnalysis analysis;
     };
 
-    Analyses(std::vector<Filter> filters, analysis::StrokeStandard standard)
+    Analyses(Filters filters, analysis::StrokeStandard standard)
         : counts_(analysis::MaxStrokes(standard) + 1), filters_(std::move(filters)) {}
 
     // How many counts there are, 0 included.
@@ -220,14 +266,14 @@ public:
         if (!known) {
             known = std::make_unique<Analysed>();
             known->analysis = analysis::ComputeGrids(surname, given1, given2);
-            known->passes = Passes(known->analysis, filters_);
+            known->passes = filters_.Passes(known->analysis);
         }
         return *known;
     }
 
 private:
     int counts_;
-    std::vector<Filter> filters_;
+    Filters filters_;
     std::vector<std::unique_ptr<Analysed>> known_ =
         std::vector<std::unique_ptr<Analysed>>(static_cast<std::size_t>(counts_ * counts_ * counts_));
 };
@@ -242,7 +288,7 @@ std::string_view Trimmed(std::string_view text) {
 class Command {
 public:
     // Without a writer, it counts the names that pass instead of writing them.
-    Command(Streams streams, std::unique_ptr<RowWriter> writer, std::vector<Filter> filters,
+    Command(Streams streams, std::unique_ptr<RowWriter> writer, Filters filters,
             Characters characters, analysis::StrokeStandard standard)
         : streams_(streams),
           writer_(std::move(writer)),
@@ -322,6 +368,8 @@ const char *const kExamples = R"(Examples:
   norvessa-names --surname 陳 --first-from 志 --common --exclude 死 --element 人格=木
   norvessa-names --format json --texts < names.txt
   norvessa-names --strokes kangxi 陳大文 鄭十堃
+  norvessa-names --surname 陳 --first-strokes 10 --second-strokes 3 --common \
+                 --lucky 人格 --lucky 地格 --lucky 總格 --sancai 吉
 
 Each name is three characters, surname first. A character that code page 950
 lacks is counted in its traditional form (陈 as 陳); one without such a form
@@ -332,6 +380,18 @@ in its modern Taiwanese form (陳 11, 江 6, 十 2); kangxi counts it as the
 康熙字典 does, each radical by its full form (陳 阜 8 + 8 = 16, 江 水 4 + 3 = 7)
 and the numerals 一 to 十 by their value (十 10), and takes any character that
 the 康熙 table counts, such as 堃 (11), which code page 950 lacks.
+
+Luck, as name numerology in Taiwan judges it. Each grid number has its grade
+in the 81 數理, 吉, 半吉 or 凶; a number above 81 takes the grade of the
+number 80 less (82 as 2, 161 as 81), and a grid of 0 has none. A grid is
+lucky when its grade is 吉; lucky_grids (吉數) counts the lucky grids. 三才
+is the elements of three sums in the tradition's order heaven, person,
+ground: the surname + 1, the surname + the first given character, and the
+two given characters. This program names those last two 地格 and 人格, so
+its 三才 is the elements of 天格, 地格 and 人格, in that order, graded 吉,
+半吉 or 凶 by the traditional table. The 81 numbers are the consensus of nine
+public tables of the 熊崎 tradition; the 三才 table is the one that
+Taiwanese and mainland copies agree on.
 
 Exit status: 0 when every name was analysed, 1 when some name could not be
 (each says why on standard error, and the others are still printed), 2 for a
@@ -372,6 +432,24 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
                    "Keep the names whose grid has that element, as 天格=木 or heaven=wood; repeatable")
         ->type_name("GRID=ELEMENT")
         ->allow_extra_args(false);
+    std::vector<std::string> luckyTexts;
+    app.add_option("--lucky", luckyTexts,
+                   "Keep the names whose grid's number is lucky (吉 in the 81 數理), as 人格 or person; "
+                   "all for all five; repeatable")
+        ->type_name("GRID")
+        ->allow_extra_args(false);
+    std::string sanCaiText;
+    CLI::Option *sanCaiOption = app.add_option(
+        "--sancai", sanCaiText, "Keep the names whose 三才 is 吉 (吉), or 吉 or 半吉 (半吉)")->type_name("GRADE");
+    std::string firstStrokesText, secondStrokesText;
+    CLI::Option *firstStrokesOption =
+        app.add_option("--first-strokes", firstStrokesText,
+                       "Keep the names whose first given character has one of these stroke counts, as 10 or 12,13")
+            ->type_name("N[,N...]");
+    CLI::Option *secondStrokesOption =
+        app.add_option("--second-strokes", secondStrokesText,
+                       "The same for the second given character")
+            ->type_name("N[,N...]");
     std::string formatText;
     app.add_option("--format", formatText,
                    "table (the default on a terminal), tsv (otherwise) or json (JSON Lines)")
@@ -389,7 +467,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     app.set_version_flag("--version", std::string(kProgram) + " " + NORVESSA_VERSION);
     app.footer(kExamples);
 
-    std::vector<Filter> filters;
+    Filters filters;
     Format format = streams.outIsTerminal ? Format::Table : Format::Tsv;
     analysis::StrokeStandard standard = analysis::StrokeStandard::Big5;
     std::optional<Characters> characters;
@@ -401,7 +479,12 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         if (!named) throw UsageError("--strokes " + Quoted(standardText) + " is not big5 or kangxi");
         standard = *named;
         characters.emplace(standard);
-        for (const std::string &text : filterTexts) filters.push_back(ParseFilter(text));
+        for (const std::string &text : filterTexts) AddElement(filters, text);
+        for (const std::string &text : luckyTexts) AddLucky(filters, text);
+        if (*sanCaiOption) filters.filter.sanCai = SanCaiNamed(sanCaiText);
+        if (*firstStrokesOption) filters.filter.firstStrokes = StrokeCounts("--first-strokes", firstStrokesText, standard);
+        if (*secondStrokesOption)
+            filters.filter.secondStrokes = StrokeCounts("--second-strokes", secondStrokesText, standard);
         if (formatText == "table") format = Format::Table;
         if (formatText == "tsv") format = Format::Tsv;
         if (formatText == "json") format = Format::Json;
@@ -432,12 +515,8 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
             query->second = position(secondOption, "--second-from", secondText);
             for (const Character &character : characters->OfOption("--exclude", excludedText))
                 query->excluded.push_back(character.analysed);
-            for (const Filter &filter : filters) {
-                std::optional<analysis::Element> &wanted = query->elements[filter.grid];
-                // Two elements for one grid: no name has both.
-                if (wanted && *wanted != filter.element) query->first.clear();
-                wanted = filter.element;
-            }
+            query->filter = filters.filter;
+            if (filters.contradictory) query->first.clear();
         }
     } catch (const CLI::ParseError &error) {
         if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {

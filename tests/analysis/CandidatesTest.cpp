@@ -23,11 +23,22 @@ std::vector<Candidate> BruteForce(const CandidateQuery &query) {
     for (const char32_t first : query.first) {
         for (const char32_t second : query.second) {
             const analysis::NameAnalysis analysis = analysis::ComputeGrids(strokes(query.surname), strokes(first), strokes(second));
-            bool passes = true;
+            const analysis::NameFilter &filter = query.filter;
+            const auto wanted = [](const std::vector<int> &counts, int count) {
+                return counts.empty() || std::count(counts.begin(), counts.end(), count) > 0;
+            };
+            bool passes = wanted(filter.firstStrokes, strokes(first)) && wanted(filter.secondStrokes, strokes(second));
             for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
-                const std::optional<analysis::Element> &wanted = query.elements[grid];
-                if (wanted && analysis::ElementNumberOfDigit(analysis.Digits[grid]) != *wanted) passes = false;
+                const std::optional<analysis::Element> &element = filter.elements[grid];
+                if (element && analysis::ElementNumberOfDigit(analysis.Digits[grid]) != *element) passes = false;
+                if (filter.lucky[grid] && analysis::GradeOfNumber(analysis.Grids[grid]) != analysis::Grade::Good)
+                    passes = false;
             }
+            const std::optional<analysis::Grade> sanCai = analysis::SanCaiOf(analysis).grade;
+            if (filter.sanCai == analysis::SanCaiWanted::Good && sanCai != analysis::Grade::Good) passes = false;
+            if (filter.sanCai == analysis::SanCaiWanted::GoodOrFair && sanCai != analysis::Grade::Good &&
+                sanCai != analysis::Grade::Fair)
+                passes = false;
             if (passes) rows.push_back({{query.surname, first, second}, analysis});
         }
     }
@@ -48,10 +59,19 @@ std::vector<Row> Names(const Candidates &candidates) {
     return names;
 }
 
+// What a sort by the column compares: 三才 by grade, 吉 first and no grade
+// last, then by its elements; 吉數 by the count.
 int Value(CandidateColumn column, const Candidate &row) {
     const analysis::NameAnalysis &a = row.analysis;
     switch (column) {
         case CandidateColumn::Name: return 0;
+        case CandidateColumn::SanCai: {
+            const analysis::SanCai sanCai = analysis::SanCaiOf(a);
+            int value = sanCai.grade ? static_cast<int>(*sanCai.grade) : 3;
+            for (const Element element : sanCai.elements) value = value * 5 + static_cast<int>(element);
+            return value;
+        }
+        case CandidateColumn::LuckyGrids: return analysis::LuckyGridCount(a);
         case CandidateColumn::SurnameStrokes: return a.SurnameStrokes;
         case CandidateColumn::Given1Strokes: return a.Given1Strokes;
         case CandidateColumn::Given2Strokes: return a.Given2Strokes;
@@ -79,15 +99,32 @@ TEST(Candidates, FindsWhatDecidingEachNameFinds) {
         query.first = Slice(7, 131, 60);
         query.second = Slice(3, 97, 70);
         queries.push_back(query);
-        query.elements[analysis::Index(GridKind::Person)] = Element::Wood;
+        query.filter.elements[analysis::Index(GridKind::Person)] = Element::Wood;
         queries.push_back(query);
         query.first = {U'志'};  // a generation character
+        queries.push_back(query);
+        // A master's counts for each position, and the judgements of luck.
+        query.filter = {};
+        query.first = Slice(1, 37, 300);
+        query.second = Slice(2, 41, 300);
+        query.filter.firstStrokes = {10};
+        query.filter.secondStrokes = {3, 12};
+        queries.push_back(query);
+        query.filter.lucky[analysis::Index(GridKind::Person)] = true;
+        query.filter.lucky[analysis::Index(GridKind::Total)] = true;
+        queries.push_back(query);
+        query.filter.sanCai = analysis::SanCaiWanted::GoodOrFair;
+        queries.push_back(query);
+        query.filter = {};
+        query.surname = U'王';  // 天格 5, lucky in both standards: 陳's 12 and 17 are not
+        query.filter.lucky.fill(true);
+        query.filter.sanCai = analysis::SanCaiWanted::Good;
         queries.push_back(query);
     }
     for (const CandidateQuery &query : queries) {
         const Candidates candidates(query);
         const std::vector<Candidate> expected = BruteForce(query);
-        ASSERT_GT(expected.size(), 0u);
+        ASSERT_GT(expected.size(), 0u) << &query - queries.data();
         EXPECT_EQ(Names(candidates), Names(expected));
         std::vector<Row> visited;
         candidates.ForEach([&](char32_t first, char32_t second) { visited.push_back({query.surname, first, second}); });
@@ -113,10 +150,10 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
     query.surname = U'鄭';
     query.first = Slice(11, 53, 50);
     query.second = Slice(5, 71, 50);
-    query.elements[analysis::Index(GridKind::Ground)] = Element::Metal;
+    query.filter.elements[analysis::Index(GridKind::Ground)] = Element::Metal;
     const std::vector<Candidate> listed = BruteForce(query);
     Candidates candidates(query);
-    for (int c = 0; c <= static_cast<int>(CandidateColumn::Outer); ++c) {
+    for (int c = 0; c <= static_cast<int>(CandidateColumn::LuckyGrids); ++c) {
         const auto column = static_cast<CandidateColumn>(c);
         std::vector<Candidate> expected = listed;
         std::stable_sort(expected.begin(), expected.end(), [&](const Candidate &x, const Candidate &y) {

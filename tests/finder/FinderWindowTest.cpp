@@ -175,7 +175,7 @@ private slots:
         if (firstCommon) query.first.insert(query.first.end(), block.begin(), block.end());
         if (secondCommon) query.second.insert(query.second.end(), block.begin(), block.end());
         query.excluded = Characters(excluded);
-        if (grid >= 0) query.elements[static_cast<std::size_t>(grid)] = static_cast<analysis::Element>(element - 1);
+        if (grid >= 0) query.filter.elements[static_cast<std::size_t>(grid)] = static_cast<analysis::Element>(element - 1);
         const analysis::Candidates expected(query);
         QCOMPARE(window->Model()->rowCount(), static_cast<int>(expected.Size()));
         QVERIFY(expected.Size() > 0);
@@ -314,8 +314,8 @@ private slots:
         query.surname = U'王';
         query.first = query.second = analysis::FrequentlyUsedCharacters();
         query.excluded = {U'一'};
-        query.elements[analysis::Index(analysis::GridKind::Heaven)] = analysis::Element::Earth;
-        query.elements[analysis::Index(analysis::GridKind::Outer)] = analysis::Element::Water;
+        query.filter.elements[analysis::Index(analysis::GridKind::Heaven)] = analysis::Element::Earth;
+        query.filter.elements[analysis::Index(analysis::GridKind::Outer)] = analysis::Element::Water;
         QCOMPARE(window->Model()->rowCount(), static_cast<int>(analysis::Candidates(query).Size()));
     }
 };

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "Cp950.h"
 #include "DetailedExplanation.h"
 #include "Grids.h"
+#include "Luck.h"
 #include "NamesCommand.h"
 #include "SimpleExplanation.h"
 
@@ -76,9 +78,12 @@ std::vector<std::string> Lines(const std::string &text) {
 const std::string kTsvHeader =
     "name\tsurname_strokes\tgiven1_strokes\tgiven2_strokes\theaven\tground\tperson\ttotal\touter\t"
     "heaven_digit\tground_digit\tperson_digit\ttotal_digit\touter_digit\t"
-    "heaven_element\tground_element\tperson_element\ttotal_element\touter_element";
-const std::string kWang = "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水";
-const std::string kChen = "陳大文\t11\t3\t4\t12\t14\t7\t18\t5\t2\t4\t7\t8\t5\t木\t火\t金\t金\t土";
+    "heaven_element\tground_element\tperson_element\ttotal_element\touter_element\t"
+    "heaven_grade\tground_grade\tperson_grade\ttotal_grade\touter_grade\tsancai\tsancai_grade\tlucky_grids";
+const std::string kWang =
+    "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4";
+const std::string kChen =
+    "陳大文\t11\t3\t4\t12\t14\t7\t18\t5\t2\t4\t7\t8\t5\t木\t火\t金\t金\t土\t凶\t凶\t吉\t吉\t吉\t木火金\t凶\t3";
 
 // The analysis's texts, as the program must write them: UTF-8, LF line ends.
 std::vector<std::string> Utf8Texts(const std::vector<std::string> &big5Texts) {
@@ -106,10 +111,14 @@ TEST(NamesFormats, TableAlignsWideCharacters) {
     const Result result = RunNames({"--format", "table", "王小明", "陳大文", "?ab"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out,
-              "姓名    姓    名一  名二  天格    地格    人格    總格    外格\n"
-              "王小明  4     3     8     5 土    7 金    11 木   15 土   9 水\n"
-              "陳大文  11    3     4     12 木   14 火   7 金    18 金   5 土\n"
-              "?ab     0     0     0     1 木    0 水    0 水    0 水    1 木\n");
+              "姓名    姓    名一  名二  天格    地格    人格    總格    外格    "
+              "天格吉凶  地格吉凶  人格吉凶  總格吉凶  外格吉凶  三才         吉數\n"
+              "王小明  4     3     8     5 土    7 金    11 木   15 土   9 水    "
+              "吉        吉        吉        吉        凶        土金木 凶    4\n"
+              "陳大文  11    3     4     12 木   14 火   7 金    18 金   5 土    "
+              "凶        凶        吉        吉        吉        木火金 凶    3\n"
+              "?ab     0     0     0     1 木    0 水    0 水    0 水    1 木    "
+              "吉                                      吉        木水水       2\n");
 }
 
 TEST(NamesFormats, JsonLinesCarryEveryFieldAndTheTexts) {
@@ -135,11 +144,24 @@ TEST(NamesFormats, JsonLinesCarryEveryFieldAndTheTexts) {
             EXPECT_EQ(row["digits"][grids[grid]], expected.Digits[grid]);
             EXPECT_EQ(row["elements"][grids[grid]], analysis::Utf8FromCp950(expected.Elements[grid]));
         }
+        for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+            const std::optional<analysis::Grade> grade = analysis::GradeOfNumber(expected.Grids[grid]);
+            EXPECT_EQ(row["grades"][grids[grid]], analysis::Utf8NameOf(*grade));
+        }
+        const analysis::SanCai sanCai = analysis::SanCaiOf(expected);
+        EXPECT_EQ(row["sancai"], (nlohmann::json{{"elements", analysis::Utf8NameOf(sanCai)},
+                                                 {"grade", analysis::Utf8NameOf(*sanCai.grade)}}));
+        EXPECT_EQ(row["lucky_grids"], analysis::LuckyGridCount(expected));
         EXPECT_EQ(row["simple_texts"], Utf8Texts(analysis::SimpleExplanationTexts(expected)));
         EXPECT_EQ(row["detailed_texts"], Utf8Texts(analysis::DetailedExplanationTexts(expected)));
     }
     EXPECT_FALSE(nlohmann::json::parse(Lines(RunNames({"--format", "json", "王小明"}).out)[0])
                      .contains("simple_texts"));
+    // No grade for a grid of characters not counted.
+    const auto uncounted = nlohmann::json::parse(Lines(RunNames({"--format", "json", "?ab"}).out).at(0));
+    EXPECT_TRUE(uncounted["grades"]["ground"].is_null());
+    EXPECT_EQ(uncounted["grades"]["heaven"], "吉");
+    EXPECT_TRUE(uncounted["sancai"]["grade"].is_null());
 }
 
 TEST(NamesFormats, ATerminalGetsTheTable) {
@@ -226,6 +248,62 @@ TEST(NamesCandidates, FiltersKeepExactlyThePairsWhoseGridsMatch) {
     }
 }
 
+// The names that pass, each judged by the tables of luck, against the program's rows.
+TEST(NamesLuck, EachOptionKeepsWhatTheTablesJudge) {
+    std::string given;
+    std::vector<std::string> characters;
+    for (unsigned code = 0xA440; characters.size() < 200; code += 23) {  // 1 to about 20 strokes
+        const unsigned trail = code & 0xFF;
+        if (trail < 0x40 || (trail > 0x7E && trail < 0xA1) || trail == 0xFF) continue;
+        const std::string big5 = {static_cast<char>(code >> 8), static_cast<char>(trail)};
+        characters.push_back(big5);
+        given += analysis::Utf8FromCp950(big5);
+    }
+    using analysis::Grade;
+    using analysis::NameAnalysis;
+    const auto lucky = [](const NameAnalysis &a, analysis::GridKind grid) {
+        return analysis::GradeOfNumber(a.Grids[analysis::Index(grid)]) == Grade::Good;
+    };
+    const struct {
+        std::vector<std::string> options;
+        std::function<bool(const NameAnalysis &)> passes;
+    } cases[] = {
+        {{"--lucky", "人格"}, [&](const NameAnalysis &a) { return lucky(a, analysis::GridKind::Person); }},
+        {{"--lucky", "ground", "--lucky", "總格"},
+         [&](const NameAnalysis &a) { return lucky(a, analysis::GridKind::Ground) && lucky(a, analysis::GridKind::Total); }},
+        {{"--lucky", "all"}, [&](const NameAnalysis &a) { return analysis::LuckyGridCount(a) == 5; }},
+        {{"--sancai", "吉"}, [](const NameAnalysis &a) { return analysis::SanCaiOf(a).grade == Grade::Good; }},
+        {{"--sancai", "半吉"}, [](const NameAnalysis &a) { return analysis::SanCaiOf(a).grade != Grade::Bad; }},
+        {{"--first-strokes", "10", "--second-strokes", "3,12"},
+         [](const NameAnalysis &a) { return a.Given1Strokes == 10 && (a.Given2Strokes == 3 || a.Given2Strokes == 12); }},
+        {{"--second-strokes", "10", "--lucky", "外格", "--sancai", "半吉", "--element", "人格=木"},
+         [](const NameAnalysis &a) { return a.Given2Strokes == 10 && (a.Digits[2] == 1 || a.Digits[2] == 2) &&
+                                            analysis::SanCaiOf(a).grade != Grade::Bad; }},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> arguments = {"--surname", "王", "--given-from", given};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Result result = RunNames(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> expected = {"name"};
+        for (const std::string &first : characters) {
+            for (const std::string &second : characters) {
+                if (c.passes(analysis::AnalyseName("\xA4\xFD", first, second)))
+                    expected.push_back(analysis::Utf8FromCp950(std::string("\xA4\xFD").append(first).append(second)));
+            }
+        }
+        std::vector<std::string> names;
+        for (const std::string &line : Lines(result.out)) names.push_back(line.substr(0, line.find('\t')));
+        EXPECT_GT(expected.size(), 1u) << c.options.front();
+        EXPECT_LT(expected.size(), characters.size() * characters.size()) << c.options.front();
+        EXPECT_TRUE(names == expected) << c.options.front() << ": " << names.size() << " rows, not " << expected.size();
+    }
+    // Names given, not found, are filtered alike.
+    EXPECT_EQ(RunNames({"--lucky", "天格"}, "王小明\n陳大文\n").out, kTsvHeader + "\n" + kWang + "\n");
+    EXPECT_EQ(RunNames({"--second-strokes", "4", "王小明", "陳大文"}).out, kTsvHeader + "\n" + kChen + "\n");
+    EXPECT_EQ(RunNames({"--sancai", "半吉", "王小明", "陳大文"}).out, kTsvHeader + "\n");
+}
+
 TEST(NamesErrors, EachSaysWhatAndTheOtherNamesAreStillPrinted) {
     const struct {
         std::vector<std::string> arguments;
@@ -284,6 +362,39 @@ TEST(NamesErrors, EachSaysWhatAndTheOtherNamesAreStillPrinted) {
         {{"--surname", "王"}, "", 2, "", {}},
         {{"--format", "a\n\x1b[2Jb", "王小明"}, "", 2, "", {}},
         {{"--surname", "王", "--given-from", "大", "王小明"}, "", 2, "", {}},
+        {{"--lucky", "head", "王小明"},
+         "",
+         2,
+         "norvessa-names: --lucky: unknown grid \"head\" (天格 地格 人格 總格 外格, or heaven ground person "
+         "total outer, or all)\n",
+         {}},
+        {{"--sancai", "凶", "王小明"},
+         "",
+         2,
+         "norvessa-names: --sancai \"凶\" is not 吉 (吉 only) or 半吉 (吉 or 半吉)\n",
+         {}},
+        {{"--first-strokes", "十", "王小明"},
+         "",
+         2,
+         "norvessa-names: --first-strokes \"十\": \"十\" is not a stroke count (1 to 48 in big5)\n",
+         {}},
+        {{"--second-strokes", "3,,4", "王小明"},
+         "",
+         2,
+         "norvessa-names: --second-strokes \"3,,4\": \"\" is not a stroke count (1 to 48 in big5)\n",
+         {}},
+        {{"--first-strokes", "12,49", "王小明"},
+         "",
+         2,
+         "norvessa-names: --first-strokes \"12,49\": 49 is out of range (1 to 48 in big5)\n",
+         {}},
+        {{"--second-strokes", "0", "王小明"},
+         "",
+         2,
+         "norvessa-names: --second-strokes \"0\": 0 is out of range (1 to 48 in big5)\n",
+         {}},
+        {{"--first-strokes", " 3", "王小明"}, "", 2, "", {}},
+        {{"--first-strokes", "-3", "王小明"}, "", 2, "", {}},
     };
     for (const auto &c : cases) {
         const Result result = RunNames(c.arguments, c.input);
@@ -310,7 +421,8 @@ TEST(NamesHelp, HelpVersionAndManualPage) {
     const Result help = RunNames({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char *option :
-         {"--surname", "--given-from", "--element", "--format", "--texts", "Exit status"}) {
+         {"--surname", "--given-from", "--element", "--lucky", "--sancai", "--first-strokes", "--second-strokes",
+          "--format", "--texts", "81 數理", "三才", "Exit status"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const Result version = RunNames({"--version"});
@@ -330,10 +442,13 @@ TEST(NamesHelp, HelpVersionAndManualPage) {
 TEST(NamesKangXi, CountsEveryNameByTheKangXiDictionary) {
     const Result tsv = RunNames({"--strokes", "kangxi", "陳大文", "鄭十堃", "陈大文"});
     EXPECT_EQ(tsv.status, 0) << tsv.err;
-    const std::string chen = "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土";
-    EXPECT_EQ(Lines(tsv.out), (std::vector<std::string>{
-                                  kTsvHeader, chen,
-                                  "鄭十堃\t19\t10\t11\t20\t29\t21\t40\t12\t0\t9\t1\t0\t2\t水\t水\t木\t水\t木", chen}));
+    const std::string chen =
+        "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4";
+    EXPECT_EQ(Lines(tsv.out),
+              (std::vector<std::string>{
+                  kTsvHeader, chen,
+                  "鄭十堃\t19\t10\t11\t20\t29\t21\t40\t12\t0\t9\t1\t0\t2\t水\t水\t木\t水\t木\t凶\t吉\t吉\t凶\t凶\t水水木\t吉\t2",
+                  chen}));
     EXPECT_EQ(RunNames({"--strokes", "big5", "陳大文"}).out, RunNames({"陳大文"}).out);
 
     const Result json = RunNames({"--strokes", "kangxi", "--format", "json", "鄭十a"});
