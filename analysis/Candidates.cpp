@@ -43,7 +43,8 @@ int ValueOf(CandidateColumn column, int surname, int first, int second) {
             for (const Element element : sanCai.elements) value = value * static_cast<int>(kElementCount) + static_cast<int>(element);
             return value;
         }
-        case CandidateColumn::LuckyGrids: return LuckyGridCount(ComputeGrids(surname, first, second));
+        case CandidateColumn::LuckyGrids:  // the most lucky first
+            return static_cast<int>(kGridCount) - LuckyGridCount(ComputeGrids(surname, first, second));
         case CandidateColumn::Name:
         case CandidateColumn::SurnameStrokes: return surname;
         case CandidateColumn::Given1Strokes: return first;

@@ -49,7 +49,8 @@ struct CandidateQuery {
 };
 
 // The columns that the rows can be sorted by.
-// 三才 sorts by its grade, then by its elements; LuckyGrids by how many grids are lucky.
+// Both ranks sort the best first: SanCai by its grade (吉 first), then by its
+// elements; LuckyGrids by how many grids are lucky, the most first.
 enum class CandidateColumn {
     Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids
 };

@@ -15,11 +15,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTableView>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <functional>
 #include <set>
 
 #include "Controls.h"
@@ -30,6 +32,10 @@ namespace {
 
 const QString kGridNames[analysis::kGridCount] = {"天格", "地格", "人格", "總格", "外格"};
 const QStringList kElementChoices = {"不限", "木", "火", "土", "金", "水"};
+// As the choice lists them.
+const QStringList kSanCaiChoices = {"不限", "吉", "吉或半吉"};
+const analysis::SanCaiWanted kSanCaiWanted[] = {analysis::SanCaiWanted::Any, analysis::SanCaiWanted::Good,
+                                                analysis::SanCaiWanted::GoodOrFair};
 // As the choice lists them, with the command line's names.
 const analysis::StrokeStandard kStandards[] = {analysis::StrokeStandard::Big5, analysis::StrokeStandard::KangXi};
 
@@ -48,6 +54,36 @@ public:
 
 private:
     static QString Kept(const QString &typed) { return AsAnalysedInKangXi(typed).remove('?'); }
+};
+
+// Stroke counts as typed: numbers between commas or spaces (、 and ， too).
+const QRegularExpression kCountSeparators("[,，、\\s]+");
+
+std::vector<int> CountsOf(const QString &text) {
+    std::vector<int> counts;
+    for (const QString &item : text.split(kCountSeparators, Qt::SkipEmptyParts)) counts.push_back(item.toInt());
+    return counts;
+}
+
+// A box of stroke counts takes only counts that the standard can give, 1 to
+// its largest: what it shows is what the search uses.
+class StrokeCounts : public QValidator {
+public:
+    StrokeCounts(std::function<int()> largest, QObject *parent) : QValidator(parent), largest_(std::move(largest)) {}
+    State validate(QString &input, int &) const override {
+        for (const QString &item : input.split(kCountSeparators, Qt::SkipEmptyParts)) {
+            if (!Usable(item, largest_())) return Invalid;
+        }
+        return Acceptable;
+    }
+    static bool Usable(const QString &item, int largest) {
+        bool number = false;
+        const int count = item.toInt(&number);
+        return number && !item.startsWith('0') && item.front().isDigit() && count >= 1 && count <= largest;
+    }
+
+private:
+    std::function<int()> largest_;
 };
 
 std::vector<char32_t> CharactersOf(const QString &text) {
@@ -69,30 +105,48 @@ FinderWindow::FinderWindow(QWidget *parent) : QWidget(parent, Qt::Window), model
     first = CreateListEdit("名字第一字");
     second = CreateListEdit("名字第二字");
     excluded = CreateListEdit("排除");
+    firstStrokes = CreateStrokesEdit("名字第一字筆畫");
+    secondStrokes = CreateStrokesEdit("名字第二字筆畫");
     firstCommon = new QCheckBox("常用字");
     firstCommon->setAccessibleName("名字第一字常用字");
     secondCommon = new QCheckBox("常用字");
     secondCommon->setAccessibleName("名字第二字常用字");
-    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid)
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
         elements[grid] = CreateChoice(kGridNames[grid], kElementChoices);
+        lucky[grid] = new QCheckBox("吉數");
+        lucky[grid]->setAccessibleName(kGridNames[grid] + "吉數");
+        lucky[grid]->setToolTip(QString("只留%1數為吉數的名字（81 數理）").arg(kGridNames[grid]));
+    }
+    sanCai = CreateChoice("三才", kSanCaiChoices);
+    sanCai->setToolTip("三才：天格、地格、人格之五行（天、人、地）");
     standard = CreateChoice("筆畫標準", {"Big5 筆畫", "康熙筆畫"});
 
     auto *names = new QGroupBox("姓名");
     auto *namesLayout = new QFormLayout(names);
-    const auto withCommon = [](QLineEdit *edit, QCheckBox *common) {
+    const auto position = [](QLineEdit *edit, QLineEdit *strokes, QCheckBox *common) {
         auto *row = new QHBoxLayout;
         row->addWidget(edit, 1);
+        auto *label = new QLabel("筆畫");
+        label->setBuddy(strokes);
+        row->addWidget(label);
+        row->addWidget(strokes);
         row->addWidget(common);
         return row;
     };
     namesLayout->addRow("姓氏", surname);
-    namesLayout->addRow("名字第一字", withCommon(first, firstCommon));
-    namesLayout->addRow("名字第二字", withCommon(second, secondCommon));
+    namesLayout->addRow("名字第一字", position(first, firstStrokes, firstCommon));
+    namesLayout->addRow("名字第二字", position(second, secondStrokes, secondCommon));
     namesLayout->addRow("排除", excluded);
 
     auto *grids = new QGroupBox("五行");
     auto *gridsLayout = new QFormLayout(grids);
-    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) gridsLayout->addRow(kGridNames[grid], elements[grid]);
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(elements[grid], 1);
+        row->addWidget(lucky[grid]);
+        gridsLayout->addRow(kGridNames[grid], row);
+    }
+    gridsLayout->addRow("三才", sanCai);
     gridsLayout->addRow("筆畫標準", standard);
     for (QGroupBox *box : {names, grids}) {
         box->setFont(MingFont(16, true));
@@ -109,7 +163,13 @@ FinderWindow::FinderWindow(QWidget *parent) : QWidget(parent, Qt::Window), model
     results->verticalHeader()->hide();
     results->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     results->verticalHeader()->setDefaultSectionSize(QFontMetrics(MingFont(15)).height() + 6);
+    // The counts and 吉數 are narrow; the name, the grids and 三才 share the rest.
     results->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    const int narrow = QFontMetrics(MingFont(15)).horizontalAdvance("名一") + 18;
+    for (const int column : {1, 2, 3, 10}) {
+        results->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+        results->horizontalHeader()->resizeSection(column, narrow);
+    }
     results->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // the search's own order first
     results->setSortingEnabled(true);
     results->setFont(MingFont(15));
@@ -141,13 +201,16 @@ FinderWindow::FinderWindow(QWidget *parent) : QWidget(parent, Qt::Window), model
     layout->addLayout(top);
     layout->addWidget(results, 1);
     layout->addWidget(bar);
-    resize(640, 720);
+    resize(820, 760);
 
     // The results follow every change of a control.
-    for (QLineEdit *edit : {static_cast<QLineEdit *>(surname), first, second, excluded})
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(surname), first, firstStrokes, second, secondStrokes, excluded})
         connect(edit, &QLineEdit::textChanged, this, &FinderWindow::Search);
     for (QCheckBox *box : {firstCommon, secondCommon}) connect(box, &QCheckBox::toggled, this, &FinderWindow::Search);
+    for (QCheckBox *box : lucky) connect(box, &QCheckBox::toggled, this, &FinderWindow::Search);
     for (QComboBox *choice : elements) connect(choice, &QComboBox::currentIndexChanged, this, &FinderWindow::Search);
+    connect(sanCai, &QComboBox::currentIndexChanged, this, &FinderWindow::Search);
+    connect(standard, &QComboBox::currentIndexChanged, this, &FinderWindow::FitStrokesToStandard);
     connect(standard, &QComboBox::currentIndexChanged, this, &FinderWindow::Search);
     connect(&watcher_, &QFutureWatcher<Found>::finished, this, [this] { Show(watcher_.result()); });
     Search();
@@ -163,6 +226,27 @@ QLineEdit *FinderWindow::CreateListEdit(const QString &accessibleName) {
     edit->setAccessibleName(accessibleName);
     edit->setValidator(new CharacterList(edit));
     return edit;
+}
+
+QLineEdit *FinderWindow::CreateStrokesEdit(const QString &accessibleName) {
+    auto *edit = new QLineEdit;
+    edit->setAccessibleName(accessibleName);
+    edit->setPlaceholderText("不限");
+    edit->setToolTip("筆畫數，如 10 或 12,13；空白為不限");
+    edit->setFixedWidth(72);
+    edit->setValidator(new StrokeCounts([this] { return analysis::MaxStrokes(kStandards[standard->currentIndex()]); }, edit));
+    return edit;
+}
+
+void FinderWindow::FitStrokesToStandard() {
+    const int largest = analysis::MaxStrokes(kStandards[standard->currentIndex()]);
+    for (QLineEdit *edit : {firstStrokes, secondStrokes}) {
+        QStringList kept;
+        for (const QString &item : edit->text().split(kCountSeparators, Qt::SkipEmptyParts)) {
+            if (StrokeCounts::Usable(item, largest)) kept << item;
+        }
+        if (kept.join(',') != edit->text()) edit->setText(kept.join(','));
+    }
 }
 
 QComboBox *FinderWindow::CreateChoice(const QString &accessibleName, const QStringList &items) {
@@ -194,7 +278,11 @@ analysis::CandidateQuery FinderWindow::Query() const {
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
         if (const int choice = elements[grid]->currentIndex(); choice > 0)
             query.filter.elements[grid] = static_cast<analysis::Element>(choice - 1);
+        query.filter.lucky[grid] = lucky[grid]->isChecked();
     }
+    query.filter.sanCai = kSanCaiWanted[sanCai->currentIndex()];
+    query.filter.firstStrokes = CountsOf(firstStrokes->text());
+    query.filter.secondStrokes = CountsOf(secondStrokes->text());
     if (query.surname == 0 || analysis::CountStrokes(query.surname, query.standard).strokes == 0) {
         query.first.clear();  // no surname to count: no names
     }

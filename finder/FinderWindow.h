@@ -1,8 +1,9 @@
 #pragma once
-// The finder: a surname, the characters to draw each given position from,
-// characters never to use and the elements wanted for each grid, in either
-// stroke standard; every name that matches, at once, in a table that sorts,
-// copies, exports and opens a name in the analysis window.
+// The finder: a surname, the characters to draw each given position from and
+// the stroke counts wanted there, characters never to use, and for each grid
+// the element wanted and whether its number must be lucky, and the 三才
+// wanted, in either stroke standard; every name that matches, at once, in a
+// table that sorts, copies, exports and opens a name in the analysis window.
 
 #include <QFutureWatcher>
 #include <QWidget>
@@ -31,11 +32,15 @@ public:
     // The controls, each named as a screen reader hears it.
     NameEdit *surname;                              // 姓氏
     QLineEdit *first;                               // 名字第一字
+    QLineEdit *firstStrokes;                        // 名字第一字筆畫: empty, 10 or 12,13
     QCheckBox *firstCommon;                         // 名字第一字常用字
     QLineEdit *second;                              // 名字第二字
+    QLineEdit *secondStrokes;                       // 名字第二字筆畫
     QCheckBox *secondCommon;                        // 名字第二字常用字
     QLineEdit *excluded;                            // 排除
     std::array<QComboBox *, analysis::kGridCount> elements;  // 天格 地格 人格 總格 外格
+    std::array<QCheckBox *, analysis::kGridCount> lucky;     // 天格吉數 … 外格吉數
+    QComboBox *sanCai;                              // 三才: 不限, 吉, 吉或半吉
     QComboBox *standard;                            // 筆畫標準
     ResultsView *results;                           // 結果
     QLabel *status;                                 // how many match, how long it took
@@ -66,6 +71,9 @@ private:
     };
 
     QLineEdit *CreateListEdit(const QString &accessibleName);
+    QLineEdit *CreateStrokesEdit(const QString &accessibleName);
+    // Keeps in the stroke boxes only the counts that the standard can give.
+    void FitStrokesToStandard();
     QComboBox *CreateChoice(const QString &accessibleName, const QStringList &items);
     analysis::CandidateQuery Query() const;
     void Show(const Found &found);

@@ -1,13 +1,22 @@
 #include "ResultsModel.h"
 
 #include "Controls.h"
+#include "Luck.h"
 #include "Rows.h"
 
 namespace {
 
-// The columns as norvessa-names' table heads them.
-const QString kHeaders[] = {"姓名", "姓", "名一", "名二", "天格", "地格", "人格", "總格", "外格"};
+// The columns as norvessa-names' table heads them, each grid with its grade;
+// then 三才 and 吉數, in the order of the engine's columns.
+const QString kHeaders[] = {"姓名", "姓", "名一", "名二", "天格", "地格", "人格", "總格", "外格", "三才", "吉數"};
 constexpr int kColumns = std::size(kHeaders);
+constexpr int kFirstGrid = 4, kSanCai = 9, kLuckyGrids = 10;
+static_assert(kSanCai == static_cast<int>(analysis::CandidateColumn::SanCai) &&
+              kLuckyGrids == static_cast<int>(analysis::CandidateColumn::LuckyGrids));
+
+QString GradeText(std::optional<analysis::Grade> grade) {
+    return grade ? ' ' + QString::fromUtf8(analysis::Utf8NameOf(*grade)) : QString();
+}
 
 QString Characters(const analysis::Candidate &candidate) {
     return QString::fromUcs4(candidate.characters.data(), static_cast<qsizetype>(candidate.characters.size()));
@@ -47,17 +56,35 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const {
         case 1: return analysis.SurnameStrokes;
         case 2: return analysis.Given1Strokes;
         case 3: return analysis.Given2Strokes;
+        case kSanCai: {
+            const analysis::SanCai sanCai = analysis::SanCaiOf(analysis);
+            return QString::fromUtf8(analysis::Utf8NameOf(sanCai)) + GradeText(sanCai.grade);
+        }
+        case kLuckyGrids: return analysis::LuckyGridCount(analysis);
         default: {
-            const auto grid = static_cast<std::size_t>(index.column() - 4);
+            const auto grid = static_cast<std::size_t>(index.column() - kFirstGrid);
             return QString::number(analysis.Grids[grid]) + ' ' +
-                   QString::fromUtf8(analysis::Utf8ElementOfDigit(analysis.Digits[grid]));
+                   QString::fromUtf8(analysis::Utf8ElementOfDigit(analysis.Digits[grid])) +
+                   GradeText(analysis::GradeOfNumber(analysis.Grids[grid]));
         }
     }
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns) return {};
-    return kHeaders[section];
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
+    switch (role) {
+        case Qt::DisplayRole: return kHeaders[section];
+        // A first click on 三才 or 吉數 ranks the best first, whatever the
+        // style's habit: 吉 before 凶, the most lucky grids first.
+        case Qt::InitialSortOrderRole:
+            return section == kSanCai || section == kLuckyGrids ? QVariant(Qt::AscendingOrder) : QVariant();
+        case Qt::ToolTipRole:
+            if (section == kSanCai) return "三才：天格、地格、人格之五行（天、人、地）與其吉凶";
+            if (section == kLuckyGrids) return "五格中吉數（81 數理為吉）之個數";
+            if (section >= kFirstGrid) return "數、五行與 81 數理之吉凶";
+            return {};
+        default: return {};
+    }
 }
 
 void ResultsModel::sort(int column, Qt::SortOrder order) {

@@ -1,6 +1,7 @@
 #pragma once
-// The table of results: one row a name, its columns those of norvessa-names'
-// table. No row is stored: each is found from its number when it is shown.
+// The table of results: one row a name, with its counts, its grids (number,
+// element, grade), 三才 and 吉數. No row is stored: each is found from its
+// number when it is shown.
 
 #include <QAbstractTableModel>
 #include <QIODevice>

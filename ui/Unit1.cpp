@@ -9,6 +9,7 @@
 
 #include "Controls.h"
 #include "DetailedExplanation.h"
+#include "Luck.h"
 #include "SimpleExplanation.h"
 
 TForm1 *Form1 = nullptr;
@@ -182,10 +183,17 @@ void TForm1::ResetResultLabels() {
     }
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
         SetCaption(GridLabels()[grid], kBareTexts[grid]);
+        SetGrade(GridLabels()[grid], QString());
     }
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
         SetCaption(ElementLabels()[grid], kBareTexts[grid]);
     }
+}
+
+// Heard and seen as a tooltip only: the window itself shows no grade.
+void TForm1::SetGrade(QLabel *label, const QString &grade) {
+    label->setToolTip(grade);
+    label->setAccessibleDescription(grade);
 }
 
 // The text and a line break, at the end of the memo, with the caret behind them.
@@ -228,7 +236,10 @@ void TForm1::Button1Click() {
     SetCaption(Label3, QString::number(lastAnalysis_.Given1Strokes));
     SetCaption(Label4, QString::number(lastAnalysis_.Given2Strokes));
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
-        SetCaption(GridLabels()[grid], kBareTexts[grid] + QString::number(lastAnalysis_.Grids[grid]));
+        const QString caption = kBareTexts[grid] + QString::number(lastAnalysis_.Grids[grid]);
+        SetCaption(GridLabels()[grid], caption);
+        if (const std::optional<analysis::Grade> grade = analysis::GradeOfNumber(lastAnalysis_.Grids[grid]))
+            SetGrade(GridLabels()[grid], caption + ' ' + QString::fromUtf8(analysis::Utf8NameOf(*grade)));
     }
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
         SetCaption(ElementLabels()[grid], kBareTexts[grid] + QString::number(lastAnalysis_.Digits[grid]) +

@@ -89,6 +89,8 @@ private:
     analysis::NameAnalysis AnalyseBoxes();
 
     void SetCaption(QLabel *label, const QString &text);
+    // A grid label's tooltip and description: its number's grade (天格：5 吉), or nothing.
+    void SetGrade(QLabel *label, const QString &grade);
     void ResetResultLabels();
     void AppendToMemo(const std::string &big5);
     void MoveOnWhenFull(const NameEdit *edit, QWidget *next);

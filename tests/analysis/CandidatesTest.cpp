@@ -60,7 +60,7 @@ std::vector<Row> Names(const Candidates &candidates) {
 }
 
 // What a sort by the column compares: 三才 by grade, 吉 first and no grade
-// last, then by its elements; 吉數 by the count.
+// last, then by its elements; 吉數 by the count, the most first.
 int Value(CandidateColumn column, const Candidate &row) {
     const analysis::NameAnalysis &a = row.analysis;
     switch (column) {
@@ -71,7 +71,7 @@ int Value(CandidateColumn column, const Candidate &row) {
             for (const Element element : sanCai.elements) value = value * 5 + static_cast<int>(element);
             return value;
         }
-        case CandidateColumn::LuckyGrids: return analysis::LuckyGridCount(a);
+        case CandidateColumn::LuckyGrids: return -analysis::LuckyGridCount(a);
         case CandidateColumn::SurnameStrokes: return a.SurnameStrokes;
         case CandidateColumn::Given1Strokes: return a.Given1Strokes;
         case CandidateColumn::Given2Strokes: return a.Given2Strokes;

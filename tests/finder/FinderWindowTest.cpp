@@ -13,12 +13,16 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <set>
 
 #include "../support/UserInput.h"
+#include "AnalysisWindow.h"
 #include "Application.h"
 #include "Candidates.h"
+#include "CharTw.h"
 #include "Controls.h"
 #include "FinderWindow.h"
+#include "Luck.h"
 #include "ResultsModel.h"
 #include "ResultsView.h"
 #include "Rows.h"
@@ -111,12 +115,141 @@ private slots:
             for (int i = 0; i < node->childCount(); ++i) pending << node->child(i);
         }
         for (const char *name : {"姓氏", "名字第一字", "名字第二字", "名字第一字常用字", "名字第二字常用字", "排除",
-                                 "天格", "地格", "人格", "總格", "外格", "筆畫標準", "結果"}) {
+                                 "名字第一字筆畫", "名字第二字筆畫", "天格", "地格", "人格", "總格", "外格",
+                                 "天格吉數", "地格吉數", "人格吉數", "總格吉數", "外格吉數", "三才", "筆畫標準", "結果"}) {
             QVERIFY2(names.contains(name), name);
         }
         QCOMPARE(window->standard->itemText(0), "Big5 筆畫");
         QCOMPARE(window->standard->itemText(1), "康熙筆畫");
         QCOMPARE(window->elements[2]->count(), 6);
+        QCOMPARE(window->sanCai->count(), 3);
+        QCOMPARE(window->sanCai->itemText(2), "吉或半吉");
+    }
+
+    // Each filter of luck and counts, the rows checked against every pair of
+    // the lists judged through the analysis and the tables of luck.
+    void filtersAsTheTablesJudge_data() {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("first");         // "*": 常用字
+        QTest::addColumn<QString>("firstStrokes");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("secondStrokes");
+        QTest::addColumn<QString>("lucky");         // the grids ticked, by their first character
+        QTest::addColumn<int>("sanCai");            // 0 不限, 1 吉, 2 吉或半吉
+        QTest::addColumn<int>("standard");
+        // clang-format off
+        QTest::newRow("a master's counts, 常用字 twice, three lucky grids, 三才 吉")
+            << "陳" << "*" << "10" << "*" << "3" << "人地總" << 1 << 0;
+        QTest::newRow("several counts") << "林" << "*" << "12,13" << "大文小明志豪美" << "" << "" << 0 << 0;
+        QTest::newRow("counts between spaces and 、") << "林" << "大文小明志豪美" << "" << "*" << "4 6、8" << "" << 0 << 0;
+        QTest::newRow("天格 lucky") << "王" << "大文小明志豪美" << "" << "大文小明志豪美" << "" << "天" << 0 << 0;
+        QTest::newRow("外格 lucky") << "王" << "大文小明志豪美" << "" << "大文小明志豪美" << "" << "外" << 0 << 0;
+        QTest::newRow("every grid lucky") << "王" << "*" << "" << "大文小明志豪美宏" << "" << "天地人總外" << 0 << 0;
+        QTest::newRow("三才 吉或半吉") << "李" << "大文小明志豪美" << "" << "*" << "" << "" << 2 << 0;
+        QTest::newRow("康熙: counts, luck and 三才") << "陳" << "*" << "10,12" << "江十堃大" << "" << "人總" << 1 << 1;
+        // clang-format on
+    }
+    void filtersAsTheTablesJudge() {
+        QFETCH(QString, surname);
+        QFETCH(QString, first);
+        QFETCH(QString, firstStrokes);
+        QFETCH(QString, second);
+        QFETCH(QString, secondStrokes);
+        QFETCH(QString, lucky);
+        QFETCH(int, sanCai);
+        QFETCH(int, standard);
+        Choose(window->standard, standard);
+        TypeInto(window->surname, surname);
+        if (first == "*")
+            Click(window->firstCommon);
+        else
+            TypeInto(window->first, first);
+        if (second == "*")
+            Click(window->secondCommon);
+        else
+            TypeInto(window->second, second);
+        TypeInto(window->firstStrokes, firstStrokes);
+        TypeInto(window->secondStrokes, secondStrokes);
+        const QString gridInitials = "天地人總外";
+        for (const QChar grid : lucky) Click(window->lucky[static_cast<std::size_t>(gridInitials.indexOf(grid))]);
+        Choose(window->sanCai, sanCai);
+        WaitForResults();
+        QCOMPARE(window->firstStrokes->text(), firstStrokes);
+        QCOMPARE(window->secondStrokes->text(), secondStrokes);
+
+        // Every pair, each character counted alone, each name judged by its grids.
+        const StrokeStandard counted = standard == 0 ? StrokeStandard::Big5 : StrokeStandard::KangXi;
+        const auto countOf = [&](char32_t c) {
+            return counted == StrokeStandard::Big5 ? analysis::GetStrokeCount(ToBig5(QString::fromUcs4(&c, 1)))
+                                                   : analysis::CountStrokes(c, counted).strokes;
+        };
+        const auto listOf = [&](const QString &typed) {
+            if (typed != "*") return Characters(typed);
+            return analysis::FrequentlyUsedCharacters();
+        };
+        const auto counts = [](const QString &text) {
+            std::set<int> wanted;
+            for (const QString &item : text.split(QRegularExpression("[ 、,]"), Qt::SkipEmptyParts)) wanted.insert(item.toInt());
+            return wanted;
+        };
+        const std::set<int> firstWanted = counts(firstStrokes), secondWanted = counts(secondStrokes);
+        const char32_t surnameCharacter = surname.toUcs4().front();
+        QStringList expected;
+        QStringList cells;  // of the first few rows: 天格 … 外格, 三才, 吉數
+        for (const char32_t a : listOf(first)) {
+            const int g1 = countOf(a);
+            if (g1 == 0 || (!firstWanted.empty() && !firstWanted.count(g1))) continue;
+            for (const char32_t b : listOf(second)) {
+                const int g2 = countOf(b);
+                if (g2 == 0 || (!secondWanted.empty() && !secondWanted.count(g2))) continue;
+                const analysis::NameAnalysis name = analysis::ComputeGrids(countOf(surnameCharacter), g1, g2);
+                bool passes = true;
+                for (const QChar grid : lucky) {
+                    const auto index = static_cast<std::size_t>(gridInitials.indexOf(grid));
+                    passes = passes && analysis::GradeOfNumber(name.Grids[index]) == analysis::Grade::Good;
+                }
+                const analysis::SanCai judged = analysis::SanCaiOf(name);
+                if (sanCai == 1) passes = passes && judged.grade == analysis::Grade::Good;
+                if (sanCai == 2) passes = passes && judged.grade != analysis::Grade::Bad;
+                if (!passes) continue;
+                const std::array<char32_t, 3> characters = {surnameCharacter, a, b};
+                expected << QString::fromUcs4(characters.data(), 3);
+                if (expected.size() > 3) continue;
+                for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+                    cells << QString("%1 %2 %3").arg(name.Grids[grid])
+                                 .arg(FromBig5(name.Elements[grid]),
+                                      QString::fromUtf8(analysis::Utf8NameOf(*analysis::GradeOfNumber(name.Grids[grid]))));
+                }
+                cells << QString::fromUtf8(analysis::Utf8NameOf(judged)) + " " +
+                             QString::fromUtf8(analysis::Utf8NameOf(*judged.grade));
+                cells << QString::number(analysis::LuckyGridCount(name));
+            }
+        }
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(Shown(window->results), expected);
+        QStringList shownCells;
+        for (int row = 0; row < std::min<int>(3, static_cast<int>(expected.size())); ++row) {
+            for (int column = 4; column <= 10; ++column) shownCells << window->Model()->index(row, column).data().toString();
+        }
+        QCOMPARE(shownCells, cells);
+        QVERIFY2(window->status->text().contains(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(expected.size()))),
+                 qPrintable(window->status->text()));
+    }
+
+    // A box of counts takes only what the search can use, in the standard chosen.
+    void strokeBoxesTakeOnlyCountsTheStandardGives() {
+        TypeInto(window->firstStrokes, "1x0,,+3 49");
+        QCOMPARE(window->firstStrokes->text(), "10,,3 4");
+        TypeInto(window->secondStrokes, "0");
+        QCOMPARE(window->secondStrokes->text(), "");
+        Choose(window->standard, 1);  // 康熙 counts up to more than code page 950's 48
+        const int largest = analysis::MaxStrokes(StrokeStandard::KangXi);
+        QVERIFY(largest > 48);
+        TypeInto(window->secondStrokes, QString("3,%1,99").arg(largest));
+        QCOMPARE(window->secondStrokes->text(), QString("3,%1,9").arg(largest));
+        Choose(window->standard, 0);  // a count beyond the standard's largest is dropped, where it shows
+        QCOMPARE(window->secondStrokes->text(), "3,9");
+        QCOMPARE(window->firstStrokes->text(), "10,3,4");
     }
 
     void findsWhatTheEngineFinds_data() {
@@ -193,8 +326,10 @@ private slots:
                 : analysis::ComputeGrids(strokes[0], strokes[1], strokes[2]);
             QCOMPARE(window->Model()->index(row, 1).data().toInt(), analysis.SurnameStrokes);
             QCOMPARE(window->Model()->index(row, 3).data().toInt(), analysis.Given2Strokes);
+            const std::optional<analysis::Grade> grade = analysis::GradeOfNumber(analysis.Grids[2]);
             QCOMPARE(window->Model()->index(row, 6).data().toString(),
-                     QString::number(analysis.Grids[2]) + " " + FromBig5(analysis.Elements[2]));
+                     QString::number(analysis.Grids[2]) + " " + FromBig5(analysis.Elements[2]) +
+                         (grade ? " " + QString::fromUtf8(analysis::Utf8NameOf(*grade)) : QString()));
         }
         QVERIFY2(window->status->text().contains(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(expected.Size()))),
                  qPrintable(window->status->text()));
@@ -227,6 +362,37 @@ private slots:
         QCOMPARE(Shown(window->results), byName);
     }
 
+    // 吉數 ranks the most lucky first at its first click, 三才 吉 first; a second
+    // click reverses each; ties stay in list order.
+    void luckColumnsRankTheBestFirst() {
+        TypeInto(window->surname, "林");
+        TypeInto(window->first, "大文小明志豪美");
+        TypeInto(window->second, "宏一二三四五六");
+        WaitForResults();
+        const QStringList listed = Shown(window->results);
+        const auto value = [&](const QString &name, int column) {
+            const analysis::NameAnalysis analysed = analysis::AnalyseName(ToBig5(name.mid(0, 1)), ToBig5(name.mid(1, 1)),
+                                                                          ToBig5(name.mid(2, 1)));
+            if (column == 10) return -analysis::LuckyGridCount(analysed);
+            const analysis::SanCai sanCai = analysis::SanCaiOf(analysed);
+            int rank = static_cast<int>(*sanCai.grade);
+            for (const analysis::Element element : sanCai.elements) rank = rank * 5 + static_cast<int>(element);
+            return rank;
+        };
+        for (const int column : {10, 9}) {
+            QStringList best = listed;
+            std::stable_sort(best.begin(), best.end(),
+                             [&](const QString &x, const QString &y) { return value(x, column) < value(y, column); });
+            QVERIFY(best != listed);
+            ClickHeader(0);  // from another column, so that the next click is a first one
+            ClickHeader(column);
+            QCOMPARE(Shown(window->results), best);
+            ClickHeader(column);
+            std::reverse(best.begin(), best.end());
+            QCOMPARE(Shown(window->results), best);
+        }
+    }
+
     void copiesTheSelectedRowsAsTsv() {
         TypeInto(window->surname, "王");
         TypeInto(window->first, "小");
@@ -237,8 +403,8 @@ private slots:
         QTest::keySequence(window->results, QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString::fromStdString(analysis::RowHeader('\t')) +
-                     "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\n"
-                     "王小文\t4\t3\t4\t5\t7\t7\t11\t5\t5\t7\t7\t1\t5\t土\t金\t金\t木\t土\n");
+                     "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4\n"
+                     "王小文\t4\t3\t4\t5\t7\t7\t11\t5\t5\t7\t7\t1\t5\t土\t金\t金\t木\t土\t吉\t吉\t吉\t吉\t吉\t土金金\t吉\t5\n");
     }
 
     void exportsEveryRowShownOrSaysWhyNot() {
@@ -264,8 +430,8 @@ private slots:
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QString::fromStdString(analysis::RowHeader(',')).toUtf8() +
-                                        "王小文,4,3,4,5,7,7,11,5,5,7,7,1,5,土,金,金,木,土\n"
-                                        "王小明,4,3,8,5,7,11,15,9,5,7,1,5,9,土,金,木,土,水\n");
+                                        "王小文,4,3,4,5,7,7,11,5,5,7,7,1,5,土,金,金,木,土,吉,吉,吉,吉,吉,土金金,吉,5\n"
+                                        "王小明,4,3,8,5,7,11,15,9,5,7,1,5,9,土,金,木,土,水,吉,吉,吉,吉,凶,土金木,凶,4\n");
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"names.csv"});
 
         // Where nothing can be written, the window says so and leaves no file.
@@ -295,6 +461,35 @@ private slots:
         Press(Qt::Key_Return);
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[1][0].toString(), "陳大文");
+    }
+
+    // The program that a row opens is started on the name in the search's
+    // standard: here a stand-in that writes down its arguments.
+    void anOpenedNameStartsTheAnalysisWindowInItsStandard() {
+        QTemporaryDir folder;
+        const QString program = folder.filePath("norvessa"), written = folder.filePath("arguments");
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part' && mv '%1.part' '%1'\n").arg(written).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        connect(window.get(), &FinderWindow::OpenRequested, window.get(),
+                [program](const QString &name, StrokeStandard standard) { StartAnalysisWindow(program, name, standard); });
+        const auto opened = [&](int standard) {
+            QFile::remove(written);
+            Choose(window->standard, standard);
+            TypeInto(window->surname, "陳");
+            TypeInto(window->first, "-");  // dropped: no standard counts it
+            TypeInto(window->first, "大");
+            TypeInto(window->second, "文");
+            WaitForResults();
+            QTest::mouseDClick(window->results->viewport(), Qt::LeftButton, {}, RowCentre(0));
+            QTest::qWaitFor([&] { return QFile::exists(written); }, 10000);
+            QFile arguments(written);
+            return arguments.open(QIODevice::ReadOnly) ? QString::fromUtf8(arguments.readAll()) : QString();
+        };
+        QCOMPARE(opened(1), "--strokes=kangxi\n--\n陳大文\n");
+        QCOMPARE(opened(0), "--\n陳大文\n");
     }
 
     // The results follow the latest change; an earlier search never shows.

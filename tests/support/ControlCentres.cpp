@@ -44,7 +44,11 @@ int main(int argc, char *argv[]) {
                        {"heaven", window.elements[0]},       {"ground", window.elements[1]},
                        {"person", window.elements[2]},       {"total", window.elements[3]},
                        {"outer", window.elements[4]},        {"standard", window.standard},
-                       {"results", window.results}});
+                       {"results", window.results},          {"firstStrokes", window.firstStrokes},
+                       {"secondStrokes", window.secondStrokes}, {"sanCai", window.sanCai},
+                       {"heavenLucky", window.lucky[0]},     {"groundLucky", window.lucky[1]},
+                       {"personLucky", window.lucky[2]},     {"totalLucky", window.lucky[3]},
+                       {"outerLucky", window.lucky[4]}});
         return 0;
     }
     const TForm1 form;

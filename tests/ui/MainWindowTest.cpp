@@ -456,14 +456,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
         // clang-format off
-        const struct { const char *control; QString before, after, description; } rows[] = {
+        // The grid labels' description is the number's grade once analysed.
+        const struct { const char *control; QString before, after, description, analysedDescription = {}; } rows[] = {
             {"Edit1", "姓氏", "姓氏", ""},
             {"Edit2", "名字第一字", "名字第一字", ""},
             {"Edit3", "名字第二字", "名字第二字", ""},
             {"Label2", "", "4", "姓氏筆畫"},
             {"Label3", "", "3", "名字第一字筆畫"},
             {"Label4", "", "8", "名字第二字筆畫"},
-            {"Label5", "天格：", "天格：5", ""},
+            {"Label5", "天格：", "天格：5", "", "天格：5 吉"},
             {"Label10", "天格：", "天格：5 (土)", ""},
             {"Label14", "外格：", "外格：9 (水)", ""},
             {"Label15", "筆畫", "筆畫", ""},
@@ -482,7 +483,9 @@ private slots:
         for (const auto &row : rows) {
             QTest::addRow("%s at start", row.control)
                 << row.control << false << row.before << row.description;
-            QTest::addRow("%s analysed", row.control) << row.control << true << row.after << row.description;
+            QTest::addRow("%s analysed", row.control)
+                << row.control << true << row.after
+                << (row.analysedDescription.isEmpty() ? row.description : row.analysedDescription);
         }
     }
     void speaksToScreenReaders() {
@@ -507,6 +510,43 @@ private slots:
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
         QCOMPARE(accessible->text(QAccessible::Name), name);
         QCOMPARE(accessible->text(QAccessible::Description), description);
+    }
+
+    // Each grid label's tooltip, and what a screen reader hears of it, give the
+    // grade of its number after a simple explanation, until the window is emptied.
+    void gridLabelsTellTheGradeOfTheirNumber_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("grades");
+        QTest::newRow("王小明") << "王小明" << QStringList{"天格：5 吉", "地格：7 吉", "人格：11 吉", "總格：15 吉", "外格：9 凶"};
+        QTest::newRow("陳大文") << "陳大文" << QStringList{"天格：12 凶", "地格：14 凶", "人格：7 吉", "總格：18 吉", "外格：5 吉"};
+        // A grid of 0 has no grade.
+        QTest::newRow("uncounted") << "abc" << QStringList{"天格：1 吉", "", "", "", "外格：1 吉"};
+    }
+    void gridLabelsTellTheGradeOfTheirNumber() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, grades);
+        EnterName(name.mid(0, 1), name.mid(1, 1), name.mid(2, 1));
+        Click(form->Button1);
+        const QLabel *labels[] = {form->Label5, form->Label6, form->Label7, form->Label8, form->Label9};
+        for (int grid = 0; grid < 5; ++grid) {
+            QCOMPARE(labels[grid]->toolTip(), grades[grid]);
+            QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel *>(labels[grid]))->text(QAccessible::Description),
+                     grades[grid]);
+        }
+        QCOMPARE(form->Label10->toolTip(), "");  // the five-element box shows digits, not numbers
+        QCOMPARE(form->Label5->text(), grades[0].section(" ", 0, 0));  // the window shows the number alone
+        Click(form->Button2);
+        for (const QLabel *label : labels) {
+            QCOMPARE(label->toolTip(), "");
+            QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel *>(label))->text(QAccessible::Description), "");
+        }
+        // An empty box stops the next explanation after the grades are taken away.
+        EnterName("王", "小", "明");
+        Click(form->Button1);
+        QCOMPARE(form->Label5->toolTip(), "天格：5 吉");
+        EnterName("王", "小", "");
+        Click(form->Button1);
+        QCOMPARE(form->Label5->toolTip(), "");
     }
 
     // The whole tree, as a screen reader walks it: no control is named after
