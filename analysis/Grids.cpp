@@ -49,11 +49,17 @@ NameAnalysis ComputeGrids(std::int32_t s, std::int32_t g1, std::int32_t g2) {
     return result;
 }
 
-Element ElementNumberOfDigit(std::int32_t digit) {
+// By the same pairs, as a table: the filters and 三才 read it for every name.
+constexpr auto kElementOfDigit = [] {
+    std::array<Element, 10> elements{};
     for (std::size_t i = 0; i < std::size(kElements); ++i) {
-        if (digit == kElements[i].digits[0] || digit == kElements[i].digits[1]) return static_cast<Element>(i);
+        for (const std::int32_t digit : kElements[i].digits) elements[static_cast<std::size_t>(digit)] = static_cast<Element>(i);
     }
-    return Element::Water;
+    return elements;
+}();
+
+Element ElementNumberOfDigit(std::int32_t digit) {
+    return digit >= 0 && digit < 10 ? kElementOfDigit[static_cast<std::size_t>(digit)] : Element::Water;
 }
 
 std::string ElementOfDigit(std::int32_t digit) {

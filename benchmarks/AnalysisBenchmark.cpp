@@ -15,6 +15,7 @@
 #include "Cp950.h"
 #include "DetailedExplanation.h"
 #include "Grids.h"
+#include "Luck.h"
 #include "InputText.h"
 #include "SimpleExplanation.h"
 #include "Strokes.h"
@@ -57,6 +58,25 @@ const std::vector<Name> &Names() {
         return made;
     }();
     return names;
+}
+
+// The names' analyses, and their 總格 numbers (up to about 100).
+const std::vector<analysis::NameAnalysis> &Analyses() {
+    static const std::vector<analysis::NameAnalysis> analyses = [] {
+        std::vector<analysis::NameAnalysis> made;
+        for (const Name &name : Names()) made.push_back(analysis::AnalyseName(name.big5[0], name.big5[1], name.big5[2]));
+        return made;
+    }();
+    return analyses;
+}
+
+const std::vector<std::int32_t> &Totals() {
+    static const std::vector<std::int32_t> totals = [] {
+        std::vector<std::int32_t> made;
+        for (const analysis::NameAnalysis &name : Analyses()) made.push_back(name.Grids[analysis::Index(analysis::GridKind::Total)]);
+        return made;
+    }();
+    return totals;
 }
 
 // Times one call of measure on each item in turn, for as long as the benchmark runs.
@@ -106,6 +126,26 @@ void LinearSearchOfRuns(benchmark::State &state) {
     });
 }
 BENCHMARK(LinearSearchOfRuns);
+
+// The luck of a grid number against a read of a table of 82 grades: each
+// name's 總格, the grid that reaches past 81 first.
+void GradeTableRead(benchmark::State &state) {
+    std::array<std::uint8_t, 82> grades{};
+    for (std::int32_t number = 1; number <= 81; ++number)
+        grades[static_cast<std::size_t>(number)] = static_cast<std::uint8_t>(*analysis::GradeOfNumber(number));
+    OnEach(state, Totals(), [&grades](std::int32_t total) { return grades[static_cast<std::size_t>(total % 82)]; });
+}
+BENCHMARK(GradeTableRead);
+
+void GradeOfNumber(benchmark::State &state) {
+    OnEach(state, Totals(), [](std::int32_t total) { return analysis::GradeOfNumber(total); });
+}
+BENCHMARK(GradeOfNumber);
+
+void SanCaiOf(benchmark::State &state) {
+    OnEach(state, Analyses(), [](const analysis::NameAnalysis &name) { return analysis::SanCaiOf(name).grade; });
+}
+BENCHMARK(SanCaiOf);
 
 void AnalyseName(benchmark::State &state) {
     OnEach(state, Names(),

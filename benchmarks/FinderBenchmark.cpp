@@ -1,8 +1,10 @@
 // The finder on its largest kind of search: the whole frequently used block at
 // both given positions with two element filters (王, 天格 土 and 人格 木, some
-// 5.8 million names). Prints, as JSON: the engine deciding the search, the
-// window's table filled with it, the memory its rows take, and the slowest
-// sort by a column. Medians of several rounds, in seconds and bytes.
+// 5.8 million names), and the same block judged by luck (all five grids lucky,
+// 三才 吉). Prints, as JSON: for each, the engine deciding the search, the
+// window's table filled with it, the memory its rows take; for the first, the
+// slowest sort by a column and the slower of the sorts by 三才 and 吉數.
+// Medians of several rounds, in seconds and bytes.
 
 #include <malloc.h>
 
@@ -15,6 +17,8 @@
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "Application.h"
@@ -39,6 +43,59 @@ double Seconds(Work work) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
+struct Measured {
+    std::size_t rows = 0, bytes = 0;
+    double decide = 0, fill = 0, sort = 0, sortByLuck = 0;
+};
+
+// The engine on the query, then the window set up as a user sets it up and
+// asked to search again: from the request to its table drawn with the results.
+Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::function<void(FinderWindow &)> &setUp) {
+    Measured measured;
+    std::vector<double> decide, fill, sort, sortByLuck;
+    for (int round = 0; round < rounds; ++round) {
+        const std::size_t before = mallinfo2().uordblks;
+        {
+            std::unique_ptr<analysis::Candidates> candidates;
+            decide.push_back(Seconds([&] { candidates = std::make_unique<analysis::Candidates>(query); }));
+            measured.rows = candidates->Size();
+            double slowest = 0, slowestByLuck = 0;
+            for (int column = 0; column <= static_cast<int>(analysis::CandidateColumn::LuckyGrids); ++column) {
+                const double seconds = Seconds([&] {
+                    candidates->Sort(static_cast<analysis::CandidateColumn>(column), column % 2 == 1);
+                });
+                slowest = std::max(slowest, seconds);
+                if (column > static_cast<int>(analysis::CandidateColumn::Outer))
+                    slowestByLuck = std::max(slowestByLuck, seconds);
+            }
+            sort.push_back(slowest);
+            sortByLuck.push_back(slowestByLuck);
+            measured.bytes = std::max(measured.bytes, mallinfo2().uordblks - before);
+        }
+    }
+    FinderWindow window;
+    window.show();
+    window.surname->setText("王");
+    window.firstCommon->setChecked(true);
+    window.secondCommon->setChecked(true);
+    setUp(window);
+    QSignalSpy finished(&window, &FinderWindow::SearchFinished);
+    while (window.Searching()) finished.wait(10000);
+    for (int round = 0; round < rounds; ++round) {
+        fill.push_back(Seconds([&] {
+            window.Search();
+            while (window.Searching()) finished.wait(10000);
+            window.results->viewport()->repaint();
+        }));
+    }
+    if (static_cast<std::size_t>(window.Model()->rowCount()) != measured.rows) std::exit(1);
+    measured.decide = Median(decide);
+    measured.fill = Median(fill);
+    measured.sort = Median(sort);
+    measured.sortByLuck = Median(sortByLuck);
+    return measured;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -51,47 +108,23 @@ int main(int argc, char *argv[]) {
     query.first = query.second = analysis::FrequentlyUsedCharacters();
     query.filter.elements[analysis::Index(analysis::GridKind::Heaven)] = analysis::Element::Earth;
     query.filter.elements[analysis::Index(analysis::GridKind::Person)] = analysis::Element::Wood;
+    const Measured elements = Measure(query, rounds, [](FinderWindow &window) {
+        window.elements[0]->setCurrentIndex(3);
+        window.elements[2]->setCurrentIndex(1);
+    });
 
-    std::vector<double> decide, fill, sort;
-    std::size_t rows = 0, bytes = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const std::size_t before = mallinfo2().uordblks;
-        {
-            std::unique_ptr<analysis::Candidates> candidates;
-            decide.push_back(Seconds([&] { candidates = std::make_unique<analysis::Candidates>(query); }));
-            rows = candidates->Size();
-            double slowest = 0;
-            for (int column = 0; column <= static_cast<int>(analysis::CandidateColumn::Outer); ++column) {
-                slowest = std::max(slowest, Seconds([&] {
-                    candidates->Sort(static_cast<analysis::CandidateColumn>(column), column % 2 == 1);
-                }));
-            }
-            sort.push_back(slowest);
-            bytes = std::max(bytes, mallinfo2().uordblks - before);
-        }
-    }
+    query.filter = {};
+    query.filter.lucky.fill(true);
+    query.filter.sanCai = analysis::SanCaiWanted::Good;
+    const Measured luck = Measure(query, rounds, [](FinderWindow &window) {
+        for (QCheckBox *box : window.lucky) box->setChecked(true);
+        window.sanCai->setCurrentIndex(1);
+    });
 
-    // The window, as a user sets it up, then asked to search again: from the
-    // request to its table drawn with the results.
-    FinderWindow window;
-    window.show();
-    window.surname->setText("王");
-    window.firstCommon->setChecked(true);
-    window.secondCommon->setChecked(true);
-    window.elements[0]->setCurrentIndex(3);
-    window.elements[2]->setCurrentIndex(1);
-    QSignalSpy finished(&window, &FinderWindow::SearchFinished);
-    while (window.Searching()) finished.wait(10000);
-    for (int round = 0; round < rounds; ++round) {
-        fill.push_back(Seconds([&] {
-            window.Search();
-            while (window.Searching()) finished.wait(10000);
-            window.results->viewport()->repaint();
-        }));
-    }
-    if (static_cast<std::size_t>(window.Model()->rowCount()) != rows) return 1;
-    std::printf(R"({"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f})"
+    std::printf(R"({"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f, "sort_by_luck": %.6f, )"
+                R"("luck": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu}})"
                 "\n",
-                rows, Median(decide), Median(fill), bytes, Median(sort));
+                elements.rows, elements.decide, elements.fill, elements.bytes, elements.sort, elements.sortByLuck,
+                luck.rows, luck.decide, luck.fill, luck.bytes);
     return 0;
 }

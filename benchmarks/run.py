@@ -82,6 +82,8 @@ def analysis(build, quick, table):
     add("KangXiStrokes", "TableRead", ("<=", 1.5))
     table.add("LinearSearchOfRuns", times["LinearSearchOfRuns"], "GetStrokeCount", times["GetStrokeCount"],
               "ns", (">=", 20))
+    add("GradeOfNumber", "GradeTableRead", ("<=", 1.5))
+    add("SanCaiOf", "GradeTableRead", floor_times=3)
     add("AnalyseName", "GetStrokeCount", floor_times=3)
     add("SimpleExplanationTexts", "CopyOfFiveTexts")
     add("DetailedExplanationTexts", "CopyOfThreeTexts")
@@ -219,11 +221,14 @@ def names(build, quick, table):
 
         # The finder's largest kind of search, decided and counted, not printed.
         finder_search = ["--surname", "王", "--common", "--element", "天格=土", "--element", "人格=木", "--count"]
-        runs = {key: [] for key in ("tsv", "json", "iconv", "decide", "empty", "print", "cat", "count")}
+        luck_search = ["--surname", "王", "--common", "--lucky", "all", "--sancai", "吉", "--count"]
+        runs = {key: [] for key in ("tsv", "json", "iconv", "decide", "empty", "print", "cat", "count",
+                                    "luck_count")}
         for _ in range(rounds):
             runs["tsv"].append(timed([program, "--format", "tsv"], path))
             runs["json"].append(timed([program, "--format", "json"], path))
             runs["count"].append(timed([program, *finder_search]))
+            runs["luck_count"].append(timed([program, *luck_search]))
             runs["iconv"].append(timed(["iconv", "-f", "UTF-8", "-t", "CP950"], path))
             # 王's heaven grid is 土, so asking for 水 decides every pair and prints none.
             runs["decide"].append(timed([program, *candidates, "--element", "天格=水", "--element", "person=water"]))
@@ -237,11 +242,11 @@ def names(build, quick, table):
               median["iconv"], "ms", ("<=", 5))
     table.add(f"norvessa-names JSON Lines, {count:,} names", median["json"], "its TSV", median["tsv"], "ms",
               ("<=", 2))
-    return median["count"]
     table.add(f"candidates: {pairs:,} pairs decided, none printed", median["decide"],
               "norvessa-names on no input", median["empty"], "ms")
     table.add(f"candidates: {rows:,} of {pairs:,} pairs printed", median["print"], "cat of that output",
               median["cat"], "ms")
+    return median["count"], median["luck_count"]
 
 
 # What the 康熙 table adds to a program: its arrays, as the linker kept them.
@@ -253,8 +258,10 @@ def kangxi_table(build, quick, table):
     table.add("康熙 table in norvessa-names", size / 1024, "its budget", 256, "KiB", ("<=", 1.0))
 
 
-# The finder on the whole frequently used block with two element filters.
-def finder(build, quick, table, names_count):
+# The finder on the whole frequently used block with two element filters, and
+# judged by luck: all five grids lucky and 三才 吉.
+def finder(build, quick, table, names_counts):
+    names_count, luck_count = names_counts
     arguments = [os.path.join(build, "benchmarks", "finder_benchmark")] + (["--quick"] if quick else [])
     result = json.loads(subprocess.run(arguments, check=True, capture_output=True, text=True).stdout)
     rows = result["rows"]
@@ -263,8 +270,15 @@ def finder(build, quick, table, names_count):
     table.add("finder: memory of its rows", result["bytes"] / rows, "8 bytes a row", 8, "B/row", ("<=", 1.0))
     table.add(f"finder: slowest sort by a column, {rows:,} names", result["sort"] * 1e3, "0.5 s", 500, "ms",
               ("<=", 1.0))
+    table.add(f"finder: slower sort by 三才 or 吉數, {rows:,} names", result["sort_by_luck"] * 1e3, "0.5 s", 500,
+              "ms", ("<=", 1.0))
     table.add("finder: the engine deciding it, in the window's process", result["decide"] * 1e3,
               "norvessa-names deciding it (--count)", names_count, "ms")
+    luck = result["luck"]
+    table.add(f"finder: table filled, all five 吉數 and 三才 吉, {luck['rows']:,} names", luck["fill"] * 1e3,
+              "norvessa-names deciding it (--count)", luck_count, "ms", ("<=", 2))
+    table.add("finder: memory of its rows, judged by luck", luck["bytes"] / max(luck["rows"], 1), "8 bytes a row", 8,
+              "B/row", ("<=", 1.0))
 
 
 def main():
