@@ -183,11 +183,12 @@ void Candidates::Sort(CandidateColumn column, bool descending) {
         std::vector<std::vector<bool>> present(static_cast<std::size_t>(values),
                                                std::vector<bool>(static_cast<std::size_t>(counts_)));
         // Each pair of counts' value, worked out once.
-        std::vector<int> valueOf(static_cast<std::size_t>(counts_ * counts_), -1);
+        const auto counts = static_cast<std::size_t>(counts_);
+        std::vector<int> valueOf(counts * counts, -1);
         for (int a = 0; a < counts_; ++a) {
             for (const std::uint32_t s : passing_[a]) {
                 const int b = Strokes(second_[s]);
-                int &value = valueOf[static_cast<std::size_t>(a * counts_ + b)];
+                int &value = valueOf[static_cast<std::size_t>(a) * counts + static_cast<std::size_t>(b)];
                 if (value < 0) value = ValueOf(column, surnameStrokes_, a, b);
                 byValue_[slot(a, value)].push_back(s);
                 present[value][a] = true;

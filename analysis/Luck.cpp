@@ -12,6 +12,7 @@ namespace {
 // not, of those grading it; contested: some source grades it otherwise.
 // Three-level agreement is lower (85.5 %), on the 半吉/凶 line, which is why
 // lucky, not the grade, is what filters.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): read at compile time, laid out as its source
 struct NumberGrade {
     std::int32_t number;
     std::string_view grade;

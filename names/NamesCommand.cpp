@@ -149,18 +149,24 @@ analysis::SanCaiWanted SanCaiNamed(const std::string &text) {
 // N[,N…]: stroke counts that the standard can give, 1 to its largest.
 std::vector<int> StrokeCounts(const char *option, const std::string &text, analysis::StrokeStandard standard) {
     const int largest = analysis::MaxStrokes(standard);
-    const std::string range = " (1 to " + std::to_string(largest) + " in " + std::string(analysis::NameOf(standard)) + ")";
+    const auto error = [&](const std::string &what) {
+        std::string message = std::string(option) + " " + Quoted(text);
+        message += ": ";
+        message += what;
+        message += " (1 to " + std::to_string(largest) + " in ";
+        message += analysis::NameOf(standard);
+        return UsageError(message + ")");
+    };
     std::vector<int> counts;
     std::size_t from = 0;
     while (true) {
         const std::size_t comma = text.find(',', from);
         const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
         int count = 0;
-        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), count);
-        if (item.empty() || error != std::errc() || end != item.data() + item.size())
-            throw UsageError(std::string(option) + " " + Quoted(text) + ": " + Quoted(item) + " is not a stroke count" + range);
-        if (count < 1 || count > largest)
-            throw UsageError(std::string(option) + " " + Quoted(text) + ": " + item + " is out of range" + range);
+        const auto [end, failed] = std::from_chars(item.data(), item.data() + item.size(), count);
+        if (item.empty() || failed != std::errc() || end != item.data() + item.size())
+            throw error(Quoted(item) + " is not a stroke count");
+        if (count < 1 || count > largest) throw error(item + " is out of range");
         counts.push_back(count);
         if (comma == std::string::npos) return counts;
         from = comma + 1;
