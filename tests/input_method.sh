@@ -11,7 +11,8 @@ here=$(dirname "$(realpath "$0")")
 if [[ ${1:-} != --inside ]]; then
     source "$here/desktop.sh"
     home=$(mktemp -d /tmp/norvessa-ime.XXXXXX)
-    trap 'kill "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
+    # The input method may still be writing its files there as it exits.
+    trap 'kill "$xvfb" 2>/dev/null; for _ in $(seq 20); do rm -rf "$home" 2>/dev/null && break; sleep 0.2; done' EXIT
     # A desktop session of its own: its bus, its home, its input method.
     env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
         XDG_DATA_HOME="$home/.local/share" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
