@@ -24,7 +24,8 @@ test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-dae
 # The fuzz targets and the static check: the release's own clang (its libFuzzer
 # and sanitizer runtimes are added by version, see clang_runtimes), and the
 # other Debian release's root for the release suite.
-check_packages=(clang clang-tidy git mmdebstrap diffoscope-minimal)
+check_packages=(clang clang-tidy git mmdebstrap diffoscope-minimal
+                orca x11-xserver-utils procps)  # the windows heard under Orca, on this release
 # The benchmarks: the window started under Xvfb inside a session bus.
 bench_packages=(xvfb xauth dbus-daemon python3 python3-xlib)
 # The README's screenshot, taken of the real window.
@@ -72,11 +73,11 @@ release_suite() {
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # but for the package (built and installed from the release build only) and the
-# desktop's own programs (the compositor and the input methods).
+# desktop's own programs (the compositor, the input methods and Orca).
 sanitizer_suite() {
     build build-sanitize -DNORVESSA_SANITIZE=ON
     ctest --test-dir build-sanitize --output-on-failure \
-        --exclude-regex '^(package|benchmarks|wayland|input_method_.*)$'
+        --exclude-regex '^(package|benchmarks|wayland|input_method_.*|orca_.*)$'
 }
 
 # Each fuzz target for a bounded time from its committed corpus.

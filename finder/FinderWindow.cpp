@@ -86,6 +86,14 @@ private:
     std::function<int()> largest_;
 };
 
+// A row's caption, naming the control it stands for to a screen reader, as a
+// row of one control has it.
+QLabel *Caption(const QString &text, QWidget *control) {
+    auto *label = new QLabel(text);
+    label->setBuddy(control);
+    return label;
+}
+
 std::vector<char32_t> CharactersOf(const QString &text) {
     std::vector<char32_t> characters;
     for (const uint character : text.toUcs4()) characters.push_back(static_cast<char32_t>(character));
@@ -94,7 +102,7 @@ std::vector<char32_t> CharactersOf(const QString &text) {
 
 }  // namespace
 
-FinderWindow::FinderWindow(QWidget *parent) : QWidget(parent, Qt::Window), model_(new ResultsModel(this)) {
+FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new ResultsModel(this)) {
     setWindowTitle("Norvessa 選名");
     setFont(MingFont(15));
 
@@ -126,16 +134,15 @@ FinderWindow::FinderWindow(QWidget *parent) : QWidget(parent, Qt::Window), model
     const auto position = [](QLineEdit *edit, QLineEdit *strokes, QCheckBox *common) {
         auto *row = new QHBoxLayout;
         row->addWidget(edit, 1);
-        auto *label = new QLabel("筆畫");
-        label->setBuddy(strokes);
-        row->addWidget(label);
+        // No buddy: a screen reader hears the box by its own name, not as 筆畫.
+        row->addWidget(new QLabel("筆畫"));
         row->addWidget(strokes);
         row->addWidget(common);
         return row;
     };
     namesLayout->addRow("姓氏", surname);
-    namesLayout->addRow("名字第一字", position(first, firstStrokes, firstCommon));
-    namesLayout->addRow("名字第二字", position(second, secondStrokes, secondCommon));
+    namesLayout->addRow(Caption("名字第一字", first), position(first, firstStrokes, firstCommon));
+    namesLayout->addRow(Caption("名字第二字", second), position(second, secondStrokes, secondCommon));
     namesLayout->addRow("排除", excluded);
 
     auto *grids = new QGroupBox("五行");
@@ -144,7 +151,7 @@ FinderWindow::FinderWindow(QWidget *parent) : QWidget(parent, Qt::Window), model
         auto *row = new QHBoxLayout;
         row->addWidget(elements[grid], 1);
         row->addWidget(lucky[grid]);
-        gridsLayout->addRow(kGridNames[grid], row);
+        gridsLayout->addRow(Caption(kGridNames[grid], elements[grid]), row);
     }
     gridsLayout->addRow("三才", sanCai);
     gridsLayout->addRow("筆畫標準", standard);
@@ -222,14 +229,14 @@ FinderWindow::~FinderWindow() {
 }
 
 QLineEdit *FinderWindow::CreateListEdit(const QString &accessibleName) {
-    auto *edit = new QLineEdit;
+    auto *edit = new LineEdit;
     edit->setAccessibleName(accessibleName);
     edit->setValidator(new CharacterList(edit));
     return edit;
 }
 
 QLineEdit *FinderWindow::CreateStrokesEdit(const QString &accessibleName) {
-    auto *edit = new QLineEdit;
+    auto *edit = new LineEdit;
     edit->setAccessibleName(accessibleName);
     edit->setPlaceholderText("不限");
     edit->setToolTip("筆畫數，如 10 或 12,13；空白為不限");
@@ -315,6 +322,8 @@ void FinderWindow::Show(const Found &found) {
     status->setText(QString("符合的名字：%1 個（搜尋 %2 毫秒）")
                         .arg(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(found.candidates->Size())))
                         .arg(found.milliseconds));
+    // The count line cannot take the focus: the table tells it when it does.
+    results->setAccessibleDescription(status->text());
     emit SearchFinished();
 }
 

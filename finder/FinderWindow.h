@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Candidates.h"
+#include "Controls.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,7 +23,7 @@ class PushButton;
 class ResultsModel;
 class ResultsView;
 
-class FinderWindow : public QWidget {
+class FinderWindow : public TopWindow {
     Q_OBJECT
 
 public:

@@ -26,7 +26,7 @@ const QString kStrokeDescriptions[3] = {"姓氏筆畫", "名字第一字筆畫",
 }  // namespace
 
 TForm1::TForm1(analysis::StrokeStandard standard, const QString &name, QWidget *parent)
-    : QWidget(parent, Qt::Window), standard_(standard) {
+    : TopWindow(parent), standard_(standard) {
     setWindowTitle(Title(standard));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -174,6 +174,7 @@ void TForm1::SetCaption(QLabel *label, const QString &text) {
 }
 
 void TForm1::ResetResultLabels() {
+    Memo1->setAccessibleDescription("");
     for (std::size_t i = 0; i < 3; ++i) {
         SetCaption(StrokeLabels()[i], "");
         if (standard_ == analysis::StrokeStandard::KangXi) {
@@ -246,6 +247,23 @@ void TForm1::Button1Click() {
                                               " (" + FromBig5(lastAnalysis_.Elements[grid]) + ")");
     }
     for (const std::string &text : analysis::SimpleExplanationTexts(lastAnalysis_)) AppendToMemo(text);
+    Memo1->setAccessibleDescription(Summary());
+}
+
+// The result as one line for a screen reader, told when the focus comes to
+// the memo: the heading, the counts, then each grid's number and element in
+// the order the labels show them.
+QString TForm1::Summary() const {
+    QString summary = Label16->text() + QString(" 姓氏 %1 畫，名字第一字 %2 畫，名字第二字 %3 畫；")
+                          .arg(lastAnalysis_.SurnameStrokes)
+                          .arg(lastAnalysis_.Given1Strokes)
+                          .arg(lastAnalysis_.Given2Strokes);
+    QStringList grids;
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        grids << kBareTexts[grid].chopped(1) + ' ' + QString::number(lastAnalysis_.Grids[grid]) + ' ' +
+                     FromBig5(lastAnalysis_.Elements[grid]);
+    }
+    return summary + grids.join("，") + "。";
 }
 
 void TForm1::Button2Click() {
@@ -266,4 +284,5 @@ void TForm1::Button3Click() {
     SetCaption(Label16, kDetailedHeading);
     Memo1->clear();
     for (const std::string &text : analysis::DetailedExplanationTexts(lastAnalysis_)) AppendToMemo(text);
+    Memo1->setAccessibleDescription(Summary());  // of the analysis whose texts these are
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Grids.h"
+#include "Controls.h"
 #include "Strokes.h"
 
 class QFrame;
@@ -16,7 +17,7 @@ class QPlainTextEdit;
 class NameEdit;
 class PushButton;
 
-class TForm1 : public QWidget {
+class TForm1 : public TopWindow {
     Q_OBJECT
 
 public:
@@ -92,6 +93,7 @@ private:
     // A grid label's tooltip and description: its number's grade (天格：5 吉), or nothing.
     void SetGrade(QLabel *label, const QString &grade);
     void ResetResultLabels();
+    QString Summary() const;
     void AppendToMemo(const std::string &big5);
     void MoveOnWhenFull(const NameEdit *edit, QWidget *next);
 

@@ -111,12 +111,21 @@ private:
     NameEdit *edit_;
 };
 
-NameEdit::NameEdit(QWidget *parent, analysis::StrokeStandard standard) : QLineEdit(parent), standard_(standard) {
+void LineEdit::focusInEvent(QFocusEvent *event) {
+    // Selecting all of nothing would only tell of a caret that did not move.
+    if (text().isEmpty() && event->reason() != Qt::MouseFocusReason) {
+        QFocusEvent other(event->type(), Qt::OtherFocusReason);
+        return QLineEdit::focusInEvent(&other);
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+NameEdit::NameEdit(QWidget *parent, analysis::StrokeStandard standard) : LineEdit(parent), standard_(standard) {
     HoldToByteLimit();
 }
 
 NameEdit::NameEdit(const QString &text, const QFont &font, QWidget *parent, analysis::StrokeStandard standard)
-    : QLineEdit(parent), standard_(standard) {
+    : LineEdit(parent), standard_(standard) {
     setFont(font);  // first: laid out in another font, the text would load that one too
     setText(text);
     acceptedText_ = text;
@@ -167,12 +176,13 @@ char32_t NameEdit::Character() const {
 }
 
 void NameEdit::focusInEvent(QFocusEvent *event) {
-    QLineEdit::focusInEvent(event);
+    LineEdit::focusInEvent(event);
     // Qt selects all for Tab and shortcuts; the program giving the focus, and
     // the window's first activation, select all too. A mouse click does not,
     // nor coming back to the window or from a context menu.
     const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::OtherFocusReason || (reason == Qt::ActiveWindowFocusReason && !leftWithWindow_)) {
+    if (!text().isEmpty() &&
+        (reason == Qt::OtherFocusReason || (reason == Qt::ActiveWindowFocusReason && !leftWithWindow_))) {
         selectAll();
     }
     leftWithWindow_ = false;
@@ -211,7 +221,11 @@ QAccessibleInterface *AccessibleControl(const QString &className, QObject *objec
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget) return nullptr;
     if (className == QLatin1String("QLabel")) return new OwnNameAccessible(widget, QAccessible::StaticText);
-    if (className == QLatin1String("QFrame")) return new OwnNameAccessible(widget, QAccessible::Border);
+    // A bare frame only draws an edge: a panel to a screen reader. As a frame
+    // (Qt's Border) Orca would take it for another window and drop the focus
+    // changes inside it.
+    if (className == QLatin1String("QFrame")) return new OwnNameAccessible(widget, QAccessible::Grouping);
+    if (className == QLatin1String("TopWindow")) return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 

@@ -36,7 +36,8 @@ QString FromBig5(std::string_view big5);
 QString AsAnalysed(const QString &typed);
 
 // What a screen reader hears of a label or a bare frame: its own text or name,
-// never the title of a group box around it, as Qt would otherwise have it.
+// never the title of a group box around it, as Qt would otherwise have it; and
+// of a TopWindow, that it is a window.
 QAccessibleInterface *AccessibleControl(const QString &className, QObject *object);
 
 // The same for the 康熙 count: what its table does not count becomes "?".
@@ -45,10 +46,23 @@ QString AsAnalysedInKangXi(const QString &typed);
 // The characters of a typed name as that standard's boxes hold them, one a box.
 QStringList AnalysedName(const QString &typed, analysis::StrokeStandard standard);
 
+// A one-line box that a screen reader hears by its name and role when the
+// focus comes to it, empty as well. Tabbed to, QLineEdit selects all before Qt
+// tells of the focus, and Orca, told of the caret first, follows the focus
+// there without a word: an empty box has nothing to select.
+class LineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+};
+
 // A one-line box for one character of a name. Counting by code page 950, its
 // text is measured in that code page's bytes, two at most; counting by 康熙,
 // in characters, one at most.
-class NameEdit : public QLineEdit {
+class NameEdit : public LineEdit {
     Q_OBJECT
 public:
     explicit NameEdit(QWidget *parent = nullptr,
@@ -82,6 +96,14 @@ private:
     QString acceptedText_;         // the text before the edit being validated
     int editStart_ = 0;            // where that edit began: the selection, or else the cursor
     bool leftWithWindow_ = false;  // focus went away with the window, not to another control
+};
+
+// A window of the program's own: a screen reader hears it as a window, as it
+// hears the desktop's others, and follows the focus inside it.
+class TopWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TopWindow(QWidget *parent = nullptr) : QWidget(parent, Qt::Window) {}
 };
 
 // A push button that Enter clicks as well as Space, as on any desktop window.

@@ -124,6 +124,20 @@ private slots:
         QCOMPARE(window->elements[2]->count(), 6);
         QCOMPARE(window->sanCai->count(), 3);
         QCOMPARE(window->sanCai->itemText(2), "吉或半吉");
+        // Only the window is a window to a screen reader, and each box has its own name.
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.get())->role(), QAccessible::Window);
+        for (QWidget *box : std::initializer_list<QWidget *>{window->surname, window->first, window->firstStrokes,
+                                                              window->excluded, window->elements[0], window->sanCai})
+            QVERIFY(QAccessible::queryAccessibleInterface(box)->role() != QAccessible::Window);
+        QCOMPARE(names.count("名字第一字筆畫"), 1);
+        // The count line, which cannot take the focus, is told by the table, which can.
+        TypeInto(window->surname, "陳");
+        TypeInto(window->first, "大文");
+        TypeInto(window->second, "明");
+        WaitForResults();
+        QCOMPARE(QAccessible::queryAccessibleInterface(window->results)->text(QAccessible::Description),
+                 window->status->text());
+        QVERIFY(window->status->text().startsWith("符合的名字：2 個"));
     }
 
     // Each filter of luck and counts, the rows checked against every pair of

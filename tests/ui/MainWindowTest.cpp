@@ -474,7 +474,9 @@ private slots:
             {"Panel4", "", "", ""},
             {"GroupBox1", "五行分析", "五行分析", ""},
             {"GroupBox2", "格局分析", "格局分析", ""},
-            {"Memo1", "說明", "說明", ""},
+            {"Memo1", "說明", "說明", "",
+             "說明：【簡易解說】-僅供參考！ 姓氏 4 畫，名字第一字 3 畫，名字第二字 8 畫；"
+             "天格 5 土，地格 7 金，人格 11 木，總格 15 土，外格 9 水。"},
             {"Button1", "簡易解說", "簡易解說", ""},
             {"Button2", "重新輸入", "重新輸入", ""},
             {"Button3", "詳細解說", "詳細解說", ""},
@@ -568,6 +570,50 @@ private slots:
         QCOMPARE(value(form->Edit1), "王");
         Click(form->Button1);
         QVERIFY(value(form->Memo1).startsWith("●天格"));
+    }
+
+    // A screen reader follows the focus only inside what it takes for a
+    // window: the window is one, and no panel inside it claims to be one.
+    void onlyTheWindowIsAWindowToAScreenReader() {
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
+        QList<QAccessibleInterface *> pending = {QAccessible::queryAccessibleInterface(form.get())};
+        int nodes = 0;
+        while (!pending.isEmpty()) {
+            QAccessibleInterface *node = pending.takeFirst();
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface *child = node->child(i);
+                QVERIFY2(child->role() != QAccessible::Window && child->role() != QAccessible::Border,
+                         qPrintable(child->object()->objectName() + child->text(QAccessible::Name)));
+                pending << child;
+                ++nodes;
+            }
+        }
+        QVERIFY(nodes > 20);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->Panel1)->role(), QAccessible::Grouping);
+    }
+
+    // What the memo tells when the focus comes to it follows the heading and
+    // the analysis shown, and is gone with them.
+    void theMemoTellsTheResultShown() {
+        const auto description = [this] {
+            return QAccessible::queryAccessibleInterface(form->Memo1)->text(QAccessible::Description);
+        };
+        EnterName("陳", "大", "文");
+        Click(form->Button1);
+        QCOMPARE(description(), "說明：【簡易解說】-僅供參考！ 姓氏 11 畫，名字第一字 3 畫，名字第二字 4 畫；"
+                                "天格 12 木，地格 14 火，人格 7 金，總格 18 金，外格 5 土。");
+        Click(form->Button3);
+        QVERIFY(description().startsWith("說明：【詳細解說】-僅供參考！ 姓氏 11 畫"));
+        Click(form->Button2);
+        QCOMPARE(description(), "");
+        // Button3 stays enabled after an empty box; its texts are the last analysis's, and so is what is told.
+        EnterName("王", "小", "明");
+        Click(form->Button1);
+        EnterName("王", "小", "");
+        Click(form->Button1);
+        QCOMPARE(description(), "");
+        Click(form->Button3);
+        QVERIFY(description().contains("姓氏 4 畫，名字第一字 3 畫，名字第二字 8 畫"));
     }
 };
 

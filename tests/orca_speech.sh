@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A window as a blind user meets it: run under the Orca screen reader, tabbed
+# through, its buttons pressed, and what Orca says checked line by line.
+#     orca_speech.sh ORCA_SPEECH analysis|kangxi|finder PROGRAM
+# ORCA_SPEECH: the tool that runs a program under Orca and prints what it says.
+# Skipped (77) where the tool or Orca is not there.
+set -euo pipefail
+tool=$1 window=$2 program=$3
+if [[ ! -x $tool ]] || ! command -v orca >/dev/null; then
+    echo "skipped: no $tool or no orca"
+    exit 77
+fi
+
+# What Orca said after each marker of that step ("» STEP"), up to the next marker.
+after() { awk -v step="» $1" '$0 == step { on = 1; next } /^» / { on = 0 } on' <<<"$spoken"; }
+expect() {  # expect STEP LINE...: each line said, whole, during that step
+    local step=$1 said
+    said=$(after "$step")
+    shift
+    for line; do
+        grep -qxF -- "$line" <<<"$said" && continue
+        printf 'Orca did not say "%s" at %s; it said:\n%s\n' "$line" "$step" "$spoken"
+        exit 1
+    done
+}
+
+summary="姓氏 4 畫，名字第一字 3 畫，名字第二字 8 畫；天格 5 土，地格 7 金，人格 11 木，總格 15 土，外格 9 水。"
+case $window in
+    analysis | kangxi)
+        arguments=()
+        title=Norvessa
+        [[ $window == kangxi ]] && arguments=(--strokes=kangxi) title=Norvessa（康熙筆畫）
+        spoken=$("$tool" -m -s tab-round -s press:簡易解說 -s key:shift+Tab -s key:shift+Tab -s key:ctrl+Home \
+                 -s press:詳細解說 -s key:shift+Tab -s key:shift+Tab -s key:shift+Tab \
+                 -s press:重新輸入 -s key:Tab -s key:Tab -s key:Tab -- "$program" "${arguments[@]}")
+        expect start "$title frame." "姓氏 text."
+        expect tab-round "名字第一字 text." "名字第二字 text." "說明 text." "重新輸入 push button." "簡易解說 push button."
+        # The result, heard where the focus comes to the memo, and its texts read from their start.
+        expect key:shift+Tab "重新輸入 push button." "說明 text." "說明：【簡易解說】-僅供參考！ $summary"
+        expect key:ctrl+Home "●天格（初運/父母宮）：【1-10歲】"
+        expect press:詳細解說 "詳細解說 push button."
+        expect key:shift+Tab "說明：【詳細解說】-僅供參考！ $summary"
+        # Emptied: the memo tells nothing of the name that was.
+        expect key:Tab "說明 text."
+        if after key:Tab | grep -qF "僅供參考"; then
+            printf 'Orca still told the last result after 重新輸入:\n%s\n' "$spoken"
+            exit 1
+        fi
+        ;;
+    finder)
+        # Tab by Tab: tab-round cannot tell one element choice from another,
+        # for a choice's name to the accessibility bus is its current item.
+        tabs=()
+        for _ in $(seq 16); do tabs+=(-s key:Tab); done
+        spoken=$("$tool" -m -s type:陳 -s key:Tab -s type:大文 -s key:Tab -s key:Tab -s key:Tab -s type:明志 \
+                 "${tabs[@]}" -s key:Down -- "$program")
+        expect start "Norvessa 選名 frame." "姓氏 text."
+        expect key:Tab "名字第一字 text." "名字第一字筆畫 text." "名字第一字常用字 check box not checked." \
+            "名字第二字 text." "名字第二字筆畫 text." "名字第二字常用字 check box not checked." "排除 text." \
+            "天格 combo box." "天格吉數 check box not checked." "地格 combo box." "人格 combo box." \
+            "總格 combo box." "外格 combo box." "外格吉數 check box not checked." "三才 combo box." \
+            "筆畫標準 combo box." "結果." "table with 4 rows 11 columns."
+        # The count line, told by the table; a row, told with its columns.
+        after key:Tab | grep -q "^符合的名字：4 個" || { printf 'no count line:\n%s\n' "$spoken"; exit 1; }
+        expect key:Down "陳大志." "12 木 凶." "21 木 吉." "木火水 凶."
+        ;;
+    *) echo "no window $window" >&2; exit 2 ;;
+esac
+echo "Orca spoke the $window window as expected"
