@@ -446,11 +446,13 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         ->allow_extra_args(false);
     std::string sanCaiText;
     CLI::Option *sanCaiOption = app.add_option(
-        "--sancai", sanCaiText, "Keep the names whose 三才 is 吉 (吉), or 吉 or 半吉 (半吉)")->type_name("GRADE");
+        "--sancai", sanCaiText, "吉: keep the names whose 三才 is 吉; 半吉: those whose 三才 is 吉 or 半吉")
+        ->type_name("GRADE");
     std::string firstStrokesText, secondStrokesText;
     CLI::Option *firstStrokesOption =
         app.add_option("--first-strokes", firstStrokesText,
-                       "Keep the names whose first given character has one of these stroke counts, as 10 or 12,13")
+                       "Keep the names whose first given character has one of these stroke counts, as 10 or 12,13 "
+                       "(1 to the standard's largest)")
             ->type_name("N[,N...]");
     CLI::Option *secondStrokesOption =
         app.add_option("--second-strokes", secondStrokesText,
