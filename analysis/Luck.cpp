@@ -146,11 +146,17 @@ constexpr TripleGrade kTriples[] = {
 constexpr std::string_view kGradeNames[kGradeCount] = {"吉", "半吉", "凶"};
 constexpr std::string_view kElementNames[kElementCount] = {"木", "火", "土", "金", "水"};
 
-constexpr Grade Named(std::string_view name) {
+constexpr std::optional<Grade> FindGrade(std::string_view name) {
     for (std::size_t g = 0; g < kGradeCount; ++g) {
         if (kGradeNames[g] == name) return static_cast<Grade>(g);
     }
-    throw "not a grade";  // evaluated at compile time only: a typo in a table fails the build
+    return std::nullopt;
+}
+
+// A table's grade; evaluated at compile time only, so a typo in a table fails the build.
+constexpr Grade Named(std::string_view name) {
+    if (const std::optional<Grade> grade = FindGrade(name)) return *grade;
+    throw "not a grade";
 }
 
 constexpr auto kGradeOfNumber = [] {
@@ -200,12 +206,7 @@ static_assert(NumbersInOrder());
 
 std::string_view Utf8NameOf(Grade grade) { return kGradeNames[static_cast<std::size_t>(grade)]; }
 
-std::optional<Grade> GradeNamed(std::string_view utf8) {
-    for (std::size_t g = 0; g < kGradeCount; ++g) {
-        if (kGradeNames[g] == utf8) return static_cast<Grade>(g);
-    }
-    return std::nullopt;
-}
+std::optional<Grade> GradeNamed(std::string_view utf8) { return FindGrade(utf8); }
 
 std::optional<Grade> GradeOfNumber(std::int32_t number) {
     if (number <= 0) return std::nullopt;
@@ -225,6 +226,12 @@ SanCai SanCaiOf(const NameAnalysis &analysis) {
 
 std::string_view Utf8NameOf(const SanCai &sanCai) {
     return kTriples[TripleIndex(sanCai.elements[0], sanCai.elements[1], sanCai.elements[2])].elements;
+}
+
+std::string Utf8TextOf(const SanCai &sanCai) {
+    std::string text(Utf8NameOf(sanCai));
+    if (sanCai.grade) (text += ' ') += Utf8NameOf(*sanCai.grade);
+    return text;
 }
 
 int LuckyGridCount(const NameAnalysis &analysis) {

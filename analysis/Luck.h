@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Grids.h"
@@ -35,6 +36,8 @@ struct SanCai {
 SanCai SanCaiOf(const NameAnalysis &analysis);
 // The three elements as one text, "土金木".
 std::string_view Utf8NameOf(const SanCai &sanCai);
+// With its grade as a table shows it, "土金木 凶"; the elements alone without one.
+std::string Utf8TextOf(const SanCai &sanCai);
 
 // How many of the five grids are lucky.
 int LuckyGridCount(const NameAnalysis &analysis);

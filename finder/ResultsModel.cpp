@@ -56,10 +56,7 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const {
         case 1: return analysis.SurnameStrokes;
         case 2: return analysis.Given1Strokes;
         case 3: return analysis.Given2Strokes;
-        case kSanCai: {
-            const analysis::SanCai sanCai = analysis::SanCaiOf(analysis);
-            return QString::fromUtf8(analysis::Utf8NameOf(sanCai)) + GradeText(sanCai.grade);
-        }
+        case kSanCai: return QString::fromStdString(analysis::Utf8TextOf(analysis::SanCaiOf(analysis)));
         case kLuckyGrids: return analysis::LuckyGridCount(analysis);
         default: {
             const auto grid = static_cast<std::size_t>(index.column() - kFirstGrid);

@@ -263,9 +263,7 @@ public:
             if (const std::optional<analysis::Grade> grade = analysis::GradeOfNumber(analysis.Grids[grid]))
                 cells[9 + grid] = analysis::Utf8NameOf(*grade);
         }
-        const analysis::SanCai sanCai = analysis::SanCaiOf(analysis);
-        cells[14] = analysis::Utf8NameOf(sanCai);
-        if (sanCai.grade) (cells[14] += ' ') += analysis::Utf8NameOf(*sanCai.grade);
+        cells[14] = analysis::Utf8TextOf(analysis::SanCaiOf(analysis));
         cells[15] = std::to_string(analysis::LuckyGridCount(analysis));
         std::array<std::string_view, kColumns> views;
         std::copy(cells.begin(), cells.end(), views.begin());
