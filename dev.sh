@@ -25,6 +25,7 @@ test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-dae
 # and sanitizer runtimes are added by version, see clang_runtimes), and the
 # other Debian release's root for the release suite.
 check_packages=(clang clang-tidy git mmdebstrap diffoscope-minimal
+                locales tzdata util-linux  # the second package build's locales, time zones and name spaces
                 orca x11-xserver-utils procps)  # the windows heard under Orca, on this release
 # The benchmarks: the window started under Xvfb inside a session bus.
 bench_packages=(xvfb xauth dbus-daemon python3 python3-xlib)
