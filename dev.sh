@@ -89,6 +89,19 @@ fuzz_targets() {
     ctest --test-dir build-fuzz --output-on-failure --label-regex fuzz
 }
 
+# The package's whole life in a clean root of this release: the previous
+# release's package, built here from its commit, upgraded to the one the
+# release suite built, each run, removed and purged.
+package_life() (
+    folder=$(mktemp -d /tmp/norvessa-previous.XXXXXX)
+    # shellcheck disable=SC2064  # the folder, known now
+    trap "rm -rf '$folder'" EXIT
+    epoch=$(tests/package/previous-release.sh . "$folder/tree")
+    SOURCE_DATE_EPOCH=$epoch tests/package/build-release.sh "$folder/tree" "$folder"
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    tests/package/test-life.sh "$codename" "$folder"/norvessa_*.deb "$(ls -t build/norvessa_*.deb | head -n 1)"
+)
+
 build() {  # build [folder [cmake options]]
     local folder=${1:-build}
     cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:2}"
@@ -106,6 +119,7 @@ case "${1:-}" in
                                              install_missing $(clang_runtimes)'
         part "release build and suite" release_suite
         part "second package build" tests/package/test-reproducible.sh . build
+        part "the package's life in a clean root" package_life
         part "clang-tidy" tests/tidy.sh . build-tidy
         part "sanitizer build and suite" sanitizer_suite
         part "fuzz targets" fuzz_targets
