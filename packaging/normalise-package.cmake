@@ -2,8 +2,8 @@
 # Installed-Size that dpkg-gencontrol would compute and its folders 0755.
 # CPack adds up what the file system reports, directories included, whose
 # sizes differ between ext4, tmpfs and btrfs; dpkg counts each file by its
-# length rounded up to a KiB and every other entry (a directory, a symbolic
-# link) as 1 KiB. And CPack makes the folders with the builder's umask (the
+# length rounded up to a KiB and every other entry (a directory; a symbolic
+# link, whose target is shorter than a KiB) as 1 KiB. And CPack makes the folders with the builder's umask (the
 # files have their modes from install()).
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 
@@ -13,7 +13,7 @@ set(directory OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORL
 function(installed_size root result)
     file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${root}" "${root}/*")
     list(FILTER entries EXCLUDE REGEX "^DEBIAN(/|$)")
-    set(kib 0)
+    set(kib 1)  # the root folder, which dpkg counts too
     foreach(entry IN LISTS entries)
         set(entry "${root}/${entry}")
         if(IS_SYMLINK "${entry}")
