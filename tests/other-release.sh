@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the release suite and the package test (./dev.sh release) in a fresh
 # root of the other Debian release, made by mmdebstrap from the archive this
-# machine's apt uses: Debian 13 on a Debian 12 machine, 12 on 13. There it
+# machine's apt uses: Debian 13 on a Debian 12 machine, 12 on 13, with its
+# /tmp a tmpfs as Debian 13 has it by default. There it
 # builds the previous release's package too, and then both packages live their
 # whole life in a clean root of that release (test-life.sh). mmdebstrap
 # mounts /proc, /sys and /dev in a mount namespace of its own and deletes the
@@ -35,11 +36,13 @@ run_in_root="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root
 mmdebstrap --mode=unshare --variant=apt --format=null --include=ca-certificates \
     --customize-hook="mkdir \"\$1/norvessa\" \"\$1/previous\" && tar -xf '$folder/tree.tar' -C \"\$1/norvessa\" &&
                       tar -xf '$folder/previous.tar' -C \"\$1/previous\"" \
+    --customize-hook='mount -t tmpfs tmpfs "$1/tmp"' \
     --customize-hook="$run_in_root SOURCE_DATE_EPOCH=$epoch /norvessa/dev.sh release" \
     --customize-hook="$run_in_root SOURCE_DATE_EPOCH=$previous_epoch \
                       /norvessa/tests/package/build-release.sh /previous /packages/previous" \
     --customize-hook="mkdir \"\$1/packages/new\" && cp \"\$1\"/norvessa/build/norvessa_*.deb \"\$1/packages/new/\"" \
     --customize-hook="copy-out /packages '$folder'" \
+    --customize-hook='umount "$1/tmp"' \
     "$other" /dev/null - <<<"$sources"
 
 "$source/tests/package/test-life.sh" "$other" "$folder"/packages/previous/norvessa_*.deb \
