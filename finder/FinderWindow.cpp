@@ -100,6 +100,18 @@ std::vector<char32_t> CharactersOf(const QString &text) {
     return characters;
 }
 
+// A box of stroke counts. Counts are digits, typed past the input method: with
+// 注音 on, the keys 1 and 0 still give 10, not ㄅㄢ. (A line edit answers the
+// input method's question itself, whatever WA_InputMethodEnabled says.)
+class CountsEdit : public LineEdit {
+public:
+    using LineEdit::LineEdit;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        return query == Qt::ImEnabled ? QVariant(false) : LineEdit::inputMethodQuery(query);
+    }
+};
+
 }  // namespace
 
 FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new ResultsModel(this)) {
@@ -236,7 +248,7 @@ QLineEdit *FinderWindow::CreateListEdit(const QString &accessibleName) {
 }
 
 QLineEdit *FinderWindow::CreateStrokesEdit(const QString &accessibleName) {
-    auto *edit = new LineEdit;
+    auto *edit = new CountsEdit;
     edit->setAccessibleName(accessibleName);
     edit->setPlaceholderText("不限");
     edit->setToolTip("筆畫數，如 10 或 12,13；空白為不限");

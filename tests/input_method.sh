@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Types a name into the real window through a real input method, as a user in
-# Taiwan or China does, presses 簡易解說 and reads back what the window shows
-# (the name in its boxes and each character's strokes) through the
-# accessibility bus, as a screen reader would.
-#     input_method.sh ENGINE NORVESSA CONTROL_CENTRES EXPECTED KEY...
+# Types into a real window (norvessa, or norvessa-finder) through a real input
+# method, as a user in Taiwan or China does, and reads back what the window
+# shows through the accessibility bus, as a screen reader would: the name in
+# its boxes and each character's strokes, or the finder's boxes.
+#     input_method.sh ENGINE PROGRAM CONTROL_CENTRES EXPECTED STEP...
 # ENGINE: fcitx5:pinyin, fcitx5:chewing or ibus:chewing. EXPECTED: what the
-# window then shows, "陳大文 11 3 4". KEY: X key names, each sent as a key press.
+# window then shows, "陳大文 11 3 4" (accessible_window.py). STEP: an X key
+# name, sent as a key press, or click:CONTROL, a click on that control.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 if [[ ${1:-} != --inside ]]; then
@@ -20,9 +21,11 @@ if [[ ${1:-} != --inside ]]; then
     exit
 fi
 shift
-engine=$1 norvessa=$2 control_centres=$3 expected=$4
+engine=$1 program_file=$2 control_centres=$3 expected=$4
 shift 4
 framework=${engine%%:*} method=${engine#*:}
+window_kind=()
+[[ $(basename "$program_file") == norvessa-finder ]] && window_kind=(--finder)
 
 openbox >/dev/null 2>&1 &
 # The accessibility bus, which Qt joins when it starts.
@@ -48,7 +51,7 @@ case $framework in
     *) echo "no input method framework $framework"; exit 2 ;;
 esac
 
-QT_IM_MODULE=$module QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$norvessa" >/dev/null 2>&1 &
+QT_IM_MODULE=$module QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program_file" >/dev/null 2>&1 &
 program=$!
 trap 'kill "$program" 2>/dev/null; { [[ $framework == fcitx5 ]] && fcitx5-remote -e; [[ $framework == ibus ]] && ibus exit; } >/dev/null 2>&1; true' EXIT
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
@@ -59,16 +62,19 @@ if [[ $framework == fcitx5 ]]; then
     sleep 0.3
     [[ $(fcitx5-remote -n) == "$method" ]] || { echo "fcitx5 did not switch to $method"; exit 1; }
 fi
-for key in "$@"; do
-    xdotool key "$key"
-    sleep 0.15
+layout=$("$control_centres" "${window_kind[@]}")
+for step in "$@"; do
+    if [[ $step == click:* ]]; then
+        at=$(awk -v name="${step#click:}" '$1 == name { print $2, $3 }' <<<"$layout")
+        read -r x y <<<"$at"
+        xdotool mousemove --window "$window" "$x" "$y" click 1
+        sleep 0.5
+    else
+        xdotool key "$step"
+        sleep 0.15
+    fi
 done
 sleep 0.5
-layout=$("$control_centres")
-at=$(awk '$1 == "Button1" { print $2, $3 }' <<<"$layout")
-read -r x y <<<"$at"
-xdotool mousemove --window "$window" "$x" "$y" click 1
-sleep 0.5
-shown=$(/usr/bin/python3 "$here/accessible_window.py" "$program")
+shown=$(/usr/bin/python3 "$here/accessible_window.py" "${window_kind[@]}" "$program")
 echo "typed through $engine: $* → the window shows $shown"
 [[ $shown == "$expected" ]]
