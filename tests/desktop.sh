@@ -13,6 +13,21 @@ export DISPLAY=":$number"
 
 run_on_desktop() { exec setsid dbus-run-session -- "$@"; }
 
+# exits_when_closed PID WHAT: waits for the program PID, whose window was just
+# closed, to exit, says with what status, and fails unless 0. Closed, it exits
+# at once: one that still runs 30 s later is ended, failing the test, not the run.
+exits_when_closed() {
+    local _ status=0
+    for _ in $(seq 300); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$1" 2>/dev/null; then
+        echo "$2 still running 30 s after its close"
+        kill -- -"$1"
+    fi
+    wait "$1" || status=$?
+    echo "$2 exited with status $status"
+    ((status == 0))
+}
+
 # centre_of LAYOUT NAME: "X,Y", the centre of a control of the window in window
 # coordinates, from LAYOUT, what control_centres printed of the window's own layout.
 centre_of() {

@@ -49,18 +49,10 @@ if [[ ${1:-} == --inside ]]; then
     # shellcheck source=/dev/null
     source ./desktop.sh
     for window in "norvessa:Norvessa" "norvessa-finder:Norvessa 選名"; do
-        (run_on_desktop "/usr/bin/${window%%:*}") &
+        run_on_desktop "/usr/bin/${window%%:*}" &
         program=$!
         python3 ./x11_window.py --title "${window#*:}"
-        for _ in $(seq 300); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-        if kill -0 "$program" 2>/dev/null; then
-            echo "${window%%:*} still running 30 s after its close"
-            kill -- -"$program"
-        fi
-        status=0
-        wait "$program" || status=$?
-        echo "${window%%:*} ran and exited with status $status"
-        ((status == 0))
+        exits_when_closed "$program" "${window%%:*}, opened and closed,"
     done
     kill "$xvfb"
 

@@ -45,16 +45,7 @@ for window in "norvessa:Norvessa" "norvessa --strokes=kangxi:Norvessa（康熙�
     run_on_desktop env -u QT_QPA_PLATFORM "/usr/bin/${command[0]}" "${command[@]:1}" &
     program=$!
     /usr/bin/python3 "$here/../x11_window.py" --title "${window#*:}"
-    # Closed, it exits at once: a window that outlives its close fails the test, not the run.
-    for _ in $(seq 300); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$program" 2>/dev/null; then
-        echo "${command[*]} still running 30 s after its close"
-        kill -- -"$program"
-    fi
-    status=0
-    wait "$program" || status=$?
-    echo "the installed ${command[*]} exited with status $status"
-    ((status == 0))
+    exits_when_closed "$program" "the installed ${command[*]}"
 done
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q norvessa
