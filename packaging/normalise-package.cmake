@@ -3,8 +3,8 @@
 # CPack adds up what the file system reports, directories included, whose
 # sizes differ between ext4, tmpfs and btrfs; dpkg counts each file by its
 # length rounded up to a KiB and every other entry (a directory; a symbolic
-# link, whose target is shorter than a KiB) as 1 KiB. And CPack makes the folders with the builder's umask (the
-# files have their modes from install()).
+# link, whose target is shorter than a KiB) as 1 KiB. And CPack makes the
+# folders with the builder's umask (the files have their modes from install()).
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 
 set(directory OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

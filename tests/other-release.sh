@@ -2,25 +2,23 @@
 # Runs the release suite and the package test (./dev.sh release) in a fresh
 # root of the other Debian release, made by mmdebstrap from the archive this
 # machine's apt uses: Debian 13 on a Debian 12 machine, 12 on 13, with its
-# /tmp a tmpfs as Debian 13 has it by default. There it
-# builds the previous release's package too, and then both packages live their
-# whole life in a clean root of that release (test-life.sh). mmdebstrap
+# /tmp a tmpfs as Debian 13 has it by default. There it builds the previous
+# release's package too, and then both packages live their whole life in a
+# clean root of that release (test-life.sh). mmdebstrap
 # mounts /proc, /sys and /dev in a mount namespace of its own and deletes the
 # root when it ends, so that no mount and no file outlives the run, whether
 # the suite passes or fails.
 #     other-release.sh SOURCE
 set -euo pipefail
 source=$(realpath "$1")
+source "$source/tests/debian-root.sh"
 # shellcheck source=/dev/null
 . /etc/os-release
 case $VERSION_CODENAME in
     bookworm) other=trixie ;;
     *) other=bookworm ;;
 esac
-
-# This machine's own sources (deb822), for the other release's suites.
-sources=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -E "s/\b$VERSION_CODENAME\b/$other/g")
-[[ -n $sources ]] || { echo "no deb822 apt sources in /etc/apt/sources.list.d to take the archive from" >&2; exit 1; }
+sources=$(apt_sources "$other")
 
 echo "Debian $other: the release suite and the package test in a fresh root"
 folder=$(mktemp -d /tmp/norvessa-other.XXXXXX)
@@ -31,14 +29,13 @@ git -C "$source" ls-files -z --cached --others --exclude-standard \
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct)}
 previous_epoch=$("$source/tests/package/previous-release.sh" "$source" "$folder/previous")
 tar -cf "$folder/previous.tar" -C "$folder/previous" .
-run_in_root="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8"
 
 mmdebstrap --mode=unshare --variant=apt --format=null --include=ca-certificates \
     --customize-hook="mkdir \"\$1/norvessa\" \"\$1/previous\" && tar -xf '$folder/tree.tar' -C \"\$1/norvessa\" &&
                       tar -xf '$folder/previous.tar' -C \"\$1/previous\"" \
     --customize-hook='mount -t tmpfs tmpfs "$1/tmp"' \
-    --customize-hook="$run_in_root SOURCE_DATE_EPOCH=$epoch /norvessa/dev.sh release" \
-    --customize-hook="$run_in_root SOURCE_DATE_EPOCH=$previous_epoch \
+    --customize-hook="$in_root SOURCE_DATE_EPOCH=$epoch /norvessa/dev.sh release" \
+    --customize-hook="$in_root SOURCE_DATE_EPOCH=$previous_epoch \
                       /norvessa/tests/package/build-release.sh /previous /packages/previous" \
     --customize-hook="mkdir \"\$1/packages/new\" && cp \"\$1\"/norvessa/build/norvessa_*.deb \"\$1/packages/new/\"" \
     --customize-hook="copy-out /packages '$folder'" \

@@ -75,11 +75,8 @@ fi
 release=$1
 previous=$(realpath "$2")
 new=$(realpath "$3")
-# shellcheck source=/dev/null
-. /etc/os-release
-# This machine's own sources (deb822), for the release's suites.
-sources=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -E "s/\b$VERSION_CODENAME\b/$release/g")
-[[ -n $sources ]] || { echo "no deb822 apt sources in /etc/apt/sources.list.d to take the archive from" >&2; exit 1; }
+source "$here/../debian-root.sh"
+sources=$(apt_sources "$release")
 
 echo "Debian $release: $(basename "$previous") installed, upgraded to $(basename "$new"), run, removed and purged"
 mmdebstrap --mode=unshare --variant=apt --format=null \
@@ -87,6 +84,5 @@ mmdebstrap --mode=unshare --variant=apt --format=null \
     --customize-hook="copy-in '$self' '$here/../desktop.sh' '$here/../x11_window.py' /life" \
     --customize-hook="upload '$previous' /life/previous.deb" \
     --customize-hook="upload '$new' /life/new.deb" \
-    --customize-hook='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-                      bash /life/test-life.sh --inside' \
+    --customize-hook="$in_root bash /life/test-life.sh --inside" \
     "$release" /dev/null - <<<"$sources"

@@ -3,9 +3,10 @@
 # builder who shares nothing with the first that a package may record: another
 # folder for the clone and another outside it for the build, on a tmpfs of its
 # own, another user, host name and reported kernel, umask 0077, the time zone
-# UTC+14 and the locale zh_TW.UTF-8. Then packages that build once more with umask 0002 in
-# en_US.UTF-8 and UTC+8. Each package must be byte for byte the one in BUILD
-# (which the package test made): on a difference, diffoscope shows where.
+# UTC+14 and the locale zh_TW.UTF-8. Then packages that build once more with
+# umask 0002 in en_US.UTF-8 and UTC+8. Each package must be byte for byte the
+# one in BUILD (which the package test made): on a difference, diffoscope
+# shows where.
 #     test-reproducible.sh SOURCE BUILD
 set -euo pipefail
 # In a mount namespace of its own, so that the tmpfs goes when the test ends.
