@@ -1,7 +1,10 @@
 #include "Candidates.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 #include <numeric>
+#include <optional>
 #include <unordered_set>
 
 #include "Cp950.h"
@@ -93,35 +96,115 @@ Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *can
       surname_(query.surname),
       surnameStrokes_(CountStrokes(query.surname, query.standard).strokes),
       strokes_(0x110000),
-      counts_(MaxStrokes(query.standard) + 1),
-      passing_(static_cast<std::size_t>(counts_)) {
+      counts_(MaxStrokes(query.standard) + 1) {
     const std::unordered_set<char32_t> excluded(query.excluded.begin(), query.excluded.end());
     first_ = Listed(query.first, excluded);
     second_ = Listed(query.second, excluded);
+    if (!query.excludedSounds.empty()) {
+        const Readings &readings = Readings::Shared();
+        const auto soundsExcluded = [&](char32_t character) {
+            return std::any_of(query.excludedSounds.begin(), query.excludedSounds.end(),
+                               [&](char32_t sound) { return readings.SoundAlike(character, sound); });
+        };
+        std::erase_if(first_, soundsExcluded);
+        std::erase_if(second_, soundsExcluded);
+    }
     for (const auto *list : {&first_, &second_}) {
         for (const char32_t character : *list) {
             if (character < strokes_.size())
                 strokes_[character] = static_cast<std::uint8_t>(CountStrokes(character, standard_).strokes);
         }
     }
-    std::vector<bool> decided(static_cast<std::size_t>(counts_));
-    for (const char32_t first : first_) {
-        const int a = Strokes(first);
-        if (decided[a]) continue;
-        decided[a] = true;
-        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
-            first_.clear();
-            break;
-        }
-        // Whether a second count passes after this first one, decided once.
-        std::vector<signed char> passes(static_cast<std::size_t>(counts_), -1);
-        for (std::uint32_t i = 0; i < second_.size(); ++i) {
-            signed char &pass = passes[Strokes(second_[i])];
-            if (pass < 0) pass = query.filter.Passes(Analysis(first, second_[i])) ? 1 : 0;
-            if (pass) passing_[a].push_back(i);
+    Decide(query, cancelled);
+    Unsort();
+}
+
+namespace {
+
+// A character's tone and syllable number; 0 for none.
+std::pair<int, int> Sound(const Readings &readings, char32_t character) {
+    const CharacterReading *reading = readings.Of(character);
+    return reading ? std::pair(reading->reading.tone, reading->syllable) : std::pair(0, 0);
+}
+
+// The unfortunate words that a name of this surname can sound like: those its
+// surname and first character make, and the pairs of syllables that its given
+// characters must not be, by the first one's syllable.
+struct UnfortunateSounds {
+    std::unordered_set<int> firsts;
+    std::unordered_map<int, std::unordered_set<int>> pairs;
+
+    UnfortunateSounds(const Readings &readings, int surname) {
+        for (const std::vector<int> &word : readings.UnfortunateWordSyllables()) {
+            if (std::find(word.begin(), word.end(), 0) != word.end()) continue;
+            if (word.size() == 2) {
+                if (word[0] == surname) firsts.insert(word[1]);
+                pairs[word[0]].insert(word[1]);
+            } else if (word.size() == 3 && word[0] == surname) {
+                pairs[word[1]].insert(word[2]);
+            }
         }
     }
-    Unsort();
+};
+
+}  // namespace
+
+void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *cancelled) {
+    const bool tones = query.tones != ToneRule::Any, puns = query.noUnfortunateWords;
+    const Readings *readings = tones || puns ? &Readings::Shared() : nullptr;
+    const auto [surnameTone, surnameSyllable] = readings ? Sound(*readings, surname_) : std::pair(0, 0);
+    const std::optional<UnfortunateSounds> unfortunate =
+        puns ? std::optional<UnfortunateSounds>(std::in_place, *readings, surnameSyllable) : std::nullopt;
+    if (unfortunate) {
+        std::erase_if(first_, [&](char32_t first) { return unfortunate->firsts.count(Sound(*readings, first).second) > 0; });
+    }
+
+    // Each first character's group, numbered in list order.
+    std::map<Group, std::uint32_t> numbers;
+    groupOf_.clear();
+    for (const char32_t first : first_) {
+        Group group{Strokes(first), 0, 0};
+        if (readings) {
+            const auto [tone, syllable] = Sound(*readings, first);
+            if (tones) group.tone = tone;
+            if (unfortunate && unfortunate->pairs.count(syllable)) group.pun = syllable;
+        }
+        const auto [at, added] = numbers.emplace(group, static_cast<std::uint32_t>(groups_.size()));
+        if (added) groups_.push_back(group);
+        groupOf_.push_back(at->second);
+    }
+    std::vector<int> secondTones, secondSyllables;
+    if (readings) {
+        for (const char32_t second : second_) {
+            const auto [tone, syllable] = Sound(*readings, second);
+            secondTones.push_back(tone);
+            secondSyllables.push_back(syllable);
+        }
+    }
+
+    // Whether a second count passes after a first count, decided once a pair.
+    const auto counts = static_cast<std::size_t>(counts_);
+    std::vector<signed char> countPasses(counts * counts, -1);
+    passing_.assign(groups_.size(), {});
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+            first_.clear();
+            groupOf_.clear();
+            break;
+        }
+        const Group &group = groups_[g];
+        const std::unordered_set<int> *pairs = nullptr;
+        if (group.pun) pairs = &unfortunate->pairs.at(group.pun);
+        for (std::uint32_t i = 0; i < second_.size(); ++i) {
+            const int b = Strokes(second_[i]);
+            signed char &pass = countPasses[static_cast<std::size_t>(group.strokes) * counts + static_cast<std::size_t>(b)];
+            if (pass < 0) pass = query.filter.Passes(ComputeGrids(surnameStrokes_, group.strokes, b)) ? 1 : 0;
+            if (!pass) continue;
+            if (tones && !FollowsToneRule(query.tones, surnameTone, group.tone, secondTones[i])) continue;
+            if (pairs && pairs->count(secondSyllables[i])) continue;
+            passing_[g].push_back(i);
+        }
+    }
 }
 
 NameAnalysis Candidates::Analysis(char32_t first, char32_t second) const {
@@ -150,7 +233,7 @@ void Candidates::Unsort() {
     descending_ = false;
     std::vector<Segment> segments;
     for (std::uint32_t f = 0; f < first_.size(); ++f) {
-        const std::vector<std::uint32_t> &seconds = passing_[Strokes(first_[f])];
+        const std::vector<std::uint32_t> &seconds = Passing(f);
         if (!seconds.empty()) segments.push_back({f, &seconds});
     }
     SetSegments(std::move(segments));
@@ -169,36 +252,37 @@ void Candidates::Sort(CandidateColumn column, bool descending) {
         std::iota(firsts.begin(), firsts.end(), 0);
         std::sort(firsts.begin(), firsts.end(), [this](std::uint32_t x, std::uint32_t y) { return first_[x] < first_[y]; });
         for (const std::uint32_t f : firsts) {
-            const std::vector<std::uint32_t> &seconds = byValue_[Strokes(first_[f])];
+            const std::vector<std::uint32_t> &seconds = byValue_[groupOf_[f]];
             if (!seconds.empty()) segments.push_back({f, &seconds});
         }
     } else {
-        // Each first count's passing seconds split by the column's value; then,
+        // Each group's passing seconds split by the column's value; then,
         // value by value, the firsts in list order with their seconds of that value.
         const int values = ValuesOf(column, counts_);
-        const auto slot = [values](int a, int value) {
-            return static_cast<std::size_t>(a) * static_cast<std::size_t>(values) + static_cast<std::size_t>(value);
+        const std::size_t groups = groups_.size();
+        const auto slot = [values](std::size_t g, int value) {
+            return g * static_cast<std::size_t>(values) + static_cast<std::size_t>(value);
         };
-        byValue_.assign(slot(counts_, 0), {});
-        std::vector<std::vector<bool>> present(static_cast<std::size_t>(values),
-                                               std::vector<bool>(static_cast<std::size_t>(counts_)));
+        byValue_.assign(slot(groups, 0), {});
+        std::vector<std::vector<bool>> present(static_cast<std::size_t>(values), std::vector<bool>(groups));
         // Each pair of counts' value, worked out once.
         const auto counts = static_cast<std::size_t>(counts_);
         std::vector<int> valueOf(counts * counts, -1);
-        for (int a = 0; a < counts_; ++a) {
-            for (const std::uint32_t s : passing_[a]) {
+        for (std::size_t g = 0; g < groups; ++g) {
+            const int a = groups_[g].strokes;
+            for (const std::uint32_t s : passing_[g]) {
                 const int b = Strokes(second_[s]);
                 int &value = valueOf[static_cast<std::size_t>(a) * counts + static_cast<std::size_t>(b)];
                 if (value < 0) value = ValueOf(column, surnameStrokes_, a, b);
-                byValue_[slot(a, value)].push_back(s);
-                present[value][a] = true;
+                byValue_[slot(g, value)].push_back(s);
+                present[value][g] = true;
             }
         }
         for (int value = 0; value < values; ++value) {
             if (std::none_of(present[value].begin(), present[value].end(), [](bool p) { return p; })) continue;
             for (std::uint32_t f = 0; f < first_.size(); ++f) {
-                const int a = Strokes(first_[f]);
-                if (present[value][a]) segments.push_back({f, &byValue_[slot(a, value)]});
+                const std::uint32_t g = groupOf_[f];
+                if (present[value][g]) segments.push_back({f, &byValue_[slot(g, value)]});
             }
         }
     }

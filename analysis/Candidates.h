@@ -17,6 +17,7 @@
 
 #include "Grids.h"
 #include "Luck.h"
+#include "Readings.h"
 #include "Strokes.h"
 
 namespace analysis {
@@ -46,6 +47,13 @@ struct CandidateQuery {
     std::vector<char32_t> second;
     std::vector<char32_t> excluded;  // never at a given position
     NameFilter filter;
+    // How the name sounds: its tones, no unfortunate word, and no given
+    // character that sounds like one of these (a relative's name), tones ignored.
+    ToneRule tones = ToneRule::Any;
+    bool noUnfortunateWords = false;
+    std::vector<char32_t> excludedSounds;
+
+    bool NeedsReadings() const { return tones != ToneRule::Any || noUnfortunateWords || !excludedSounds.empty(); }
 };
 
 // The columns that the rows can be sorted by.
@@ -76,8 +84,8 @@ public:
     // Calls use(first, second) for each row in list order, as fast as a loop.
     template <typename Use>
     void ForEach(Use use) const {
-        for (const char32_t first : first_) {
-            for (const std::uint32_t second : passing_[Strokes(first)]) use(first, second_[second]);
+        for (std::uint32_t f = 0; f < first_.size(); ++f) {
+            for (const std::uint32_t second : Passing(f)) use(first_[f], second_[second]);
         }
     }
 
@@ -87,8 +95,17 @@ private:
         std::uint32_t first;  // index into first_
         const std::vector<std::uint32_t> *seconds;
     };
+    // What of a first character decides which seconds pass after it: its count,
+    // and where the query asks of sounds, its tone and the syllable that may
+    // begin an unfortunate word with a second.
+    struct Group {
+        int strokes, tone, pun;
+        auto operator<=>(const Group &) const = default;
+    };
 
     int Strokes(char32_t character) const { return strokes_[character]; }
+    const std::vector<std::uint32_t> &Passing(std::uint32_t first) const { return passing_[groupOf_[first]]; }
+    void Decide(const CandidateQuery &query, const std::atomic<bool> *cancelled);
     NameAnalysis Analysis(char32_t first, char32_t second) const;
     void SetSegments(std::vector<Segment> segments);
 
@@ -98,7 +115,9 @@ private:
     std::vector<char32_t> first_, second_;
     std::vector<std::uint8_t> strokes_;  // by code point, of the listed characters
     int counts_;                          // stroke counts 0 .. the standard's largest
-    // For each count of the first character, the seconds that pass, in list order.
+    // The group of each first character, each group's own, and for each group the seconds that pass, in list order.
+    std::vector<std::uint32_t> groupOf_;
+    std::vector<Group> groups_;
     std::vector<std::vector<std::uint32_t>> passing_;
     // The same split further by the value of a column, for sorting.
     std::vector<std::vector<std::uint32_t>> byValue_;

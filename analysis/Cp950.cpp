@@ -109,6 +109,16 @@ std::string Utf8FromCp950(std::string_view cp950) {
     return utf8;
 }
 
+std::u32string Utf32FromUtf8(std::string_view utf8) {
+    std::u32string text;
+    for (int32_t at = 0; at < static_cast<int32_t>(utf8.size());) {
+        UChar32 character;
+        U8_NEXT(utf8.data(), at, static_cast<int32_t>(utf8.size()), character);
+        if (character >= 0) text += static_cast<char32_t>(character);
+    }
+    return text;
+}
+
 std::string Utf8(char32_t character) {
     char bytes[U8_MAX_LENGTH];
     int32_t length = 0;

@@ -15,6 +15,7 @@ std::string Cp950FromUtf16(std::u16string_view utf16);
 bool Cp950FromUtf16(std::u16string_view utf16, std::string &cp950);
 
 std::u16string Utf16FromUtf8(std::string_view utf8);  // invalid bytes become U+FFFD
+std::u32string Utf32FromUtf8(std::string_view utf8);  // invalid bytes left out
 
 // Bytes that form no character of code page 950 become a substitute character.
 std::u16string Utf16FromCp950(std::string_view cp950);

@@ -1,7 +1,5 @@
 #include "InputText.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -11,6 +9,7 @@
 #include <unicode/utf8.h>
 
 #include "Cp950.h"
+#include "SharedLibrary.h"
 #include "Strokes.h"
 
 namespace analysis {
@@ -21,12 +20,11 @@ namespace analysis {
 // library or tables that cannot be opened throw.
 class TraditionalForms::Tables {
 public:
-    explicit Tables(const std::string &config) : library_(dlopen(NORVESSA_OPENCC_SONAME, RTLD_NOW | RTLD_LOCAL)) {
-        if (!library_) throw std::runtime_error(dlerror());
-        open_ = Symbol<decltype(&opencc_open)>("opencc_open");
-        convert_ = Symbol<decltype(&opencc_convert_utf8)>("opencc_convert_utf8");
-        free_ = Symbol<decltype(&opencc_convert_utf8_free)>("opencc_convert_utf8_free");
-        close_ = Symbol<decltype(&opencc_close)>("opencc_close");
+    explicit Tables(const std::string &config) : library_(NORVESSA_OPENCC_SONAME) {
+        open_ = library_.Symbol<decltype(&opencc_open)>("opencc_open");
+        convert_ = library_.Symbol<decltype(&opencc_convert_utf8)>("opencc_convert_utf8");
+        free_ = library_.Symbol<decltype(&opencc_convert_utf8_free)>("opencc_convert_utf8_free");
+        close_ = library_.Symbol<decltype(&opencc_close)>("opencc_close");
         converter_ = open_(config.c_str());
         // NOLINTNEXTLINE(performance-no-int-to-ptr): OpenCC says "cannot open" with (opencc_t)-1.
         if (converter_ == reinterpret_cast<opencc_t>(-1)) throw std::runtime_error("cannot read " + config);
@@ -44,17 +42,7 @@ public:
     }
 
 private:
-    template <typename Function>
-    Function Symbol(const char *name) {
-        void *symbol = dlsym(library_.get(), name);
-        if (!symbol) throw std::runtime_error(std::string("no ") + name + " in OpenCC");
-        return reinterpret_cast<Function>(symbol);
-    }
-
-    struct LibraryCloser {
-        void operator()(void *library) const { dlclose(library); }
-    };
-    std::unique_ptr<void, LibraryCloser> library_;  // closed last
+    SharedLibrary library_;  // closed last
     decltype(&opencc_open) open_ = nullptr;
     decltype(&opencc_convert_utf8) convert_ = nullptr;
     decltype(&opencc_convert_utf8_free) free_ = nullptr;

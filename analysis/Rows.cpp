@@ -5,6 +5,7 @@
 
 #include "Cp950.h"
 #include "Luck.h"
+#include "Readings.h"
 
 namespace analysis {
 namespace {
@@ -35,7 +36,9 @@ std::string RowHeader(char separator) {
     for (const char *suffix : {"", "_digit", "_element", "_grade"}) {
         for (const char *grid : kGridColumns) (header += separator).append(grid).append(suffix);
     }
-    for (const char *column : {"sancai", "sancai_grade", "lucky_grids"}) (header += separator) += column;
+    for (const char *column : {"sancai", "sancai_grade", "lucky_grids", "zhuyin", "tones", "levels", "polyphonic",
+                               "unfortunate_word"})
+        (header += separator) += column;
     return header += '\n';
 }
 
@@ -54,6 +57,14 @@ void AppendRowTail(std::string &out, const NameAnalysis &analysis, char separato
     (out += separator) += Utf8NameOf(sanCai);
     grade(sanCai.grade);
     AppendNumber(out += separator, LuckyGridCount(analysis));
+}
+
+void AppendSoundColumns(std::string &out, std::u32string_view name, char separator) {
+    (out += separator) += ReadingsText(name);
+    (out += separator) += TonesText(name);
+    (out += separator) += LevelsText(name);
+    (out += separator) += PolyphonicText(name);
+    (out += separator) += Readings::Shared().UnfortunateWord(name);
     out += '\n';
 }
 

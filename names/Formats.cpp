@@ -17,6 +17,7 @@
 #include "Cp950.h"
 #include "DetailedExplanation.h"
 #include "Luck.h"
+#include "Readings.h"
 #include "Rows.h"
 #include "SimpleExplanation.h"
 
@@ -57,11 +58,13 @@ public:
             const std::string tail = Tail(analysis);
             if (tail.size() > sizeof cache.text) {
                 buffer_ += tail;
+                analysis::AppendSoundColumns(buffer_, analysis::Utf32FromUtf8(name), '\t');
                 return Written();
             }
             cache.size = static_cast<std::uint8_t>(tail.copy(cache.text, sizeof cache.text));
         }
         buffer_.append(cache.text, cache.size);
+        analysis::AppendSoundColumns(buffer_, analysis::Utf32FromUtf8(name), '\t');
         Written();
     }
 
@@ -152,13 +155,32 @@ public:
             buffer_ += ']';
         }
         buffer_ += tail;
+        AppendSounds(name);
         Written();
     }
 
 private:
+    void AppendSounds(std::string_view name) {
+        const std::u32string characters = analysis::Utf32FromUtf8(name);
+        buffer_ += R"(,"zhuyin":)";
+        AppendJsonString(buffer_, analysis::ReadingsText(characters));
+        buffer_ += R"(,"tones":)";
+        AppendJsonString(buffer_, analysis::TonesText(characters));
+        buffer_ += R"(,"levels":)";
+        AppendJsonString(buffer_, analysis::LevelsText(characters));
+        buffer_ += R"(,"polyphonic":)";
+        AppendJsonString(buffer_, analysis::PolyphonicText(characters));
+        buffer_ += R"(,"unfortunate_word":)";
+        if (const std::string_view word = analysis::Readings::Shared().UnfortunateWord(characters); !word.empty())
+            AppendJsonString(buffer_, word);
+        else
+            buffer_ += "null";
+        buffer_ += "}\n";
+    }
+
     struct Parts {
         std::string strokes;  // from the standard to the counts
-        std::string rest;     // the grids on, with the line end
+        std::string rest;     // the grids on, up to the sounds
     };
 
     Parts PartsOf(const NameAnalysis &analysis) const {
@@ -210,7 +232,6 @@ private:
             texts("simple_texts", analysis::SimpleExplanationTexts(analysis));
             texts("detailed_texts", analysis::DetailedExplanationTexts(analysis));
         }
-        parts.rest += "}\n";
         return parts;
     }
 
@@ -247,7 +268,7 @@ public:
     void Header() override {
         Cells({"姓名", "姓", "名一", "名二", kGridNames[0].chinese, kGridNames[1].chinese,
                kGridNames[2].chinese, kGridNames[3].chinese, kGridNames[4].chinese, "天格吉凶", "地格吉凶",
-               "人格吉凶", "總格吉凶", "外格吉凶", "三才", "吉數"});
+               "人格吉凶", "總格吉凶", "外格吉凶", "三才", "吉數", "注音", "聲調", "多音", "諧音"});
     }
 
     void Row(std::string_view name, const NameAnalysis &analysis, RowCache &) override {
@@ -265,6 +286,11 @@ public:
         }
         cells[14] = analysis::Utf8TextOf(analysis::SanCaiOf(analysis));
         cells[15] = std::to_string(analysis::LuckyGridCount(analysis));
+        const std::u32string characters = analysis::Utf32FromUtf8(name);
+        cells[16] = analysis::ReadingsText(characters);
+        cells[17] = analysis::TonesText(characters) + ' ' + analysis::LevelsText(characters);
+        cells[18] = analysis::PolyphonicText(characters);
+        cells[19] = analysis::Readings::Shared().UnfortunateWord(characters);
         std::array<std::string_view, kColumns> views;
         std::copy(cells.begin(), cells.end(), views.begin());
         Cells(views);
@@ -272,11 +298,11 @@ public:
     }
 
 private:
-    // The name, the counts, the grids, their grades, 三才 and 吉數.
-    static constexpr std::size_t kColumns = 4 + 2 * kGridCount + 2;
+    // The name, the counts, the grids, their grades, 三才 and 吉數; then 注音, tones, 多音字 and 諧音.
+    static constexpr std::size_t kColumns = 4 + 2 * kGridCount + 2 + 4;
     // Wide enough for three wide characters, two-digit counts, "144 火", the
-    // headings of the grades and "土金木 半吉".
-    static constexpr int kWidths[kColumns] = {6, 4, 4, 4, 6, 6, 6, 6, 6, 8, 8, 8, 8, 8, 11, 4};
+    // headings of the grades, "土金木 半吉", three readings and "2-4-2 平仄平".
+    static constexpr int kWidths[kColumns] = {6, 4, 4, 4, 6, 6, 6, 6, 6, 8, 8, 8, 8, 8, 11, 4, 20, 12, 16, 6};
 
     void Cells(const std::array<std::string_view, kColumns> &cells) {
         std::size_t column = 0;

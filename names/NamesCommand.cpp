@@ -20,6 +20,7 @@
 #include "Formats.h"
 #include "Grids.h"
 #include "Candidates.h"
+#include "Readings.h"
 #include "InputText.h"
 #include "Strokes.h"
 
@@ -100,9 +101,33 @@ constexpr const char *kGridList = "天格 地格 人格 總格 外格, or heaven
 struct Filters {
     analysis::NameFilter filter;
     bool contradictory = false;
+    // How the name sounds, as the finder asks it.
+    analysis::ToneRule tones = analysis::ToneRule::Any;
+    bool noPuns = false;
+    std::vector<char32_t> excludedSounds;
 
     bool Passes(const analysis::NameAnalysis &analysis) const { return !contradictory && filter.Passes(analysis); }
+    bool SoundPasses(const std::array<char32_t, 3> &name) const {
+        if (tones == analysis::ToneRule::Any && !noPuns && excludedSounds.empty()) return true;
+        const analysis::Readings &readings = analysis::Readings::Shared();
+        const auto tone = [&](char32_t character) {
+            const analysis::CharacterReading *reading = readings.Of(character);
+            return reading ? reading->reading.tone : 0;
+        };
+        if (!analysis::FollowsToneRule(tones, tone(name[0]), tone(name[1]), tone(name[2]))) return false;
+        if (noPuns && !readings.UnfortunateWord({name.data(), name.size()}).empty()) return false;
+        return std::none_of(name.begin() + 1, name.end(), [&](char32_t given) {
+            return std::any_of(excludedSounds.begin(), excludedSounds.end(),
+                               [&](char32_t sound) { return readings.SoundAlike(given, sound); });
+        });
+    }
 };
+
+analysis::ToneRule ToneRuleNamed(const std::string &text) {
+    if (text == "avoid-same") return analysis::ToneRule::AvoidSame;
+    if (text == "alternate") return analysis::ToneRule::Alternate;
+    throw UsageError("--tones " + Quoted(text) + " is not avoid-same or alternate");
+}
 
 // --element GRID=ELEMENT: the grid's element.
 void AddElement(Filters &filters, const std::string &text) {
@@ -266,6 +291,7 @@ public:
 
     // How many counts there are, 0 included.
     int Counts() const { return counts_; }
+    const Filters &Filtering() const { return filters_; }
 
     Analysed &Of(int surname, int given1, int given2) {
         std::unique_ptr<Analysed> &known = known_[(surname * counts_ + given1) * counts_ + given2];
@@ -317,6 +343,7 @@ public:
         Analyses::Analysed &analysed =
             analyses_.Of(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes);
         if (!analysed.passes) return;
+        if (!analyses_.Filtering().SoundPasses({characters[0]->analysed, characters[1]->analysed, characters[2]->analysed})) return;
         ++passed_;
         if (!writer_) return;
         name_.clear();
@@ -376,6 +403,8 @@ const char *const kExamples = R"(Examples:
   norvessa-names --strokes kangxi 陳大文 鄭十堃
   norvessa-names --surname 陳 --first-strokes 10 --second-strokes 3 --common \
                  --lucky 人格 --lucky 地格 --lucky 總格 --sancai 吉
+  norvessa-names --surname 陳 --first-from 志 --common --tones alternate --no-puns \
+                 --exclude-sounds 文雄
 
 Each name is three characters, surname first. A character that code page 950
 lacks is counted in its traditional form (陈 as 陳); one without such a form
@@ -398,6 +427,15 @@ its 三才 is the elements of 天格, 地格 and 人格, in that order, graded �
 半吉 or 凶 by the traditional table. The 81 numbers are the consensus of nine
 public tables of the 熊崎 tradition; the 三才 table is the one that
 Taiwanese and mainland copies agree on.
+
+How a name sounds, in 注音 as Taiwan reads it: each character's syllable as
+Unihan's kMandarin gives it (Taiwan's value where it gives two), with the
+tone that libchewing, the Taiwanese 注音 input method, gives it on that
+syllable; its other readings (多音字) are those libchewing gives that Unihan
+also lists. A name sounds like an unfortunate word when two or three
+adjacent characters, surname included, have that word's syllables, tones
+ignored, from a list of words of death, illness, insult, money trouble and
+crude puns.
 
 Exit status: 0 when every name was analysed, 1 when some name could not be
 (each says why on standard error, and the others are still printed), 2 for a
@@ -458,6 +496,19 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         app.add_option("--second-strokes", secondStrokesText,
                        "The same for the second given character")
             ->type_name("N[,N...]");
+    std::string tonesText, excludedSoundsText;
+    CLI::Option *tonesOption =
+        app.add_option("--tones", tonesText,
+                       "avoid-same: keep the names whose three tones are not all the same; alternate: those whose "
+                       "tones alternate 平 and 仄 (平仄平 or 仄平仄), tones 1 and 2 平, 3, 4 and the neutral tone 仄")
+            ->type_name("RULE");
+    bool noPuns = false;
+    app.add_flag("--no-puns", noPuns,
+                 "Leave out the names that sound like an unfortunate word (甘蝶 as 乾爹), tones ignored");
+    CLI::Option *excludedSoundsOption = app.add_option(
+        "--exclude-sounds", excludedSoundsText,
+        "Leave out the names with a given character that sounds like one of these (a relative's name), "
+        "tones ignored");
     std::string formatText;
     app.add_option("--format", formatText,
                    "table (the default on a terminal), tsv (otherwise) or json (JSON Lines)")
@@ -493,6 +544,13 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         if (*firstStrokesOption) filters.filter.firstStrokes = StrokeCounts("--first-strokes", firstStrokesText, standard);
         if (*secondStrokesOption)
             filters.filter.secondStrokes = StrokeCounts("--second-strokes", secondStrokesText, standard);
+        if (*tonesOption) filters.tones = ToneRuleNamed(tonesText);
+        filters.noPuns = noPuns;
+        if (*excludedSoundsOption) {
+            for (const Character &character : characters->OfOption("--exclude-sounds", excludedSoundsText))
+                filters.excludedSounds.push_back(character.analysed);
+            if (filters.excludedSounds.empty()) throw UsageError("--exclude-sounds needs at least one character");
+        }
         if (formatText == "table") format = Format::Table;
         if (formatText == "tsv") format = Format::Tsv;
         if (formatText == "json") format = Format::Json;
@@ -524,6 +582,9 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
             for (const Character &character : characters->OfOption("--exclude", excludedText))
                 query->excluded.push_back(character.analysed);
             query->filter = filters.filter;
+            query->tones = filters.tones;
+            query->noUnfortunateWords = filters.noPuns;
+            query->excludedSounds = filters.excludedSounds;
             if (filters.contradictory) query->first.clear();
         }
     } catch (const CLI::ParseError &error) {
