@@ -49,6 +49,7 @@ int ValueOf(CandidateColumn column, int surname, int first, int second) {
         case CandidateColumn::LuckyGrids:  // the most lucky first
             return static_cast<int>(kGridCount) - LuckyGridCount(ComputeGrids(surname, first, second));
         case CandidateColumn::Name:
+        case CandidateColumn::Reading:
         case CandidateColumn::SurnameStrokes: return surname;
         case CandidateColumn::Given1Strokes: return first;
         case CandidateColumn::Given2Strokes: return second;
@@ -122,8 +123,8 @@ Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *can
 namespace {
 
 // A character's tone and syllable number; 0 for none.
-std::pair<int, int> Sound(const Readings &readings, char32_t character) {
-    const CharacterReading *reading = readings.Of(character);
+std::pair<int, int> Sound(const Readings &readings, char32_t character, bool surname = false) {
+    const CharacterReading *reading = surname ? readings.OfSurname(character) : readings.Of(character);
     return reading ? std::pair(reading->reading.tone, reading->syllable) : std::pair(0, 0);
 }
 
@@ -152,7 +153,7 @@ struct UnfortunateSounds {
 void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *cancelled) {
     const bool tones = query.tones != ToneRule::Any, puns = query.noUnfortunateWords;
     const Readings *readings = tones || puns ? &Readings::Shared() : nullptr;
-    const auto [surnameTone, surnameSyllable] = readings ? Sound(*readings, surname_) : std::pair(0, 0);
+    const auto [surnameTone, surnameSyllable] = readings ? Sound(*readings, surname_, true) : std::pair(0, 0);
     const std::optional<UnfortunateSounds> unfortunate =
         puns ? std::optional<UnfortunateSounds>(std::in_place, *readings, surnameSyllable) : std::nullopt;
     if (unfortunate) {
@@ -241,16 +242,30 @@ void Candidates::Unsort() {
 
 void Candidates::Sort(CandidateColumn column, bool descending) {
     std::vector<Segment> segments;
-    if (column == CandidateColumn::Name) {
-        // By the characters' code points: the firsts sorted, each one's seconds sorted.
+    if (column == CandidateColumn::Name || column == CandidateColumn::Reading) {
+        // By the characters' code points, or their readings first: the firsts
+        // sorted, each one's seconds sorted.
+        const Readings *readings = column == CandidateColumn::Reading ? &Readings::Shared() : nullptr;
+        const auto keyOf = [readings](char32_t character) {
+            std::uint64_t key = character;
+            if (const CharacterReading *reading = readings ? readings->Of(character) : nullptr)
+                key |= static_cast<std::uint64_t>(reading->syllable) << 24 | static_cast<std::uint64_t>(reading->reading.tone) << 21;
+            else if (readings)
+                key |= std::uint64_t{0xFFFF} << 24;  // no reading: last
+            return key;
+        };
+        std::vector<std::uint64_t> secondKeys(second_.size());
+        for (std::size_t i = 0; i < second_.size(); ++i) secondKeys[i] = keyOf(second_[i]);
         byValue_.assign(passing_.begin(), passing_.end());
         for (std::vector<std::uint32_t> &seconds : byValue_) {
             std::sort(seconds.begin(), seconds.end(),
-                      [this](std::uint32_t x, std::uint32_t y) { return second_[x] < second_[y]; });
+                      [&](std::uint32_t x, std::uint32_t y) { return secondKeys[x] < secondKeys[y]; });
         }
+        std::vector<std::uint64_t> firstKeys(first_.size());
+        for (std::size_t i = 0; i < first_.size(); ++i) firstKeys[i] = keyOf(first_[i]);
         std::vector<std::uint32_t> firsts(first_.size());
         std::iota(firsts.begin(), firsts.end(), 0);
-        std::sort(firsts.begin(), firsts.end(), [this](std::uint32_t x, std::uint32_t y) { return first_[x] < first_[y]; });
+        std::sort(firsts.begin(), firsts.end(), [&](std::uint32_t x, std::uint32_t y) { return firstKeys[x] < firstKeys[y]; });
         for (const std::uint32_t f : firsts) {
             const std::vector<std::uint32_t> &seconds = byValue_[groupOf_[f]];
             if (!seconds.empty()) segments.push_back({f, &seconds});

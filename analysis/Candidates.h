@@ -59,8 +59,10 @@ struct CandidateQuery {
 // The columns that the rows can be sorted by.
 // Both ranks sort the best first: SanCai by its grade (吉 first), then by its
 // elements; LuckyGrids by how many grids are lucky, the most first.
+// Reading sorts by the first character's 注音 (syllable, then tone), then the second's.
 enum class CandidateColumn {
-    Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids
+    Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids,
+    Reading
 };
 
 struct Candidate {

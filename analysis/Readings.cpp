@@ -243,8 +243,21 @@ bool FollowsToneRule(ToneRule rule, int surname, int first, int second) {
     return true;
 }
 
+const std::vector<SurnameReading> &SurnameReadings() {
+    // As the Ministry of Education's dictionaries read these surnames.
+    static const std::vector<SurnameReading> surnames = {
+        {U'沈', "ㄕㄣˇ"}, {U'曾', "ㄗㄥ"},   {U'單', "ㄕㄢˋ"}, {U'解', "ㄒㄧㄝˋ"}, {U'區', "ㄡ"},
+        {U'仇', "ㄑㄧㄡˊ"}, {U'查', "ㄓㄚ"}, {U'樂', "ㄩㄝˋ"}, {U'朴', "ㄆㄧㄠˊ"}, {U'繁', "ㄆㄛˊ"},
+        {U'蓋', "ㄍㄜˇ"}, {U'紀', "ㄐㄧˇ"}, {U'任', "ㄖㄣˊ"}, {U'華', "ㄏㄨㄚˋ"}, {U'燕', "ㄧㄢ"},
+        {U'員', "ㄩㄣˋ"}, {U'覃', "ㄑㄧㄣˊ"}, {U'翟', "ㄓㄞˊ"}, {U'召', "ㄕㄠˋ"}, {U'宓', "ㄈㄨˊ"},
+        {U'秘', "ㄅㄧˋ"},
+    };
+    return surnames;
+}
+
 struct Readings::Data {
     std::unordered_map<char32_t, CharacterReading> characters;
+    std::unordered_map<char32_t, CharacterReading> surnames;  // where a surname reads otherwise
     std::vector<std::string> syllables{std::string()};  // by number; 0 none
     std::vector<std::vector<int>> wordSyllables;
     std::unordered_map<std::uint64_t, int> words;  // word numbers by their syllables' key
@@ -276,6 +289,22 @@ Readings::Readings() : data_(std::make_unique<Data>()) {
         data_->syllables.push_back(syllable);
     }
     for (auto &[character, reading] : data_->characters) reading.syllable = numbers[reading.reading.syllable];
+
+    // A surname's reading, where it is one of the character's others.
+    for (const SurnameReading &surname : SurnameReadings()) {
+        const CharacterReading *reading = Of(surname.character);
+        if (!reading) continue;
+        const auto other = std::find_if(reading->others.begin(), reading->others.end(),
+                                        [&](const Reading &other) { return other.Text() == surname.reading; });
+        if (other == reading->others.end()) continue;
+        CharacterReading read = *reading;
+        read.reading = *other;
+        read.others.erase(read.others.begin() + (other - reading->others.begin()));
+        read.others.insert(read.others.begin(), reading->reading);
+        const auto number = numbers.find(read.reading.syllable);
+        read.syllable = number == numbers.end() ? 0 : number->second;
+        data_->surnames.emplace(surname.character, std::move(read));
+    }
 
     // Each word as libchewing reads it: the first of its characters' readings
     // that libchewing takes for the word, else their own readings.
@@ -344,6 +373,11 @@ const CharacterReading *Readings::Of(char32_t character) const {
     return found == data_->characters.end() ? nullptr : &found->second;
 }
 
+const CharacterReading *Readings::OfSurname(char32_t character) const {
+    const auto found = data_->surnames.find(character);
+    return found == data_->surnames.end() ? Of(character) : &found->second;
+}
+
 bool Readings::SoundAlike(char32_t a, char32_t b) const {
     const CharacterReading *x = Of(a), *y = Of(b);
     return x && y && x->syllable == y->syllable;
@@ -363,8 +397,8 @@ std::string_view Readings::UnfortunateWordOfNumber(int number) const {
 
 std::string_view Readings::UnfortunateWord(std::u32string_view name) const {
     std::vector<int> syllables;
-    for (const char32_t character : name) {
-        const CharacterReading *reading = Of(character);
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        const CharacterReading *reading = OfNamePart(name[at], at);
         syllables.push_back(reading ? reading->syllable : 0);
     }
     // The whole name first, then its pairs in order.
@@ -388,9 +422,9 @@ namespace {
 template <typename Each>
 std::string Joined(std::u32string_view name, std::string_view separator, Each each) {
     std::string text;
-    for (const char32_t character : name) {
-        if (!text.empty()) text += separator;
-        const CharacterReading *reading = Readings::Shared().Of(character);
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        if (at) text += separator;
+        const CharacterReading *reading = Readings::Shared().OfNamePart(name[at], at);
         text += reading ? each(*reading) : std::string("？");
     }
     return text;
@@ -414,11 +448,11 @@ std::string LevelsText(std::u32string_view name) {
 
 std::string PolyphonicText(std::u32string_view name) {
     std::string text;
-    for (const char32_t character : name) {
-        const CharacterReading *reading = Readings::Shared().Of(character);
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        const CharacterReading *reading = Readings::Shared().OfNamePart(name[at], at);
         if (!reading || reading->others.empty()) continue;
         if (!text.empty()) text += "；";
-        text += Utf8(character);
+        text += Utf8(name[at]);
         text += "：";
         for (std::size_t i = 0; i < reading->others.size(); ++i) (text += i ? " " : "") += reading->others[i].Text();
     }

@@ -11,7 +11,8 @@
 // frequency order. Where libchewing does not read the character on Unihan's
 // syllable, libchewing's earliest reading; where libchewing does not read it
 // at all, Unihan's. Its other readings are those libchewing gives that Unihan
-// also lists.
+// also lists. A surname of several readings is read as a surname (沈 ㄕㄣˇ,
+// 曾 ㄗㄥ), one of those readings.
 
 #include <array>
 #include <cstdint>
@@ -63,6 +64,12 @@ public:
 
     // Null for a character that neither source reads.
     const CharacterReading *Of(char32_t character) const;
+    // The same, read as a surname.
+    const CharacterReading *OfSurname(char32_t character) const;
+    // The readings of a name's characters, surname first.
+    const CharacterReading *OfNamePart(char32_t character, std::size_t at) const {
+        return at == 0 ? OfSurname(character) : Of(character);
+    }
     // The same syllable, tones ignored; never for a character with no reading.
     bool SoundAlike(char32_t a, char32_t b) const;
 
@@ -87,6 +94,13 @@ private:
     struct Data;
     std::unique_ptr<Data> data_;
 };
+
+// The surnames read otherwise than their characters, by the reading they take.
+struct SurnameReading {
+    char32_t character;
+    const char *reading;
+};
+const std::vector<SurnameReading> &SurnameReadings();
 
 // A name's readings, "ㄔㄣˊ ㄓˋ ㄏㄠˊ"; "？" for a character with none.
 std::string ReadingsText(std::u32string_view name);

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include <set>
 
 #include "Controls.h"
+#include "Readings.h"
 #include "ResultsModel.h"
 #include "ResultsView.h"
 
@@ -34,6 +36,9 @@ const QString kGridNames[analysis::kGridCount] = {"天格", "地格", "人格", 
 const QStringList kElementChoices = {"不限", "木", "火", "土", "金", "水"};
 // As the choice lists them.
 const QStringList kSanCaiChoices = {"不限", "吉", "吉或半吉"};
+const QStringList kToneChoices = {"不限", "避免三字同調", "平仄相間"};
+constexpr analysis::ToneRule kToneRules[] = {analysis::ToneRule::Any, analysis::ToneRule::AvoidSame,
+                                             analysis::ToneRule::Alternate};
 const analysis::SanCaiWanted kSanCaiWanted[] = {analysis::SanCaiWanted::Any, analysis::SanCaiWanted::Good,
                                                 analysis::SanCaiWanted::GoodOrFair};
 // As the choice lists them, with the command line's names.
@@ -125,6 +130,13 @@ FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new Resu
     first = CreateListEdit("名字第一字");
     second = CreateListEdit("名字第二字");
     excluded = CreateListEdit("排除");
+    excludedSounds = CreateListEdit("排除讀音");
+    excludedSounds->setToolTip("如長輩的名字：名字中讀音相同的字（不計聲調）都不用");
+    tones = CreateChoice("聲調", kToneChoices);
+    tones->setToolTip("一、二聲為平，三、四聲與輕聲為仄");
+    noPuns = new QCheckBox("排除不雅諧音");
+    noPuns->setAccessibleName("排除不雅諧音");
+    noPuns->setToolTip("不要讀來像不雅詞語的名字（如甘蝶：乾爹），不計聲調");
     firstStrokes = CreateStrokesEdit("名字第一字筆畫");
     secondStrokes = CreateStrokesEdit("名字第二字筆畫");
     firstCommon = new QCheckBox("常用字");
@@ -156,6 +168,11 @@ FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new Resu
     namesLayout->addRow(Caption("名字第一字", first), position(first, firstStrokes, firstCommon));
     namesLayout->addRow(Caption("名字第二字", second), position(second, secondStrokes, secondCommon));
     namesLayout->addRow("排除", excluded);
+    namesLayout->addRow("排除讀音", excludedSounds);
+    auto *sounds = new QHBoxLayout;
+    sounds->addWidget(tones, 1);
+    sounds->addWidget(noPuns);
+    namesLayout->addRow(Caption("聲調", tones), sounds);
 
     auto *grids = new QGroupBox("五行");
     auto *gridsLayout = new QFormLayout(grids);
@@ -189,6 +206,12 @@ FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new Resu
         results->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
         results->horizontalHeader()->resizeSection(column, narrow);
     }
+    // The sounds as wide as their longest usual texts.
+    const QFontMetrics metrics(MingFont(15));
+    for (const auto &[column, widest] : {std::pair(11, "ㄓㄨㄤˋ* ㄒㄧㄠˇ ㄩㄥˇ*"), std::pair(12, "2-4-2 平仄平"), std::pair(13, "肚子疼")}) {
+        results->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+        results->horizontalHeader()->resizeSection(column, metrics.horizontalAdvance(widest) + 18);
+    }
     results->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // the search's own order first
     results->setSortingEnabled(true);
     results->setFont(MingFont(15));
@@ -220,12 +243,25 @@ FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new Resu
     layout->addLayout(top);
     layout->addWidget(results, 1);
     layout->addWidget(bar);
-    resize(820, 760);
+    resize(1180, 760);
 
     // The results follow every change of a control.
-    for (QLineEdit *edit : {static_cast<QLineEdit *>(surname), first, firstStrokes, second, secondStrokes, excluded})
+    for (QLineEdit *edit :
+         {static_cast<QLineEdit *>(surname), first, firstStrokes, second, secondStrokes, excluded, excludedSounds})
         connect(edit, &QLineEdit::textChanged, this, &FinderWindow::Search);
-    for (QCheckBox *box : {firstCommon, secondCommon}) connect(box, &QCheckBox::toggled, this, &FinderWindow::Search);
+    for (QCheckBox *box : {firstCommon, secondCommon, noPuns})
+        connect(box, &QCheckBox::toggled, this, &FinderWindow::Search);
+    connect(tones, &QComboBox::currentIndexChanged, this, &FinderWindow::Search);
+    // 聲調 and 諧音 give no order of their own: a click on them keeps the order shown.
+    connect(results->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column) {
+        if (ResultsModel::Sortable(column)) {
+            sortedColumn_ = column;
+            sortedOrder_ = results->horizontalHeader()->sortIndicatorOrder();
+            return;
+        }
+        const QSignalBlocker blocker(results->horizontalHeader());
+        results->horizontalHeader()->setSortIndicator(sortedColumn_, sortedOrder_);
+    });
     for (QCheckBox *box : lucky) connect(box, &QCheckBox::toggled, this, &FinderWindow::Search);
     for (QComboBox *choice : elements) connect(choice, &QComboBox::currentIndexChanged, this, &FinderWindow::Search);
     connect(sanCai, &QComboBox::currentIndexChanged, this, &FinderWindow::Search);
@@ -302,6 +338,9 @@ analysis::CandidateQuery FinderWindow::Query() const {
     query.filter.sanCai = kSanCaiWanted[sanCai->currentIndex()];
     query.filter.firstStrokes = CountsOf(firstStrokes->text());
     query.filter.secondStrokes = CountsOf(secondStrokes->text());
+    query.tones = kToneRules[tones->currentIndex()];
+    query.noUnfortunateWords = noPuns->isChecked();
+    query.excludedSounds = CharactersOf(excludedSounds->text());
     if (query.surname == 0 || analysis::CountStrokes(query.surname, query.standard).strokes == 0) {
         query.first.clear();  // no surname to count: no names
     }
@@ -320,6 +359,7 @@ void FinderWindow::Search() {
         QElapsedTimer timer;
         timer.start();
         Found found;
+        analysis::Readings::Shared();  // loaded here once, off the interface thread, before any row shows
         found.candidates = std::make_shared<analysis::Candidates>(query, cancelled.get());
         found.milliseconds = timer.elapsed();
         found.generation = generation;

@@ -2,8 +2,10 @@
 // The finder: a surname, the characters to draw each given position from and
 // the stroke counts wanted there, characters never to use, and for each grid
 // the element wanted and whether its number must be lucky, and the 三才
-// wanted, in either stroke standard; every name that matches, at once, in a
-// table that sorts, copies, exports and opens a name in the analysis window.
+// wanted, how the name must sound (its tones, no unfortunate word, no sound of
+// a relative's name), in either stroke standard; every name that matches, at
+// once, in a table that sorts, copies, exports and opens a name in the
+// analysis window.
 
 #include <QFutureWatcher>
 #include <QWidget>
@@ -39,6 +41,9 @@ public:
     QLineEdit *secondStrokes;                       // 名字第二字筆畫
     QCheckBox *secondCommon;                        // 名字第二字常用字
     QLineEdit *excluded;                            // 排除
+    QLineEdit *excludedSounds;                      // 排除讀音: a relative's name, by sound
+    QComboBox *tones;                               // 聲調: 不限, 避免三字同調, 平仄相間
+    QCheckBox *noPuns;                              // 排除不雅諧音
     std::array<QComboBox *, analysis::kGridCount> elements;  // 天格 地格 人格 總格 外格
     std::array<QCheckBox *, analysis::kGridCount> lucky;     // 天格吉數 … 外格吉數
     QComboBox *sanCai;                              // 三才: 不限, 吉, 吉或半吉
@@ -85,4 +90,6 @@ private:
     std::shared_ptr<std::atomic<bool>> cancelled_;  // the running search's
     int generation_ = 0;  // of the latest search
     int shown_ = 0;       // of the search whose results are shown
+    int sortedColumn_ = -1;  // the order shown
+    Qt::SortOrder sortedOrder_ = Qt::AscendingOrder;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The table of results: one row a name, with its counts, its grids (number,
-// element, grade), 三才 and 吉數. No row is stored: each is found from its
-// number when it is shown.
+// element, grade), 三才 and 吉數, and how it sounds (注音, tones, 諧音). No row
+// is stored: each is found from its number when it is shown.
 
 #include <QAbstractTableModel>
 #include <QIODevice>
@@ -29,8 +29,9 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    // A column below 0 is the search's own order.
+    // A column below 0 is the search's own order; a column that cannot be sorted by leaves the order.
     void sort(int column, Qt::SortOrder order) override;
+    static bool Sortable(int column);
 
 private:
     void AppendRow(std::string &text, int row, char separator) const;

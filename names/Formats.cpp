@@ -312,6 +312,8 @@ private:
                 buffer_.append(std::max(0, kWidths[column] - DisplayWidth(cell)) + 2, ' ');
             ++column;
         }
+        // Empty cells at the end leave no blanks behind.
+        buffer_.erase(buffer_.find_last_not_of(' ') + 1);
         buffer_ += '\n';
     }
 };

@@ -110,11 +110,11 @@ struct Filters {
     bool SoundPasses(const std::array<char32_t, 3> &name) const {
         if (tones == analysis::ToneRule::Any && !noPuns && excludedSounds.empty()) return true;
         const analysis::Readings &readings = analysis::Readings::Shared();
-        const auto tone = [&](char32_t character) {
-            const analysis::CharacterReading *reading = readings.Of(character);
+        const auto tone = [&](std::size_t at) {
+            const analysis::CharacterReading *reading = readings.OfNamePart(name[at], at);
             return reading ? reading->reading.tone : 0;
         };
-        if (!analysis::FollowsToneRule(tones, tone(name[0]), tone(name[1]), tone(name[2]))) return false;
+        if (!analysis::FollowsToneRule(tones, tone(0), tone(1), tone(2))) return false;
         if (noPuns && !readings.UnfortunateWord({name.data(), name.size()}).empty()) return false;
         return std::none_of(name.begin() + 1, name.end(), [&](char32_t given) {
             return std::any_of(excludedSounds.begin(), excludedSounds.end(),

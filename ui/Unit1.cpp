@@ -9,7 +9,9 @@
 
 #include "Controls.h"
 #include "DetailedExplanation.h"
+#include "Cp950.h"
 #include "Luck.h"
+#include "Readings.h"
 #include "SimpleExplanation.h"
 
 TForm1 *Form1 = nullptr;
@@ -175,6 +177,10 @@ void TForm1::SetCaption(QLabel *label, const QString &text) {
 
 void TForm1::ResetResultLabels() {
     Memo1->setAccessibleDescription("");
+    for (NameEdit *edit : NameEdits()) {
+        edit->setToolTip("");
+        edit->setAccessibleDescription("");
+    }
     for (std::size_t i = 0; i < 3; ++i) {
         SetCaption(StrokeLabels()[i], "");
         if (standard_ == analysis::StrokeStandard::KangXi) {
@@ -248,6 +254,29 @@ void TForm1::Button1Click() {
     }
     for (const std::string &text : analysis::SimpleExplanationTexts(lastAnalysis_)) AppendToMemo(text);
     Memo1->setAccessibleDescription(Summary());
+    ShowReadings();
+}
+
+// The character as analysed: code page 950's form, or the 康熙 count's.
+char32_t TForm1::AnalysedCharacter(const NameEdit *edit) const {
+    if (standard_ == analysis::StrokeStandard::KangXi) return edit->Character();
+    const std::u16string analysed = analysis::Utf16FromCp950(edit->Big5Text());
+    return analysed.empty() ? 0 : analysed.front();
+}
+
+void TForm1::ShowReadings() {
+    for (std::size_t at = 0; at < NameEdits().size(); ++at) {
+        NameEdit *edit = NameEdits()[at];
+        const char32_t character = AnalysedCharacter(edit);
+        const analysis::CharacterReading *reading = analysis::Readings::Shared().OfNamePart(character, at);
+        if (!reading) continue;
+        QString text = QString::fromUcs4(&character, 1) + "：" + QString::fromStdString(reading->reading.Text());
+        QStringList others;
+        for (const analysis::Reading &other : reading->others) others << QString::fromStdString(other.Text());
+        if (!others.isEmpty()) text += "（又讀 " + others.join(' ') + "）";
+        edit->setToolTip(text);
+        edit->setAccessibleDescription(text);
+    }
 }
 
 // The result as one line for a screen reader, told when the focus comes to

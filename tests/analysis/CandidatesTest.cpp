@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "Candidates.h"
 
@@ -15,6 +16,21 @@ using analysis::StrokeStandard;
 namespace {
 
 using Row = std::array<char32_t, 3>;
+
+// How the name sounds, judged by the readings of its three characters.
+bool SoundPasses(const CandidateQuery &query, const std::u32string &name) {
+    const analysis::Readings &readings = analysis::Readings::Shared();
+    const auto tone = [&](std::size_t at) {
+        const analysis::CharacterReading *reading = readings.OfNamePart(name[at], at);
+        return reading ? reading->reading.tone : 0;
+    };
+    if (!analysis::FollowsToneRule(query.tones, tone(0), tone(1), tone(2))) return false;
+    if (query.noUnfortunateWords && !readings.UnfortunateWord(name).empty()) return false;
+    for (const char32_t sound : query.excludedSounds) {
+        if (readings.SoundAlike(name[1], sound) || readings.SoundAlike(name[2], sound)) return false;
+    }
+    return true;
+}
 
 // Every pair, decided name by name, in list order.
 std::vector<Candidate> BruteForce(const CandidateQuery &query) {
@@ -39,6 +55,7 @@ std::vector<Candidate> BruteForce(const CandidateQuery &query) {
             if (filter.sanCai == analysis::SanCaiWanted::GoodOrFair && sanCai != analysis::Grade::Good &&
                 sanCai != analysis::Grade::Fair)
                 passes = false;
+            if (passes && !SoundPasses(query, {query.surname, first, second})) passes = false;
             if (passes) rows.push_back({{query.surname, first, second}, analysis});
         }
     }
@@ -133,6 +150,47 @@ TEST(Candidates, FindsWhatDecidingEachNameFinds) {
     }
 }
 
+TEST(Candidates, KeepWhatTheReadingsJudgeOfHowNamesSound) {
+    CandidateQuery query;
+    query.surname = U'陳';
+    // Characters that make unfortunate words with 陳 and with each other among many others.
+    query.first = Slice(7, 131, 80);
+    query.second = Slice(3, 97, 90);
+    for (const char32_t character : std::u32string(U"費廢物武無人要耀腰沉晨京精經兵病")) {
+        for (std::vector<char32_t> *list : {&query.first, &query.second}) {
+            if (std::find(list->begin(), list->end(), character) == list->end()) list->push_back(character);
+        }
+    }
+    std::vector<CandidateQuery> queries;
+    for (const char32_t surname : {U'陳', U'沈', U'王'}) {
+        query.surname = surname;
+        for (const analysis::ToneRule tones :
+             {analysis::ToneRule::Any, analysis::ToneRule::AvoidSame, analysis::ToneRule::Alternate}) {
+            query.tones = tones;
+            query.noUnfortunateWords = false;
+            query.excludedSounds = {};
+            queries.push_back(query);
+            query.noUnfortunateWords = true;
+            queries.push_back(query);
+            query.excludedSounds = {U'陳', U'文', U'雄'};  // a grandfather's name
+            queries.push_back(query);
+            query.filter.elements[analysis::Index(GridKind::Person)] = Element::Wood;
+            queries.push_back(query);
+            query.filter = {};
+        }
+    }
+    std::size_t marked = 0;
+    for (const CandidateQuery &q : queries) {
+        const std::vector<Candidate> expected = BruteForce(q);
+        ASSERT_GT(expected.size(), 0u) << &q - queries.data();
+        EXPECT_EQ(Names(Candidates(q)), Names(expected)) << &q - queries.data();
+        if (!q.noUnfortunateWords) {
+            for (const Candidate &row : expected) marked += !analysis::Readings::Shared().UnfortunateWord({row.characters.data(), 3}).empty();
+        }
+    }
+    EXPECT_GT(marked, 0u) << "no name to leave out";
+}
+
 TEST(Candidates, ListsEachCharacterOnceAndNoneExcluded) {
     CandidateQuery query;
     query.surname = U'王';
@@ -153,11 +211,19 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
     query.filter.elements[analysis::Index(GridKind::Ground)] = Element::Metal;
     const std::vector<Candidate> listed = BruteForce(query);
     Candidates candidates(query);
-    for (int c = 0; c <= static_cast<int>(CandidateColumn::LuckyGrids); ++c) {
+    // 注音 sorts by syllable, tone, then character: the first's, then the second's.
+    const auto reading = [](char32_t character) {
+        const analysis::CharacterReading *read = analysis::Readings::Shared().Of(character);
+        return std::tuple(read->reading.syllable, read->reading.tone, character);
+    };
+    for (int c = 0; c <= static_cast<int>(CandidateColumn::Reading); ++c) {
         const auto column = static_cast<CandidateColumn>(c);
         std::vector<Candidate> expected = listed;
         std::stable_sort(expected.begin(), expected.end(), [&](const Candidate &x, const Candidate &y) {
             if (column == CandidateColumn::Name) return x.characters < y.characters;
+            if (column == CandidateColumn::Reading)
+                return std::pair(reading(x.characters[1]), reading(x.characters[2])) <
+                       std::pair(reading(y.characters[1]), reading(y.characters[2]));
             return Value(column, x) < Value(column, y);
         });
         candidates.Sort(column, false);

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Cp950.h"
+#include "Readings.h"
+#include "UnfortunateWords.h"
+
+using analysis::Readings;
+using analysis::ToneRule;
+
+namespace {
+
+const Readings &Shared() { return Readings::Shared(); }
+
+std::string ReadingOf(char32_t character) {
+    const analysis::CharacterReading *reading = Shared().Of(character);
+    return reading ? reading->reading.Text() : "none";
+}
+
+std::string OthersOf(char32_t character) {
+    const analysis::CharacterReading *reading = Shared().Of(character);
+    std::string others;
+    for (const analysis::Reading &other : reading->others) (others += others.empty() ? "" : " ") += other.Text();
+    return others;
+}
+
+}  // namespace
+
+// Taiwan's readings, where Unihan's kMandarin has the mainland's tone (期 危 卓)
+// or a syllable that libchewing does not read the character on (垃), and
+// where the two agree; 多音字 keep the readings that both sources list.
+TEST(Readings, TakeUnihansSyllableAndLibchewingsTone) {
+    struct Case {
+        char32_t character;
+        const char *reading, *others;
+    };
+    const Case cases[] = {
+        {U'期', "ㄑㄧˊ", "ㄐㄧ ㄑㄧ"},  // kMandarin qī
+        {U'危', "ㄨㄟˊ", "ㄨㄟ"},       // wēi
+        {U'卓', "ㄓㄨㄛˊ", "ㄓㄨㄛ"},   // zhuō
+        {U'妮', "ㄋㄧˊ", ""},           // nī; libchewing has no ㄋㄧ at all
+        {U'垃', "ㄌㄜˋ", ""},           // lā, a syllable libchewing does not give it
+        {U'微', "ㄨㄟˊ", "ㄨㄟ"},
+        {U'陳', "ㄔㄣˊ", "ㄓㄣˋ"},
+        {U'志', "ㄓˋ", ""},
+        {U'豪', "ㄏㄠˊ", ""},
+        {U'林', "ㄌㄧㄣˊ", ""},
+        {U'怡', "ㄧˊ", ""},
+        {U'君', "ㄐㄩㄣ", ""},
+        {U'行', "ㄒㄧㄥˊ", "ㄏㄤˊ ㄏㄤˋ ㄒㄧㄥˋ"},
+        {U'了', "˙ㄌㄜ", "ㄌㄧㄠˇ"},
+    };
+    for (const Case &c : cases) {
+        const std::string character = analysis::Utf8(c.character);
+        EXPECT_EQ(ReadingOf(c.character), c.reading) << character;
+        EXPECT_EQ(OthersOf(c.character), c.others) << character;
+    }
+    EXPECT_EQ(ReadingOf(U'a'), "none");
+    EXPECT_EQ(ReadingOf(0), "none");
+}
+
+TEST(Readings, EveryFrequentlyUsedCharacterHasOne) {
+    int without = 0;
+    for (unsigned code = 0xA440; code <= 0xC67E; ++code) {
+        const unsigned trail = code & 0xFF;
+        if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE))) continue;
+        const std::string big5{static_cast<char>(code >> 8), static_cast<char>(trail)};
+        const std::u16string character = analysis::Utf16FromCp950(big5);
+        if (!Shared().Of(character.front())) ++without;
+    }
+    EXPECT_EQ(without, 0);
+}
+
+// Read as surnames: 沈 ㄕㄣˇ, not its first reading ㄔㄣˊ; elsewhere in a name as any character.
+TEST(Readings, SurnamesReadAsSurnames) {
+    for (const analysis::SurnameReading &surname : analysis::SurnameReadings()) {
+        const analysis::CharacterReading *reading = Shared().OfSurname(surname.character);
+        ASSERT_NE(reading, nullptr);
+        EXPECT_EQ(reading->reading.Text(), surname.reading) << analysis::Utf8(surname.character);
+    }
+    EXPECT_EQ(analysis::ReadingsText(U"沈曾沈"), "ㄕㄣˇ ㄘㄥˊ ㄔㄣˊ");
+    EXPECT_EQ(analysis::PolyphonicText(U"曾"), "曾：ㄘㄥˊ");
+    EXPECT_EQ(ReadingOf(U'沈'), "ㄔㄣˊ");
+    EXPECT_EQ(Shared().UnfortunateWord(U"仇屁安"), "");  // ㄑㄧㄡˊ ㄆㄧˋ as a surname
+    EXPECT_EQ(Shared().UnfortunateWord(U"陳仇屁"), "臭屁");  // ㄔㄡˊ ㄆㄧˋ
+    EXPECT_EQ(Shared().UnfortunateWord(U"沈京兵"), "神經病");  // ㄕㄣˇ, tones ignored
+}
+
+TEST(Readings, NamesHaveTheirReadingsTonesAndLevels) {
+    struct Case {
+        std::u32string name;
+        const char *readings, *tones, *levels, *polyphonic;
+    };
+    const Case cases[] = {
+        {U"陳志豪", "ㄔㄣˊ ㄓˋ ㄏㄠˊ", "2-4-2", "平仄平", "陳：ㄓㄣˋ"},
+        {U"林怡君", "ㄌㄧㄣˊ ㄧˊ ㄐㄩㄣ", "2-2-1", "平平平", ""},
+        {U"李淑芬", "ㄌㄧˇ ㄕㄨˊ ㄈㄣ", "3-2-1", "仄平平", ""},
+        {U"陳了a", "ㄔㄣˊ ˙ㄌㄜ ？", "2-5-？", "平仄？", "陳：ㄓㄣˋ；了：ㄌㄧㄠˇ"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(analysis::ReadingsText(c.name), c.readings);
+        EXPECT_EQ(analysis::TonesText(c.name), c.tones);
+        EXPECT_EQ(analysis::LevelsText(c.name), c.levels);
+        EXPECT_EQ(analysis::PolyphonicText(c.name), c.polyphonic);
+    }
+}
+
+TEST(Readings, ToneRules) {
+    struct Case {
+        ToneRule rule;
+        int surname, first, second;
+        bool follows;
+    };
+    const Case cases[] = {
+        {ToneRule::Any, 2, 2, 2, true},
+        {ToneRule::AvoidSame, 2, 2, 2, false},
+        {ToneRule::AvoidSame, 2, 2, 1, true},
+        {ToneRule::AvoidSame, 0, 0, 0, true},  // no reading: never the same
+        {ToneRule::Alternate, 2, 4, 1, true},   // 平仄平
+        {ToneRule::Alternate, 3, 1, 5, true},   // 仄平仄, the neutral tone 仄
+        {ToneRule::Alternate, 2, 1, 4, false},
+        {ToneRule::Alternate, 4, 3, 2, false},
+        {ToneRule::Alternate, 2, 0, 1, false},  // no reading: not shown to alternate
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(analysis::FollowsToneRule(c.rule, c.surname, c.first, c.second), c.follows)
+            << static_cast<int>(c.rule) << ' ' << c.surname << c.first << c.second;
+    }
+}
+
+TEST(Readings, SoundAlikeIgnoresTones) {
+    EXPECT_TRUE(Shared().SoundAlike(U'文', U'聞'));  // ㄨㄣˊ both
+    EXPECT_TRUE(Shared().SoundAlike(U'雄', U'兄'));  // ㄒㄩㄥˊ, ㄒㄩㄥ
+    EXPECT_TRUE(Shared().SoundAlike(U'志', U'智'));
+    EXPECT_FALSE(Shared().SoundAlike(U'志', U'豪'));
+    EXPECT_FALSE(Shared().SoundAlike(U'a', U'a'));
+}
+
+TEST(UnfortunateWords, MarkTheNamesThatSoundLikeThem) {
+    const std::pair<std::u32string, std::string> marked[] = {
+        {U"甘蝶美", "乾爹"}, {U"范統一", "飯桶"}, {U"杜子騰", "肚子疼"}, {U"吳仁耀", "無人要"},
+        {U"朱逸群", "豬一群"}, {U"王霸天", "王八"}, {U"陳費武", "廢物"}, {U"魏生津", "衛生巾"}, {U"楊偉明", "陽痿"},
+        {U"胡麗菁", "狐狸精"}, {U"范劍文", "犯賤"},
+    };
+    for (const auto &[name, word] : marked) EXPECT_EQ(Shared().UnfortunateWord(name), word) << word;
+}
+
+TEST(UnfortunateWords, LeaveOrdinaryNamesUnmarked) {
+    const char32_t *ordinary[] = {
+        U"陳志豪", U"林怡君", U"王小明", U"張家豪", U"李淑芬", U"黃雅婷", U"林佳蓉", U"陳建宏", U"張書豪",
+        U"王怡婷", U"劉冠廷", U"陳怡君", U"林志明", U"黃俊傑", U"張雅雯", U"李宗翰", U"王淑惠", U"吳美玲",
+        U"蔡宜庭", U"楊承恩", U"許家瑋", U"鄭宇翔", U"謝佩珊", U"郭柏宇", U"洪詩涵", U"曾子晴", U"廖文傑",
+        U"賴怡安", U"徐志偉", U"周品妤", U"葉彥廷", U"蘇芷晴", U"莊明哲", U"呂佳穎", U"江冠宇", U"何欣怡",
+        U"羅宥辰", U"高子豪", U"潘思妤", U"簡嘉文",
+    };
+    for (const char32_t *name : ordinary) {
+        EXPECT_EQ(Shared().UnfortunateWord(name), "") << analysis::Utf8(name[0]) << analysis::Utf8(name[1])
+                                                      << analysis::Utf8(name[2]);
+    }
+}
+
+TEST(UnfortunateWords, EachHasAReadingOfTwoOrThreeSyllables) {
+    ASSERT_EQ(Shared().UnfortunateWordCount(), analysis::UnfortunateWords().size());
+    for (std::size_t i = 0; i < Shared().UnfortunateWordCount(); ++i) {
+        const std::vector<int> &syllables = Shared().UnfortunateWordSyllables()[i];
+        const std::string_view word = analysis::UnfortunateWords()[i];
+        EXPECT_TRUE(syllables.size() == 2 || syllables.size() == 3) << word;
+        EXPECT_EQ(std::count(syllables.begin(), syllables.end(), 0), 0) << word;
+    }
+}
