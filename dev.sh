@@ -9,6 +9,7 @@ packages=(
     libicu-dev                            # code page 950
     unicode-data python3                  # the 康熙 stroke table, made from Unihan at build time
     libopencc-dev                         # simplified input in its traditional form
+    libchewing3-dev                       # readings in 注音, from the Taiwanese input method's data
     libcli11-dev nlohmann-json3-dev       # norvessa-names: its options and JSON
     help2man                              # its manual page
     qt6-base-dev qt6-qpa-plugins          # the window; its X11 and offscreen platforms

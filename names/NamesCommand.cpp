@@ -547,8 +547,11 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         if (*tonesOption) filters.tones = ToneRuleNamed(tonesText);
         filters.noPuns = noPuns;
         if (*excludedSoundsOption) {
-            for (const Character &character : characters->OfOption("--exclude-sounds", excludedSoundsText))
+            for (const Character &character : characters->OfOption("--exclude-sounds", excludedSoundsText)) {
+                if (!analysis::Readings::Shared().Of(character.analysed))
+                    throw UsageError("--exclude-sounds " + Quoted(excludedSoundsText) + " holds a character with no reading");
                 filters.excludedSounds.push_back(character.analysed);
+            }
             if (filters.excludedSounds.empty()) throw UsageError("--exclude-sounds needs at least one character");
         }
         if (formatText == "table") format = Format::Table;

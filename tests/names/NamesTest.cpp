@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "Candidates.h"
 #include "Cp950.h"
 #include "DetailedExplanation.h"
 #include "Grids.h"
@@ -402,6 +403,14 @@ TEST(NamesErrors, EachSaysWhatAndTheOtherNamesAreStillPrinted) {
          {}},
         {{"--first-strokes", " 3", "王小明"}, "", 2, "", {}},
         {{"--first-strokes", "-3", "王小明"}, "", 2, "", {}},
+        {{"--tones", "same", "王小明"}, "", 2, "norvessa-names: --tones \"same\" is not avoid-same or alternate\n", {}},
+        {{"--tones"}, "", 2, "", {}},
+        {{"--exclude-sounds", "", "王小明"}, "", 2, "norvessa-names: --exclude-sounds needs at least one character\n", {}},
+        {{"--exclude-sounds", "文a", "王小明"},
+         "",
+         2,
+         "norvessa-names: --exclude-sounds \"文a\" holds a character with no reading\n",
+         {}},
     };
     for (const auto &c : cases) {
         const Result result = RunNames(c.arguments, c.input);
@@ -422,6 +431,53 @@ TEST(NamesErrors, EachSaysWhatAndTheOtherNamesAreStillPrinted) {
             EXPECT_EQ(rows, c.rows) << what;
         }
     }
+}
+
+// How names sound: the columns of each format, and the options that keep
+// names by their tones, their puns and a relative's sounds, as the finder's
+// engine decides them.
+TEST(NamesSounds, ColumnsMarkPunsAndOptionsFilterAsTheFinder) {
+    const Result table = RunNames({"--format", "table", "甘蝶美", "范統一"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    const std::vector<std::string> lines = Lines(table.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].ends_with("注音                  聲調          多音              諧音")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with("ㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ    1-2-3 平平仄                    乾爹")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with("ㄈㄢˋ ㄊㄨㄥˇ ㄧ      4-3-1 仄仄平  一：ㄧˊ ㄧˋ       飯桶")) << lines[2];
+    const nlohmann::json row = nlohmann::json::parse(RunNames({"--format", "json", "甘蝶美"}).out);
+    EXPECT_EQ(row["zhuyin"], "ㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ");
+    EXPECT_EQ(row["tones"], "1-2-3");
+    EXPECT_EQ(row["levels"], "平平仄");
+    EXPECT_EQ(row["polyphonic"], "");
+    EXPECT_EQ(row["unfortunate_word"], "乾爹");
+    EXPECT_TRUE(nlohmann::json::parse(RunNames({"--format", "json", "陳志豪"}).out)["unfortunate_word"].is_null());
+
+    // Names given: 陳文雄 2-2-2, 陳志豪 平仄平, 甘蝶美 乾爹, 林怡君 2-2-1.
+    const std::string names = "陳文雄\n陳志豪\n甘蝶美\n林怡君\n";
+    const auto kept = [&](const std::vector<std::string> &options) {
+        std::vector<std::string> rows;
+        for (const std::string &line : Lines(RunNames(options, names).out)) rows.push_back(line.substr(0, line.find('\t')));
+        rows.erase(rows.begin());
+        return rows;
+    };
+    EXPECT_EQ(kept({"--tones", "avoid-same"}), (std::vector<std::string>{"陳志豪", "甘蝶美", "林怡君"}));
+    EXPECT_EQ(kept({"--tones", "alternate"}), (std::vector<std::string>{"陳志豪"}));
+    EXPECT_EQ(kept({"--no-puns"}), (std::vector<std::string>{"陳文雄", "陳志豪", "林怡君"}));
+    EXPECT_EQ(kept({"--exclude-sounds", "聞"}), (std::vector<std::string>{"陳志豪", "甘蝶美", "林怡君"}));
+    EXPECT_EQ(kept({"--exclude-sounds", "陳"}), kept({})) << "the surname is no given character";
+
+    // Candidates: as many as the engine finds with the same query.
+    analysis::CandidateQuery query;
+    query.surname = U'陳';
+    query.first = {U'志'};
+    query.second = analysis::FrequentlyUsedCharacters();
+    query.tones = analysis::ToneRule::Alternate;
+    query.noUnfortunateWords = true;
+    query.excludedSounds = {U'陳', U'文', U'雄'};
+    const Result count = RunNames({"--surname", "陳", "--first-from", "志", "--common", "--tones", "alternate",
+                                   "--no-puns", "--exclude-sounds", "陳文雄", "--count"});
+    EXPECT_EQ(count.out, std::to_string(analysis::Candidates(query).Size()) + "\n");
+    EXPECT_NE(count.out, RunNames({"--surname", "陳", "--first-from", "志", "--common", "--count"}).out);
 }
 
 TEST(NamesHelp, HelpVersionAndManualPage) {
