@@ -160,20 +160,6 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
         std::erase_if(first_, [&](char32_t first) { return unfortunate->firsts.count(Sound(*readings, first).second) > 0; });
     }
 
-    // Each first character's group, numbered in list order.
-    std::map<Group, std::uint32_t> numbers;
-    groupOf_.clear();
-    for (const char32_t first : first_) {
-        Group group{Strokes(first), 0, 0};
-        if (readings) {
-            const auto [tone, syllable] = Sound(*readings, first);
-            if (tones) group.tone = tone;
-            if (unfortunate && unfortunate->pairs.count(syllable)) group.pun = syllable;
-        }
-        const auto [at, added] = numbers.emplace(group, static_cast<std::uint32_t>(groups_.size()));
-        if (added) groups_.push_back(group);
-        groupOf_.push_back(at->second);
-    }
     std::vector<int> secondTones, secondSyllables;
     if (readings) {
         for (const char32_t second : second_) {
@@ -183,28 +169,59 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
         }
     }
 
-    // Whether a second count passes after a first count, decided once a pair.
+    // The seconds that pass after a first count and tone, in list order, each
+    // list made once; whether a second count passes after a first count, decided once a pair.
     const auto counts = static_cast<std::size_t>(counts_);
     std::vector<signed char> countPasses(counts * counts, -1);
-    passing_.assign(groups_.size(), {});
-    for (std::size_t g = 0; g < groups_.size(); ++g) {
-        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
-            first_.clear();
-            groupOf_.clear();
-            break;
-        }
-        const Group &group = groups_[g];
-        const std::unordered_set<int> *pairs = nullptr;
-        if (group.pun) pairs = &unfortunate->pairs.at(group.pun);
+    std::map<std::pair<int, int>, std::uint32_t> byCountAndTone;
+    const auto listAfter = [&](int strokes, int tone) {
+        const auto [at, added] = byCountAndTone.emplace(std::pair(strokes, tone), static_cast<std::uint32_t>(passing_.size()));
+        if (!added) return at->second;
+        std::vector<std::uint32_t> seconds;
         for (std::uint32_t i = 0; i < second_.size(); ++i) {
             const int b = Strokes(second_[i]);
-            signed char &pass = countPasses[static_cast<std::size_t>(group.strokes) * counts + static_cast<std::size_t>(b)];
-            if (pass < 0) pass = query.filter.Passes(ComputeGrids(surnameStrokes_, group.strokes, b)) ? 1 : 0;
-            if (!pass) continue;
-            if (tones && !FollowsToneRule(query.tones, surnameTone, group.tone, secondTones[i])) continue;
-            if (pairs && pairs->count(secondSyllables[i])) continue;
-            passing_[g].push_back(i);
+            signed char &pass = countPasses[static_cast<std::size_t>(strokes) * counts + static_cast<std::size_t>(b)];
+            if (pass < 0) pass = query.filter.Passes(ComputeGrids(surnameStrokes_, strokes, b)) ? 1 : 0;
+            if (pass && (!tones || FollowsToneRule(query.tones, surnameTone, tone, secondTones[i]))) seconds.push_back(i);
         }
+        passing_.push_back(std::move(seconds));
+        listStrokes_.push_back(strokes);
+        return at->second;
+    };
+    // After a first character whose syllable begins an unfortunate word, the
+    // same list without the seconds that end it; the same list where it has none.
+    std::map<std::pair<std::uint32_t, int>, std::uint32_t> byPun;
+    std::vector<bool> ends(static_cast<std::size_t>(readings ? readings->SyllableCount() + 1 : 0));
+    const auto listWithoutPuns = [&](std::uint32_t list, int pun) {
+        const auto [at, added] = byPun.emplace(std::pair(list, pun), list);
+        if (!added) return at->second;
+        for (const int end : unfortunate->pairs.at(pun)) ends[static_cast<std::size_t>(end)] = true;
+        const auto ending = [&](std::uint32_t i) { return ends[static_cast<std::size_t>(secondSyllables[i])]; };
+        if (std::any_of(passing_[list].begin(), passing_[list].end(), ending)) {
+            std::vector<std::uint32_t> seconds;
+            for (const std::uint32_t i : passing_[list]) {
+                if (!ending(i)) seconds.push_back(i);
+            }
+            at->second = static_cast<std::uint32_t>(passing_.size());
+            passing_.push_back(std::move(seconds));
+            listStrokes_.push_back(listStrokes_[list]);
+        }
+        for (const int end : unfortunate->pairs.at(pun)) ends[static_cast<std::size_t>(end)] = false;
+        return at->second;
+    };
+
+    listOf_.clear();
+    for (const char32_t first : first_) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+            first_.clear();
+            listOf_.clear();
+            break;
+        }
+        int tone = 0, syllable = 0;
+        if (readings) std::tie(tone, syllable) = Sound(*readings, first);
+        std::uint32_t list = listAfter(Strokes(first), tones ? tone : 0);
+        if (unfortunate && unfortunate->pairs.count(syllable)) list = listWithoutPuns(list, syllable);
+        listOf_.push_back(list);
     }
 }
 
@@ -217,7 +234,7 @@ Candidate Candidates::At(std::size_t row) const {
     const auto segment = static_cast<std::size_t>(std::upper_bound(ends_.begin(), ends_.end(), at) - ends_.begin());
     const std::size_t offset = at - (segment == 0 ? 0 : ends_[segment - 1]);
     const char32_t first = first_[segments_[segment].first];
-    const char32_t second = second_[(*segments_[segment].seconds)[offset]];
+    const char32_t second = second_[segments_[segment].seconds[offset]];
     return {{surname_, first, second}, Analysis(first, second)};
 }
 
@@ -226,7 +243,7 @@ void Candidates::SetSegments(std::vector<Segment> segments) {
     ends_.clear();
     ends_.reserve(segments_.size());
     std::size_t end = 0;
-    for (const Segment &segment : segments_) ends_.push_back(end += segment.seconds->size());
+    for (const Segment &segment : segments_) ends_.push_back(end += segment.size);
     size_ = end;
 }
 
@@ -235,7 +252,7 @@ void Candidates::Unsort() {
     std::vector<Segment> segments;
     for (std::uint32_t f = 0; f < first_.size(); ++f) {
         const std::vector<std::uint32_t> &seconds = Passing(f);
-        if (!seconds.empty()) segments.push_back({f, &seconds});
+        if (!seconds.empty()) segments.push_back({f, seconds.data(), static_cast<std::uint32_t>(seconds.size())});
     }
     SetSegments(std::move(segments));
 }
@@ -267,37 +284,54 @@ void Candidates::Sort(CandidateColumn column, bool descending) {
         std::iota(firsts.begin(), firsts.end(), 0);
         std::sort(firsts.begin(), firsts.end(), [&](std::uint32_t x, std::uint32_t y) { return firstKeys[x] < firstKeys[y]; });
         for (const std::uint32_t f : firsts) {
-            const std::vector<std::uint32_t> &seconds = byValue_[groupOf_[f]];
-            if (!seconds.empty()) segments.push_back({f, &seconds});
+            const std::vector<std::uint32_t> &seconds = byValue_[listOf_[f]];
+            if (!seconds.empty()) segments.push_back({f, seconds.data(), static_cast<std::uint32_t>(seconds.size())});
         }
     } else {
-        // Each group's passing seconds split by the column's value; then,
-        // value by value, the firsts in list order with their seconds of that value.
         const int values = ValuesOf(column, counts_);
-        const std::size_t groups = groups_.size();
-        const auto slot = [values](std::size_t g, int value) {
-            return g * static_cast<std::size_t>(values) + static_cast<std::size_t>(value);
-        };
-        byValue_.assign(slot(groups, 0), {});
-        std::vector<std::vector<bool>> present(static_cast<std::size_t>(values), std::vector<bool>(groups));
+        const std::size_t lists = passing_.size();
+        // Each list's seconds ordered by value, in list order within a value,
+        // and where each value's run of them begins.
+        byValue_.assign(lists, {});
+        std::vector<std::vector<std::pair<int, std::uint32_t>>> runs(lists);  // value, first index
+        std::vector<bool> present(static_cast<std::size_t>(values));
         // Each pair of counts' value, worked out once.
         const auto counts = static_cast<std::size_t>(counts_);
         std::vector<int> valueOf(counts * counts, -1);
-        for (std::size_t g = 0; g < groups; ++g) {
-            const int a = groups_[g].strokes;
+        std::vector<int> valueOfSecond;
+        for (std::size_t g = 0; g < lists; ++g) {
+            const int a = listStrokes_[g];
+            valueOfSecond.clear();
             for (const std::uint32_t s : passing_[g]) {
                 const int b = Strokes(second_[s]);
                 int &value = valueOf[static_cast<std::size_t>(a) * counts + static_cast<std::size_t>(b)];
                 if (value < 0) value = ValueOf(column, surnameStrokes_, a, b);
-                byValue_[slot(g, value)].push_back(s);
-                present[value][g] = true;
+                valueOfSecond.push_back(value);
+                present[static_cast<std::size_t>(value)] = true;
+            }
+            std::vector<std::uint32_t> order(passing_[g].size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(),
+                             [&](std::uint32_t x, std::uint32_t y) { return valueOfSecond[x] < valueOfSecond[y]; });
+            byValue_[g].reserve(order.size());
+            for (const std::uint32_t at : order) {
+                if (runs[g].empty() || runs[g].back().first != valueOfSecond[at])
+                    runs[g].emplace_back(valueOfSecond[at], static_cast<std::uint32_t>(byValue_[g].size()));
+                byValue_[g].push_back(passing_[g][at]);
             }
         }
+        // Value by value, the firsts in list order, each with its list's run of that value.
+        std::vector<std::size_t> cursor(lists);
         for (int value = 0; value < values; ++value) {
-            if (std::none_of(present[value].begin(), present[value].end(), [](bool p) { return p; })) continue;
+            if (!present[static_cast<std::size_t>(value)]) continue;
             for (std::uint32_t f = 0; f < first_.size(); ++f) {
-                const std::uint32_t g = groupOf_[f];
-                if (present[value][g]) segments.push_back({f, &byValue_[slot(g, value)]});
+                const std::uint32_t g = listOf_[f];
+                const std::vector<std::pair<int, std::uint32_t>> &run = runs[g];
+                std::size_t &at = cursor[g];
+                while (at < run.size() && run[at].first < value) ++at;
+                if (at == run.size() || run[at].first != value) continue;
+                const std::uint32_t end = at + 1 < run.size() ? run[at + 1].second : static_cast<std::uint32_t>(byValue_[g].size());
+                segments.push_back({f, byValue_[g].data() + run[at].second, end - run[at].second});
             }
         }
     }

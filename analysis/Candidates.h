@@ -92,21 +92,14 @@ public:
     }
 
 private:
-    // A run of rows: one first character and a list of indices into second_.
+    // A run of rows: one first character and a run of indices into second_.
     struct Segment {
         std::uint32_t first;  // index into first_
-        const std::vector<std::uint32_t> *seconds;
+        const std::uint32_t *seconds;
+        std::uint32_t size;
     };
-    // What of a first character decides which seconds pass after it: its count,
-    // and where the query asks of sounds, its tone and the syllable that may
-    // begin an unfortunate word with a second.
-    struct Group {
-        int strokes, tone, pun;
-        auto operator<=>(const Group &) const = default;
-    };
-
     int Strokes(char32_t character) const { return strokes_[character]; }
-    const std::vector<std::uint32_t> &Passing(std::uint32_t first) const { return passing_[groupOf_[first]]; }
+    const std::vector<std::uint32_t> &Passing(std::uint32_t first) const { return passing_[listOf_[first]]; }
     void Decide(const CandidateQuery &query, const std::atomic<bool> *cancelled);
     NameAnalysis Analysis(char32_t first, char32_t second) const;
     void SetSegments(std::vector<Segment> segments);
@@ -117,10 +110,13 @@ private:
     std::vector<char32_t> first_, second_;
     std::vector<std::uint8_t> strokes_;  // by code point, of the listed characters
     int counts_;                          // stroke counts 0 .. the standard's largest
-    // The group of each first character, each group's own, and for each group the seconds that pass, in list order.
-    std::vector<std::uint32_t> groupOf_;
-    std::vector<Group> groups_;
+    // Lists of the seconds that pass after a first character, in list order:
+    // one for each first count, and where the query asks of sounds, for each
+    // count and tone, and without the seconds that would end an unfortunate
+    // word. Each first character's list, and each list's first count.
     std::vector<std::vector<std::uint32_t>> passing_;
+    std::vector<std::uint32_t> listOf_;
+    std::vector<int> listStrokes_;
     // The same split further by the value of a column, for sorting.
     std::vector<std::vector<std::uint32_t>> byValue_;
     std::vector<Segment> segments_;

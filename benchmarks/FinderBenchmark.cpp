@@ -1,7 +1,8 @@
 // The finder on its largest kind of search: the whole frequently used block at
 // both given positions with two element filters (王, 天格 土 and 人格 木, some
 // 5.8 million names), and the same block judged by luck (all five grids lucky,
-// 三才 吉). Prints, as JSON: for each, the engine deciding the search, the
+// 三才 吉), and the first again judged by how the names sound (聲調 平仄相間
+// and 排除不雅諧音). Prints, as JSON: for each, the engine deciding the search, the
 // window's table filled with it, the memory its rows take; for the first, the
 // slowest sort by a column and the slower of the sorts by 三才 and 吉數.
 // Medians of several rounds, in seconds and bytes.
@@ -121,10 +122,24 @@ int main(int argc, char *argv[]) {
         window.sanCai->setCurrentIndex(1);
     });
 
+    query.filter = {};
+    query.filter.elements[analysis::Index(analysis::GridKind::Heaven)] = analysis::Element::Earth;
+    query.filter.elements[analysis::Index(analysis::GridKind::Person)] = analysis::Element::Wood;
+    query.tones = analysis::ToneRule::Alternate;
+    query.noUnfortunateWords = true;
+    const Measured sounds = Measure(query, rounds, [](FinderWindow &window) {
+        window.elements[0]->setCurrentIndex(3);
+        window.elements[2]->setCurrentIndex(1);
+        window.tones->setCurrentIndex(2);
+        window.noPuns->setChecked(true);
+    });
+
     std::printf(R"({"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f, "sort_by_luck": %.6f, )"
-                R"("luck": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu}})"
+                R"("luck": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu}, )"
+                R"("sounds": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f}})"
                 "\n",
                 elements.rows, elements.decide, elements.fill, elements.bytes, elements.sort, elements.sortByLuck,
-                luck.rows, luck.decide, luck.fill, luck.bytes);
+                luck.rows, luck.decide, luck.fill, luck.bytes, sounds.rows, sounds.decide, sounds.fill, sounds.bytes,
+                sounds.sort);
     return 0;
 }

@@ -279,6 +279,13 @@ def finder(build, quick, table, names_counts):
               "norvessa-names deciding it (--count)", luck_count, "ms", ("<=", 2))
     table.add("finder: memory of its rows, judged by luck", luck["bytes"] / max(luck["rows"], 1), "8 bytes a row", 8,
               "B/row", ("<=", 1.0))
+    sounds = result["sounds"]
+    table.add(f"finder: table filled, also 平仄相間 and 排除不雅諧音, {sounds['rows']:,} names", sounds["fill"] * 1e3,
+              "the same without them", result["fill"] * 1e3, "ms", ("<=", 3))
+    table.add("finder: the engine deciding it, with the sounds", sounds["decide"] * 1e3, "the same without them",
+              result["decide"] * 1e3, "ms")
+    table.add("finder: memory of its rows, with the sounds", sounds["bytes"] / max(sounds["rows"], 1), "8 bytes a row",
+              8, "B/row", ("<=", 1.0))
 
 
 def main():

@@ -359,7 +359,9 @@ void FinderWindow::Search() {
         QElapsedTimer timer;
         timer.start();
         Found found;
-        analysis::Readings::Shared();  // loaded here once, off the interface thread, before any row shows
+        // Loaded once, off the interface thread, before the first row shows:
+        // a window with no surname yet, as at its start, shows none.
+        if (query.surname) analysis::Readings::Shared();
         found.candidates = std::make_shared<analysis::Candidates>(query, cancelled.get());
         found.milliseconds = timer.elapsed();
         found.generation = generation;

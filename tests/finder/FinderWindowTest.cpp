@@ -23,6 +23,7 @@
 #include "Controls.h"
 #include "FinderWindow.h"
 #include "Luck.h"
+#include "Readings.h"
 #include "ResultsModel.h"
 #include "ResultsView.h"
 #include "Rows.h"
@@ -116,7 +117,8 @@ private slots:
         }
         for (const char *name : {"姓氏", "名字第一字", "名字第二字", "名字第一字常用字", "名字第二字常用字", "排除",
                                  "名字第一字筆畫", "名字第二字筆畫", "天格", "地格", "人格", "總格", "外格",
-                                 "天格吉數", "地格吉數", "人格吉數", "總格吉數", "外格吉數", "三才", "筆畫標準", "結果"}) {
+                                 "天格吉數", "地格吉數", "人格吉數", "總格吉數", "外格吉數", "三才", "筆畫標準", "結果",
+                                 "排除讀音", "聲調", "排除不雅諧音"}) {
             QVERIFY2(names.contains(name), name);
         }
         QCOMPARE(window->standard->itemText(0), "Big5 筆畫");
@@ -348,6 +350,69 @@ private slots:
         QVERIFY2(window->status->text().contains(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(expected.Size()))),
                  qPrintable(window->status->text()));
         QVERIFY(window->status->text().contains("毫秒"));
+    }
+
+    // A new user's search: 陳, 志 and 常用字, then 平仄相間, 排除不雅諧音 and a
+    // grandfather's name; each row as the readings judge it.
+    void soundsAsTheReadingsJudge() {
+        TypeInto(window->surname, "陳");
+        TypeInto(window->first, "志");
+        Click(window->secondCommon);
+        WaitForResults();
+        QCOMPARE(window->Model()->headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(), "注音");
+        const auto row = [&](const QString &name) {
+            for (int r = 0; r < window->Model()->rowCount(); ++r) {
+                if (window->Model()->index(r, 0).data().toString() == name) return r;
+            }
+            return -1;
+        };
+        const int hao = row("陳志豪");
+        QVERIFY(hao >= 0);
+        QCOMPARE(window->Model()->index(hao, 11).data().toString(), "ㄔㄣˊ* ㄓˋ ㄏㄠˊ");
+        QCOMPARE(window->Model()->index(hao, 11).data(Qt::ToolTipRole).toString(), "多音字　陳：ㄓㄣˋ");
+        QCOMPARE(window->Model()->index(hao, 12).data().toString(), "2-4-2 平仄平");
+        QCOMPARE(window->Model()->index(hao, 13).data().toString(), "");
+        const int all = window->Model()->rowCount();
+
+        Choose(window->tones, 2);  // 平仄相間
+        Click(window->noPuns);
+        TypeInto(window->excludedSounds, "陳文雄");
+        WaitForResults();
+        analysis::CandidateQuery query;
+        query.surname = U'陳';
+        query.first = {U'志'};
+        query.second = analysis::FrequentlyUsedCharacters();
+        query.tones = analysis::ToneRule::Alternate;
+        query.noUnfortunateWords = true;
+        query.excludedSounds = Characters("陳文雄");
+        const analysis::Candidates expected(query);
+        QCOMPARE(window->Model()->rowCount(), static_cast<int>(expected.Size()));
+        QVERIFY(expected.Size() > 0 && window->Model()->rowCount() < all);
+        const analysis::Readings &readings = analysis::Readings::Shared();
+        for (int r = 0; r < window->Model()->rowCount(); ++r) {
+            const QString name = window->Model()->index(r, 0).data().toString();
+            QCOMPARE(name, NameOf(expected.At(static_cast<std::size_t>(r))));
+            QCOMPARE(window->Model()->index(r, 13).data().toString(), "");
+            const QString levels = window->Model()->index(r, 12).data().toString().section(' ', 1);
+            QVERIFY2(levels == "平仄平" || levels == "仄平仄", qPrintable(name));
+            for (const char32_t relative : query.excludedSounds)
+                QVERIFY2(!readings.SoundAlike(name.toUcs4()[2], relative), qPrintable(name));
+        }
+
+        // 注音 sorts by the first's reading, then the second's; 聲調 and 諧音 keep the order.
+        const QStringList shown = Shown(window->results);
+        ClickHeader(12);
+        QCOMPARE(Shown(window->results), shown);
+        QCOMPARE(window->results->horizontalHeader()->sortIndicatorSection(), -1);
+        ClickHeader(11);
+        std::vector<std::pair<int, int>> keys;  // the second character's syllable and tone, row by row
+        for (int r = 0; r < window->Model()->rowCount(); ++r) {
+            const analysis::CharacterReading *second =
+                readings.Of(window->Model()->index(r, 0).data().toString().toUcs4()[2]);
+            keys.emplace_back(second->syllable, second->reading.tone);
+        }
+        QVERIFY(std::is_sorted(keys.begin(), keys.end()));
+        QVERIFY(window->Model()->index(0, 11).data().toString().section(' ', 2).startsWith("ㄅ"));
     }
 
     void headersSortBothWays() {

@@ -456,11 +456,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
         // clang-format off
-        // The grid labels' description is the number's grade once analysed.
+        // The grid labels' description is the number's grade once analysed, the boxes' their reading.
         const struct { const char *control; QString before, after, description, analysedDescription = {}; } rows[] = {
-            {"Edit1", "姓氏", "姓氏", ""},
-            {"Edit2", "名字第一字", "名字第一字", ""},
-            {"Edit3", "名字第二字", "名字第二字", ""},
+            {"Edit1", "姓氏", "姓氏", "", "王：ㄨㄤˊ（又讀 ㄨㄤˋ ㄩˋ）"},
+            {"Edit2", "名字第一字", "名字第一字", "", "小：ㄒㄧㄠˇ"},
+            {"Edit3", "名字第二字", "名字第二字", "", "明：ㄇㄧㄥˊ"},
             {"Label2", "", "4", "姓氏筆畫"},
             {"Label3", "", "3", "名字第一字筆畫"},
             {"Label4", "", "8", "名字第二字筆畫"},
@@ -549,6 +549,34 @@ private slots:
         EnterName("王", "小", "");
         Click(form->Button1);
         QCOMPARE(form->Label5->toolTip(), "");
+    }
+
+    // Each box's reading, in its tooltip and to a screen reader, once the name is
+    // explained, the surname read as a surname; gone when the window is emptied.
+    void boxesTellTheirReadingsOnceExplained() {
+        EnterName("沈", "大", "文");
+        const auto description = [](NameEdit *edit) {
+            return QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Description);
+        };
+        QCOMPARE(form->Edit1->toolTip(), "");
+        Click(form->Button1);
+        const QStringList readings = {"沈：ㄕㄣˇ（又讀 ㄔㄣˊ）", "大：ㄉㄚˋ（又讀 ㄉㄞˋ ㄊㄞˋ）", "文：ㄨㄣˊ"};
+        const NameEdit *edits[] = {form->Edit1, form->Edit2, form->Edit3};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(edits[i]->toolTip(), readings[i]);
+            QCOMPARE(description(const_cast<NameEdit *>(edits[i])), readings[i]);
+        }
+        Click(form->Button3);
+        QCOMPARE(form->Edit3->toolTip(), "文：ㄨㄣˊ");
+        Click(form->Button2);
+        for (const NameEdit *edit : edits) {
+            QCOMPARE(edit->toolTip(), "");
+            QCOMPARE(description(const_cast<NameEdit *>(edit)), "");
+        }
+        EnterName("王", "a", "明");  // a character with no reading tells none
+        Click(form->Button1);
+        QCOMPARE(form->Edit2->toolTip(), "");
+        QCOMPARE(form->Edit3->toolTip(), "明：ㄇㄧㄥˊ");
     }
 
     // The whole tree, as a screen reader walks it: no control is named after
