@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <numeric>
 #include <optional>
+#include <tuple>
 #include <unordered_set>
 
 #include "Cp950.h"
@@ -153,7 +154,8 @@ struct UnfortunateSounds {
 void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *cancelled) {
     const bool tones = query.tones != ToneRule::Any, puns = query.noUnfortunateWords;
     const Readings *readings = tones || puns ? &Readings::Shared() : nullptr;
-    const auto [surnameTone, surnameSyllable] = readings ? Sound(*readings, surname_, true) : std::pair(0, 0);
+    int surnameTone = 0, surnameSyllable = 0;
+    if (readings) std::tie(surnameTone, surnameSyllable) = Sound(*readings, surname_, true);
     const std::optional<UnfortunateSounds> unfortunate =
         puns ? std::optional<UnfortunateSounds>(std::in_place, *readings, surnameSyllable) : std::nullopt;
     if (unfortunate) {
