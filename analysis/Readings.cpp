@@ -207,7 +207,10 @@ CharacterReading Combined(const UnihanReading *unihan, const std::vector<Chewing
             }
         }
     }
-    combined.reading = best ? best->reading : unihan->chosen;
+    if (best)
+        combined.reading = best->reading;
+    else if (unihan)
+        combined.reading = unihan->chosen;
     if (offered && unihan) {
         for (const Chewing::Offered &reading : *offered) {
             const bool listed = std::find(unihan->listed.begin(), unihan->listed.end(), reading.reading) != unihan->listed.end();
@@ -327,6 +330,7 @@ Readings::Readings() : data_(std::make_unique<Data>()) {
             choices.push_back(readings);
         }
         std::vector<Reading> chosen;
+        chosen.reserve(choices.size());
         for (const std::vector<Reading> &readings : choices) chosen.push_back(readings.empty() ? Reading() : readings[0]);
         if (chewing) {
             // Every combination, the characters' own readings first.

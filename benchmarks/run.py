@@ -108,6 +108,7 @@ def startup(build, quick, table):
         commands = {
             "norvessa": [norvessa],
             "kangxi": [norvessa, "--strokes=kangxi"],
+            "finder": [os.path.join(build, "finder", "norvessa-finder")],
             "tree": [os.path.join(build, "benchmarks", "widget_tree"), tree],
             "fonts": [os.path.join(build, "benchmarks", "font_window")],
             "empty": [os.path.join(build, "benchmarks", "empty_window")],
@@ -136,6 +137,9 @@ def startup(build, quick, table):
               ("<=", 1.05))
     table.add("window peak memory, 康熙", memory["kangxi"], "norvessa", memory["norvessa"], "MiB", ("<=", 1.0))
     table.add("window start (norvessa)", start["norvessa"], "window with the fonts", start["fonts"], "ms")
+    # The finder reads no readings until its first search with a surname.
+    table.add("window start (norvessa-finder)", start["finder"], "norvessa", start["norvessa"], "ms")
+    table.add("window peak memory (norvessa-finder)", memory["finder"], "norvessa", memory["norvessa"], "MiB")
     table.add("window with the fonts: start", start["fonts"], "empty window", start["empty"], "ms")
     table.add("window with the fonts: peak memory", memory["fonts"], "empty window", memory["empty"], "MiB")
 
