@@ -8,6 +8,7 @@ program=$(realpath "$1")
 layout=$("$(realpath "$2")" --finder)
 out=$3
 
+screen=1280x800  # the whole window, with its columns of sounds
 source "$(dirname "$0")/../tests/desktop.sh"
 run_on_desktop env -u QT_QPA_PLATFORM "$program" &
 app=$!
