@@ -1,6 +1,7 @@
 #include "Candidates.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <numeric>
@@ -51,6 +52,8 @@ int ValueOf(CandidateColumn column, int surname, int first, int second) {
             return static_cast<int>(kGridCount) - LuckyGridCount(ComputeGrids(surname, first, second));
         case CandidateColumn::Name:
         case CandidateColumn::Reading:
+        case CandidateColumn::Tones:
+        case CandidateColumn::UnfortunateWord:
         case CandidateColumn::SurnameStrokes: return surname;
         case CandidateColumn::Given1Strokes: return first;
         case CandidateColumn::Given2Strokes: return second;
@@ -259,6 +262,103 @@ void Candidates::Unsort() {
     SetSegments(std::move(segments));
 }
 
+std::vector<Candidates::Segment> Candidates::ByValue(const std::function<int(std::uint32_t, std::uint32_t)> &valueOf,
+                                                    int values, const std::vector<int> &prefixOf, int prefixes) {
+    const std::size_t lists = passing_.size();
+    // Each list's seconds ordered by value, in list order within a value,
+    // and where each value's run of them begins.
+    byValue_.assign(lists, {});
+    std::vector<std::vector<std::pair<int, std::uint32_t>>> runs(lists);  // value, first index
+    std::vector<bool> present(static_cast<std::size_t>(values));
+    std::vector<int> valueOfSecond;
+    for (std::uint32_t g = 0; g < lists; ++g) {
+        valueOfSecond.clear();
+        for (const std::uint32_t s : passing_[g]) {
+            valueOfSecond.push_back(valueOf(g, s));
+            present[static_cast<std::size_t>(valueOfSecond.back())] = true;
+        }
+        std::vector<std::uint32_t> order(passing_[g].size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t x, std::uint32_t y) { return valueOfSecond[x] < valueOfSecond[y]; });
+        byValue_[g].reserve(order.size());
+        for (const std::uint32_t at : order) {
+            if (runs[g].empty() || runs[g].back().first != valueOfSecond[at])
+                runs[g].emplace_back(valueOfSecond[at], static_cast<std::uint32_t>(byValue_[g].size()));
+            byValue_[g].push_back(passing_[g][at]);
+        }
+    }
+    // Prefix by prefix, value by value, the firsts of that prefix in list
+    // order, each with its list's run of that value.
+    std::vector<Segment> segments;
+    for (int prefix = 0; prefix < prefixes; ++prefix) {
+        std::vector<std::size_t> cursor(lists);
+        for (int value = 0; value < values; ++value) {
+            if (!present[static_cast<std::size_t>(value)]) continue;
+            for (std::uint32_t f = 0; f < first_.size(); ++f) {
+                if (prefixOf[f] != prefix) continue;
+                const std::uint32_t g = listOf_[f];
+                const std::vector<std::pair<int, std::uint32_t>> &run = runs[g];
+                std::size_t &at = cursor[g];
+                while (at < run.size() && run[at].first < value) ++at;
+                if (at == run.size() || run[at].first != value) continue;
+                const std::uint32_t end =
+                    at + 1 < run.size() ? run[at + 1].second : static_cast<std::uint32_t>(byValue_[g].size());
+                segments.push_back({f, byValue_[g].data() + run[at].second, end - run[at].second});
+            }
+        }
+    }
+    return segments;
+}
+
+std::vector<Candidates::Segment> Candidates::ByUnfortunateWord() {
+    // The names without an unfortunate word, then those with one, each in list
+    // order: after a first character whose syllable may begin a word, its list
+    // split in two, once for each list and syllable.
+    const Readings &readings = Readings::Shared();
+    const UnfortunateSounds unfortunate(readings, Sound(readings, surname_, true).second);
+    std::vector<int> secondSyllables(second_.size());
+    for (std::size_t i = 0; i < second_.size(); ++i) secondSyllables[i] = Sound(readings, second_[i]).second;
+    struct Split {
+        std::uint32_t clean, marked;  // indices into byValue_
+    };
+    std::map<std::pair<std::uint32_t, int>, Split> splits;
+    std::vector<std::pair<const std::vector<std::uint32_t> *, const std::vector<std::uint32_t> *>> parts(first_.size());
+    static const std::vector<std::uint32_t> none;
+    byValue_.clear();
+    std::vector<std::pair<std::uint32_t, int>> keys(first_.size());
+    for (std::uint32_t f = 0; f < first_.size(); ++f) {
+        const int syllable = Sound(readings, first_[f]).second;
+        const std::uint32_t list = listOf_[f];
+        if (unfortunate.firsts.count(syllable) || !unfortunate.pairs.count(syllable)) {
+            keys[f] = {list, unfortunate.firsts.count(syllable) ? -1 : 0};
+            continue;
+        }
+        keys[f] = {list, syllable};
+        if (splits.count(keys[f])) continue;
+        const std::unordered_set<int> &ends = unfortunate.pairs.at(syllable);
+        std::vector<std::uint32_t> clean, marked;
+        for (const std::uint32_t s : passing_[list]) (ends.count(secondSyllables[s]) ? marked : clean).push_back(s);
+        splits[keys[f]] = {static_cast<std::uint32_t>(byValue_.size()), static_cast<std::uint32_t>(byValue_.size() + 1)};
+        byValue_.push_back(std::move(clean));
+        byValue_.push_back(std::move(marked));
+    }
+    for (std::uint32_t f = 0; f < first_.size(); ++f) {
+        const auto [list, syllable] = keys[f];
+        if (syllable == 0) parts[f] = {&passing_[list], &none};
+        else if (syllable < 0) parts[f] = {&none, &passing_[list]};
+        else parts[f] = {&byValue_[splits[keys[f]].clean], &byValue_[splits[keys[f]].marked]};
+    }
+    std::vector<Segment> segments;
+    for (const bool marked : {false, true}) {
+        for (std::uint32_t f = 0; f < first_.size(); ++f) {
+            const std::vector<std::uint32_t> &seconds = marked ? *parts[f].second : *parts[f].first;
+            if (!seconds.empty()) segments.push_back({f, seconds.data(), static_cast<std::uint32_t>(seconds.size())});
+        }
+    }
+    return segments;
+}
+
 void Candidates::Sort(CandidateColumn column, bool descending) {
     std::vector<Segment> segments;
     if (column == CandidateColumn::Name || column == CandidateColumn::Reading) {
@@ -289,53 +389,30 @@ void Candidates::Sort(CandidateColumn column, bool descending) {
             const std::vector<std::uint32_t> &seconds = byValue_[listOf_[f]];
             if (!seconds.empty()) segments.push_back({f, seconds.data(), static_cast<std::uint32_t>(seconds.size())});
         }
+    } else if (column == CandidateColumn::UnfortunateWord) {
+        segments = ByUnfortunateWord();
+    } else if (column == CandidateColumn::Tones) {
+        // By the first's tone, then the second's: a name's tones, its surname's being the same for all.
+        const Readings &readings = Readings::Shared();
+        const auto tone = [&](char32_t character) {
+            const CharacterReading *reading = readings.Of(character);
+            return reading ? reading->reading.tone : 0;
+        };
+        std::vector<int> secondTones(second_.size()), firstTones(first_.size());
+        for (std::size_t i = 0; i < second_.size(); ++i) secondTones[i] = tone(second_[i]);
+        for (std::size_t i = 0; i < first_.size(); ++i) firstTones[i] = tone(first_[i]);
+        segments = ByValue([&](std::uint32_t, std::uint32_t second) { return secondTones[second]; }, 6, firstTones, 6);
     } else {
-        const int values = ValuesOf(column, counts_);
-        const std::size_t lists = passing_.size();
-        // Each list's seconds ordered by value, in list order within a value,
-        // and where each value's run of them begins.
-        byValue_.assign(lists, {});
-        std::vector<std::vector<std::pair<int, std::uint32_t>>> runs(lists);  // value, first index
-        std::vector<bool> present(static_cast<std::size_t>(values));
         // Each pair of counts' value, worked out once.
         const auto counts = static_cast<std::size_t>(counts_);
         std::vector<int> valueOf(counts * counts, -1);
-        std::vector<int> valueOfSecond;
-        for (std::size_t g = 0; g < lists; ++g) {
-            const int a = listStrokes_[g];
-            valueOfSecond.clear();
-            for (const std::uint32_t s : passing_[g]) {
-                const int b = Strokes(second_[s]);
-                int &value = valueOf[static_cast<std::size_t>(a) * counts + static_cast<std::size_t>(b)];
-                if (value < 0) value = ValueOf(column, surnameStrokes_, a, b);
-                valueOfSecond.push_back(value);
-                present[static_cast<std::size_t>(value)] = true;
-            }
-            std::vector<std::uint32_t> order(passing_[g].size());
-            std::iota(order.begin(), order.end(), 0);
-            std::stable_sort(order.begin(), order.end(),
-                             [&](std::uint32_t x, std::uint32_t y) { return valueOfSecond[x] < valueOfSecond[y]; });
-            byValue_[g].reserve(order.size());
-            for (const std::uint32_t at : order) {
-                if (runs[g].empty() || runs[g].back().first != valueOfSecond[at])
-                    runs[g].emplace_back(valueOfSecond[at], static_cast<std::uint32_t>(byValue_[g].size()));
-                byValue_[g].push_back(passing_[g][at]);
-            }
-        }
-        // Value by value, the firsts in list order, each with its list's run of that value.
-        std::vector<std::size_t> cursor(lists);
-        for (int value = 0; value < values; ++value) {
-            if (!present[static_cast<std::size_t>(value)]) continue;
-            for (std::uint32_t f = 0; f < first_.size(); ++f) {
-                const std::uint32_t g = listOf_[f];
-                const std::vector<std::pair<int, std::uint32_t>> &run = runs[g];
-                std::size_t &at = cursor[g];
-                while (at < run.size() && run[at].first < value) ++at;
-                if (at == run.size() || run[at].first != value) continue;
-                const std::uint32_t end = at + 1 < run.size() ? run[at + 1].second : static_cast<std::uint32_t>(byValue_[g].size());
-                segments.push_back({f, byValue_[g].data() + run[at].second, end - run[at].second});
-            }
-        }
+        const auto value = [&](std::uint32_t list, std::uint32_t second) {
+            const int a = listStrokes_[list], b = Strokes(second_[second]);
+            int &known = valueOf[static_cast<std::size_t>(a) * counts + static_cast<std::size_t>(b)];
+            if (known < 0) known = ValueOf(column, surnameStrokes_, a, b);
+            return known;
+        };
+        segments = ByValue(value, ValuesOf(column, counts_), std::vector<int>(first_.size()), 1);
     }
     SetSegments(std::move(segments));
     descending_ = descending;

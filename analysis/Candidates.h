@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,10 +60,12 @@ struct CandidateQuery {
 // The columns that the rows can be sorted by.
 // Both ranks sort the best first: SanCai by its grade (吉 first), then by its
 // elements; LuckyGrids by how many grids are lucky, the most first.
-// Reading sorts by the first character's 注音 (syllable, then tone), then the second's.
+// Reading sorts by the first character's 注音 (syllable, then tone), then the
+// second's; Tones by the first's tone, then the second's; UnfortunateWord
+// puts the names that sound like none first.
 enum class CandidateColumn {
     Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids,
-    Reading
+    Reading, Tones, UnfortunateWord
 };
 
 struct Candidate {
@@ -103,6 +106,11 @@ private:
     void Decide(const CandidateQuery &query, const std::atomic<bool> *cancelled);
     NameAnalysis Analysis(char32_t first, char32_t second) const;
     void SetSegments(std::vector<Segment> segments);
+    // The rows by a value of each second in its list (0 up to values), the
+    // firsts first split by a value of their own (0 up to prefixes).
+    std::vector<Segment> ByValue(const std::function<int(std::uint32_t list, std::uint32_t second)> &valueOf, int values,
+                                 const std::vector<int> &prefixOf, int prefixes);
+    std::vector<Segment> ByUnfortunateWord();
 
     StrokeStandard standard_;
     char32_t surname_;

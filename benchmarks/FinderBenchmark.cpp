@@ -4,7 +4,8 @@
 // 三才 吉), and the first again judged by how the names sound (聲調 平仄相間
 // and 排除不雅諧音). Prints, as JSON: for each, the engine deciding the search, the
 // window's table filled with it, the memory its rows take; for the first, the
-// slowest sort by a column and the slower of the sorts by 三才 and 吉數.
+// slowest sort by a column (注音, 聲調 and 諧音 among them) and the slower of
+// the sorts by 三才 and 吉數.
 // Medians of several rounds, in seconds and bytes.
 
 #include <malloc.h>
@@ -61,12 +62,13 @@ Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::f
             decide.push_back(Seconds([&] { candidates = std::make_unique<analysis::Candidates>(query); }));
             measured.rows = candidates->Size();
             double slowest = 0, slowestByLuck = 0;
-            for (int column = 0; column <= static_cast<int>(analysis::CandidateColumn::LuckyGrids); ++column) {
+            for (int column = 0; column <= static_cast<int>(analysis::CandidateColumn::UnfortunateWord); ++column) {
                 const double seconds = Seconds([&] {
                     candidates->Sort(static_cast<analysis::CandidateColumn>(column), column % 2 == 1);
                 });
                 slowest = std::max(slowest, seconds);
-                if (column > static_cast<int>(analysis::CandidateColumn::Outer))
+                if (column == static_cast<int>(analysis::CandidateColumn::SanCai) ||
+                    column == static_cast<int>(analysis::CandidateColumn::LuckyGrids))
                     slowestByLuck = std::max(slowestByLuck, seconds);
             }
             sort.push_back(slowest);

@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -252,16 +251,6 @@ FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new Resu
     for (QCheckBox *box : {firstCommon, secondCommon, noPuns})
         connect(box, &QCheckBox::toggled, this, &FinderWindow::Search);
     connect(tones, &QComboBox::currentIndexChanged, this, &FinderWindow::Search);
-    // 聲調 and 諧音 give no order of their own: a click on them keeps the order shown.
-    connect(results->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column) {
-        if (ResultsModel::Sortable(column)) {
-            sortedColumn_ = column;
-            sortedOrder_ = results->horizontalHeader()->sortIndicatorOrder();
-            return;
-        }
-        const QSignalBlocker blocker(results->horizontalHeader());
-        results->horizontalHeader()->setSortIndicator(sortedColumn_, sortedOrder_);
-    });
     for (QCheckBox *box : lucky) connect(box, &QCheckBox::toggled, this, &FinderWindow::Search);
     for (QComboBox *choice : elements) connect(choice, &QComboBox::currentIndexChanged, this, &FinderWindow::Search);
     connect(sanCai, &QComboBox::currentIndexChanged, this, &FinderWindow::Search);

@@ -90,6 +90,4 @@ private:
     std::shared_ptr<std::atomic<bool>> cancelled_;  // the running search's
     int generation_ = 0;  // of the latest search
     int shown_ = 0;       // of the search whose results are shown
-    int sortedColumn_ = -1;  // the order shown
-    Qt::SortOrder sortedOrder_ = Qt::AscendingOrder;
 };

@@ -16,7 +16,8 @@ constexpr int kColumns = std::size(kHeaders);
 constexpr int kFirstGrid = 4, kSanCai = 9, kLuckyGrids = 10, kReadings = 11, kTones = 12, kPun = 13;
 static_assert(kSanCai == static_cast<int>(analysis::CandidateColumn::SanCai) &&
               kLuckyGrids == static_cast<int>(analysis::CandidateColumn::LuckyGrids) &&
-              kReadings == static_cast<int>(analysis::CandidateColumn::Reading));
+              kReadings == static_cast<int>(analysis::CandidateColumn::Reading) &&
+              kPun == static_cast<int>(analysis::CandidateColumn::UnfortunateWord));
 
 QString GradeText(std::optional<analysis::Grade> grade) {
     return grade ? ' ' + QString::fromUtf8(analysis::Utf8NameOf(*grade)) : QString();
@@ -101,10 +102,11 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
     switch (role) {
         case Qt::DisplayRole: return kHeaders[section];
-        // A first click on 三才 or 吉數 ranks the best first, whatever the
-        // style's habit: 吉 before 凶, the most lucky grids first.
+        // A first click on 三才, 吉數 or 諧音 ranks the best first, whatever the
+        // style's habit: 吉 before 凶, the most lucky grids first, no unfortunate word first.
         case Qt::InitialSortOrderRole:
-            return section == kSanCai || section == kLuckyGrids ? QVariant(Qt::AscendingOrder) : QVariant();
+            return section == kSanCai || section == kLuckyGrids || section == kPun ? QVariant(Qt::AscendingOrder)
+                                                                                 : QVariant();
         case Qt::ToolTipRole:
             if (section == kSanCai) return "三才：天格、地格、人格之五行（天、人、地）與其吉凶";
             if (section == kLuckyGrids) return "五格中吉數（81 數理為吉）之個數";
@@ -117,10 +119,7 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
     }
 }
 
-bool ResultsModel::Sortable(int column) { return column < kTones; }
-
 void ResultsModel::sort(int column, Qt::SortOrder order) {
-    if (!Sortable(column)) return;
     sortColumn_ = column;
     sortOrder_ = order;
     SetCandidates(std::move(candidates_));

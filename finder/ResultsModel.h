@@ -29,9 +29,8 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    // A column below 0 is the search's own order; a column that cannot be sorted by leaves the order.
+    // A column below 0 is the search's own order.
     void sort(int column, Qt::SortOrder order) override;
-    static bool Sortable(int column);
 
 private:
     void AppendRow(std::string &text, int row, char separator) const;

@@ -208,24 +208,45 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
     query.surname = U'鄭';
     query.first = Slice(11, 53, 50);
     query.second = Slice(5, 71, 50);
+    // With names that sound like unfortunate words: 鄭 and 費 廢 武 物 無 能.
+    for (const char32_t character : std::u32string(U"費廢武物無能")) {
+        query.first.push_back(character);
+        query.second.push_back(character);
+    }
     query.filter.elements[analysis::Index(GridKind::Ground)] = Element::Metal;
     const std::vector<Candidate> listed = BruteForce(query);
+    ASSERT_TRUE(std::any_of(listed.begin(), listed.end(), [](const Candidate &row) {
+        return !analysis::Readings::Shared().UnfortunateWord({row.characters.data(), 3}).empty();
+    }));
     Candidates candidates(query);
-    // 注音 sorts by syllable, tone, then character: the first's, then the second's.
-    const auto reading = [](char32_t character) {
-        const analysis::CharacterReading *read = analysis::Readings::Shared().Of(character);
-        return std::tuple(read->reading.syllable, read->reading.tone, character);
+    // 注音 sorts by syllable, tone, then character: the first's, then the
+    // second's; 聲調 by the first's tone, then the second's; 諧音 the names
+    // that sound like no unfortunate word first.
+    const analysis::Readings &readings = analysis::Readings::Shared();
+    using Part = std::tuple<int, int, char32_t>;
+    const auto reading = [&](char32_t character) {
+        const analysis::CharacterReading *read = readings.Of(character);
+        return Part(read->syllable, read->reading.tone, character);
     };
-    for (int c = 0; c <= static_cast<int>(CandidateColumn::Reading); ++c) {
+    const auto tone = [&](char32_t character) { return Part(readings.Of(character)->reading.tone, 0, 0); };
+    const auto key = [&](CandidateColumn column, const Candidate &row) -> std::pair<Part, Part> {
+        const auto &[surname, first, second] = row.characters;
+        switch (column) {
+            case CandidateColumn::Name: return {Part(0, 0, first), Part(0, 0, second)};
+            case CandidateColumn::Reading: return {reading(first), reading(second)};
+            case CandidateColumn::Tones: return {tone(first), tone(second)};
+            case CandidateColumn::UnfortunateWord: {
+                const bool marked = !readings.UnfortunateWord(std::u32string{surname, first, second}).empty();
+                return {Part(marked, 0, 0), Part()};
+            }
+            default: return {Part(Value(column, row), 0, 0), Part()};
+        }
+    };
+    for (int c = 0; c <= static_cast<int>(CandidateColumn::UnfortunateWord); ++c) {
         const auto column = static_cast<CandidateColumn>(c);
         std::vector<Candidate> expected = listed;
-        std::stable_sort(expected.begin(), expected.end(), [&](const Candidate &x, const Candidate &y) {
-            if (column == CandidateColumn::Name) return x.characters < y.characters;
-            if (column == CandidateColumn::Reading)
-                return std::pair(reading(x.characters[1]), reading(x.characters[2])) <
-                       std::pair(reading(y.characters[1]), reading(y.characters[2]));
-            return Value(column, x) < Value(column, y);
-        });
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const Candidate &x, const Candidate &y) { return key(column, x) < key(column, y); });
         candidates.Sort(column, false);
         EXPECT_EQ(Names(candidates), Names(expected)) << c;
         candidates.Sort(column, true);

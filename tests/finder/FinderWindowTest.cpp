@@ -399,11 +399,17 @@ private slots:
                 QVERIFY2(!readings.SoundAlike(name.toUcs4()[2], relative), qPrintable(name));
         }
 
-        // 注音 sorts by the first's reading, then the second's; 聲調 and 諧音 keep the order.
-        const QStringList shown = Shown(window->results);
+        // 聲調 sorts by the tones, 注音 by the first's reading, then the second's.
+        const auto secondTones = [&] {
+            std::vector<int> tones;
+            for (int r = 0; r < window->Model()->rowCount(); ++r)
+                tones.push_back(readings.Of(window->Model()->index(r, 0).data().toString().toUcs4()[2])->reading.tone);
+            return tones;
+        };
         ClickHeader(12);
-        QCOMPARE(Shown(window->results), shown);
-        QCOMPARE(window->results->horizontalHeader()->sortIndicatorSection(), -1);
+        const std::vector<int> tones = secondTones();  // after 志's 4, in order
+        QVERIFY(std::is_sorted(tones.begin(), tones.end()));
+        QVERIFY(tones.front() < tones.back());
         ClickHeader(11);
         std::vector<std::pair<int, int>> keys;  // the second character's syllable and tone, row by row
         for (int r = 0; r < window->Model()->rowCount(); ++r) {
@@ -413,6 +419,22 @@ private slots:
         }
         QVERIFY(std::is_sorted(keys.begin(), keys.end()));
         QVERIFY(window->Model()->index(0, 11).data().toString().section(' ', 2).startsWith("ㄅ"));
+    }
+
+    // 諧音 ranks the names that sound like no unfortunate word first; a second click, those that do.
+    void unfortunateWordsSortLastThenFirst() {
+        TypeInto(window->surname, "范");
+        Click(window->firstCommon);
+        TypeInto(window->second, "一");
+        WaitForResults();
+        const int rows = window->Model()->rowCount();
+        ClickHeader(13);
+        QCOMPARE(window->Model()->index(0, 13).data().toString(), "");
+        QVERIFY(!window->Model()->index(rows - 1, 13).data().toString().isEmpty());
+        ClickHeader(13);
+        QVERIFY(!window->Model()->index(0, 13).data().toString().isEmpty());
+        QCOMPARE(window->Model()->index(rows - 1, 13).data().toString(), "");
+        QVERIFY(Shown(window->results).contains("范統一"));
     }
 
     void headersSortBothWays() {
