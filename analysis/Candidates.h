@@ -79,6 +79,7 @@ public:
     explicit Candidates(const CandidateQuery &query, const std::atomic<bool> *cancelled = nullptr);
 
     std::size_t Size() const { return size_; }
+    StrokeStandard Standard() const { return standard_; }
     // The row of that number in the current order.
     Candidate At(std::size_t row) const;
     // Reorders the rows by a column, ties in list order; descending reverses that order.

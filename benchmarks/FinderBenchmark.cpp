@@ -28,7 +28,7 @@
 #include "Controls.h"
 #include "FinderWindow.h"
 #include "ResultsModel.h"
-#include "ResultsView.h"
+#include "NamesView.h"
 
 namespace {
 

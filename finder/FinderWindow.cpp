@@ -15,6 +15,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTableView>
@@ -26,8 +31,10 @@
 
 #include "Controls.h"
 #include "Readings.h"
+#include "NamesView.h"
 #include "ResultsModel.h"
-#include "ResultsView.h"
+#include "Shortlist.h"
+#include "ShortlistPage.h"
 
 namespace {
 
@@ -118,7 +125,10 @@ public:
 
 }  // namespace
 
-FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new ResultsModel(this)) {
+FinderWindow::FinderWindow(QWidget *parent)
+    : TopWindow(parent),
+      shortlist_(new Shortlist(Shortlist::DefaultPath(), this)),
+      model_(new ResultsModel(shortlist_, this)) {
     setWindowTitle("Norvessa 選名");
     setFont(MingFont(15));
 
@@ -190,7 +200,7 @@ FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new Resu
     }
     surname->setFont(KaiFont(24));
 
-    results = new ResultsView;
+    results = new NamesView;
     results->setAccessibleName("結果");
     results->setModel(model_);
     results->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -198,16 +208,16 @@ FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new Resu
     results->verticalHeader()->hide();
     results->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     results->verticalHeader()->setDefaultSectionSize(QFontMetrics(MingFont(15)).height() + 6);
-    // The counts and 吉數 are narrow; the name, the grids and 三才 share the rest.
+    // The star, the counts and 吉數 are narrow; the name, the grids and 三才 share the rest.
     results->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     const int narrow = QFontMetrics(MingFont(15)).horizontalAdvance("名一") + 18;
-    for (const int column : {1, 2, 3, 10}) {
+    for (const int column : {0, 2, 3, 4, 11}) {
         results->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
         results->horizontalHeader()->resizeSection(column, narrow);
     }
     // The sounds as wide as their longest usual texts.
     const QFontMetrics metrics(MingFont(15));
-    for (const auto &[column, widest] : {std::pair(11, "ㄓㄨㄤˋ* ㄒㄧㄠˇ ㄩㄥˇ*"), std::pair(12, "2-4-2 平仄平"), std::pair(13, "肚子疼")}) {
+    for (const auto &[column, widest] : {std::pair(12, "ㄓㄨㄤˋ* ㄒㄧㄠˇ ㄩㄥˇ*"), std::pair(13, "2-4-2 平仄平"), std::pair(14, "肚子疼")}) {
         results->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
         results->horizontalHeader()->resizeSection(column, metrics.horizontalAdvance(widest) + 18);
     }
@@ -216,13 +226,32 @@ FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new Resu
     results->setFont(MingFont(15));
     SetColour(results, QPalette::Text, clMaroon);
     SetColour(results, QPalette::Base, palette().color(QPalette::ToolTipBase));
-    connect(results, &ResultsView::CopyRequested, this, &FinderWindow::CopySelection);
-    connect(results, &ResultsView::OpenRequested, this, &FinderWindow::Open);
+    connect(results, &NamesView::CopyRequested, this, &FinderWindow::CopySelection);
+    connect(results, &NamesView::OpenRequested, this, &FinderWindow::Open);
+    connect(results, &NamesView::MarkRequested, this, &FinderWindow::ToggleMark);
+    connect(results, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == ResultsModel::kMarkColumn) ToggleMark(index.row());
+    });
+
+    tabs = new QTabWidget;
+    tabs->addTab(results, "搜尋結果");
+    tabs->addTab(CreateShortlistPage(), "候選名單");
+    const auto countShortlist = [this] { tabs->setTabText(1, QString("候選名單（%1）").arg(shortlist_->rowCount())); };
+    connect(shortlist_, &Shortlist::Changed, this, countShortlist);
 
     status = new QLabel;
     SetColour(status, QPalette::WindowText, clNavy);
     exportButton = new PushButton("匯出…");
+    exportButton->setAccessibleName("匯出…");
+    exportButton->setToolTip("把搜尋結果存成以 Tab 或逗號分隔的檔案");
     exportButton->setAutoDefault(false);
+    exportProgress = new QProgressBar;
+    exportProgress->setAccessibleName("匯出進度");
+    exportProgress->setMaximumWidth(240);
+    exportProgress->hide();
+    cancelExportButton = new PushButton("取消匯出");
+    cancelExportButton->setAutoDefault(false);
+    cancelExportButton->hide();
     auto *bar = new QFrame;
     bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     SetColour(bar, QPalette::Window, clNavy);
@@ -231,18 +260,42 @@ FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new Resu
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(6, 4, 6, 4);
     barLayout->addWidget(status, 1);
+    barLayout->addWidget(exportProgress);
+    barLayout->addWidget(cancelExportButton);
     barLayout->addWidget(exportButton);
     SetColour(status, QPalette::WindowText, Qt::white);
     connect(exportButton, &QPushButton::clicked, this, &FinderWindow::Export);
+    connect(cancelExportButton, &QPushButton::clicked, this, &FinderWindow::CancelExport);
+    connect(&exportWatcher_, &QFutureWatcher<Exported>::finished, this, [this] { ShowExported(exportWatcher_.result()); });
+    // The bar follows the rows written, a few times a second.
+    auto *progressTimer = new QTimer(this);
+    progressTimer->setInterval(100);
+    connect(progressTimer, &QTimer::timeout, this, [this] {
+        if (exported_) exportProgress->setValue(static_cast<int>(std::min<std::size_t>(*exported_, INT_MAX)));
+    });
+    connect(&exportWatcher_, &QFutureWatcher<Exported>::started, progressTimer, qOverload<>(&QTimer::start));
+    connect(&exportWatcher_, &QFutureWatcher<Exported>::finished, progressTimer, &QTimer::stop);
 
     auto *top = new QHBoxLayout;
     top->addWidget(names, 3);
     top->addWidget(grids, 2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(results, 1);
+    layout->addWidget(tabs, 1);
     layout->addWidget(bar);
     resize(1180, 760);
+
+    // A list that cannot be read, or saved, is told once the window shows.
+    connect(shortlist_, &Shortlist::SetAside, this, [this](const QString &path, const QString &aside, const QString &why) {
+        Warn(aside.isEmpty()
+                 ? QString("無法讀取候選名單 %1：%2。\n它也無法移到一旁，所以不會被覆寫；這次的候選名單不會儲存。").arg(path, why)
+                 : QString("無法讀取候選名單 %1：%2。\n原檔已保留為 %3，另起新的候選名單。").arg(path, why, aside));
+    }, Qt::QueuedConnection);
+    connect(shortlist_, &Shortlist::SaveFailed, this, [this](const QString &why) {
+        Warn(QString("無法儲存候選名單 %1：%2。\n名單仍在視窗中，下次變更時會再儲存。").arg(shortlist_->Path(), why));
+    }, Qt::QueuedConnection);
+    shortlist_->Load();
+    countShortlist();
 
     // The results follow every change of a control.
     for (QLineEdit *edit :
@@ -262,7 +315,68 @@ FinderWindow::FinderWindow(QWidget *parent) : TopWindow(parent), model_(new Resu
 
 FinderWindow::~FinderWindow() {
     if (cancelled_) *cancelled_ = true;
+    if (exportCancelled_) *exportCancelled_ = true;
     watcher_.waitForFinished();
+    exportWatcher_.waitForFinished();
+}
+
+QWidget *FinderWindow::CreateShortlistPage() {
+    shortlistView = new NamesView;
+    shortlistView->setAccessibleName("候選名單");
+    shortlistView->setModel(shortlist_);
+    shortlistView->SetNoteColumn(Shortlist::kNoteColumn);
+    shortlistView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    shortlistView->setSelectionMode(QAbstractItemView::SingleSelection);
+    shortlistView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    shortlistView->setDragEnabled(true);
+    shortlistView->setDragDropMode(QAbstractItemView::InternalMove);
+    shortlistView->setDropIndicatorShown(true);
+    shortlistView->verticalHeader()->hide();
+    shortlistView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    shortlistView->verticalHeader()->setDefaultSectionSize(QFontMetrics(KaiFont(20)).height() + 6);
+    shortlistView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    shortlistView->horizontalHeader()->setSectionResizeMode(Shortlist::kNoteColumn, QHeaderView::Stretch);
+    shortlistView->setFont(MingFont(15));
+    SetColour(shortlistView, QPalette::Text, clMaroon);
+    SetColour(shortlistView, QPalette::Base, palette().color(QPalette::ToolTipBase));
+    shortlistView->setToolTip("Enter 或按兩下：開啟名字；F2 或在附註按兩下：寫附註；Alt+↑ Alt+↓ 或拖曳：調整順序；Delete：移除");
+    connect(shortlistView, &NamesView::OpenRequested, this, [this](int row) {
+        const ShortlistEntry &entry = shortlist_->Entries()[row];
+        emit OpenRequested(entry.name, entry.standard);
+    });
+    connect(shortlistView, &NamesView::MoveRequested, this, &FinderWindow::MoveEntry);
+    connect(shortlistView, &NamesView::RemoveRequested, this, &FinderWindow::RemoveEntry);
+
+    const auto button = [this](const QString &text, const QString &accessibleName, void (FinderWindow::*act)()) {
+        auto *pushButton = new PushButton(text);
+        pushButton->setAccessibleName(accessibleName);
+        pushButton->setAutoDefault(false);
+        connect(pushButton, &QPushButton::clicked, this, act);
+        return pushButton;
+    };
+    const auto current = [this] { return shortlistView->currentIndex().isValid() ? shortlistView->currentIndex().row() : -1; };
+    moveUpButton = new PushButton("上移");
+    moveDownButton = new PushButton("下移");
+    removeButton = new PushButton("移除");
+    for (PushButton *pushButton : {moveUpButton, moveDownButton, removeButton}) pushButton->setAutoDefault(false);
+    connect(moveUpButton, &QPushButton::clicked, this, [this, current] { MoveEntry(current(), current() - 1); });
+    connect(moveDownButton, &QPushButton::clicked, this, [this, current] { MoveEntry(current(), current() + 1); });
+    connect(removeButton, &QPushButton::clicked, this, [this, current] { RemoveEntry(current()); });
+    importButton = button("匯入…", "匯入候選名單", &FinderWindow::ImportShortlist);
+    exportShortlistButton = button("匯出…", "匯出候選名單", &FinderWindow::ExportShortlist);
+    printButton = button("列印…", "列印…", &FinderWindow::PrintShortlist);
+    pdfButton = button("另存 PDF…", "另存 PDF…", &FinderWindow::SaveShortlistPdf);
+
+    auto *page = new QWidget;
+    auto *buttons = new QHBoxLayout;
+    for (PushButton *pushButton : {moveUpButton, moveDownButton, removeButton}) buttons->addWidget(pushButton);
+    buttons->addStretch(1);
+    for (PushButton *pushButton : {importButton, exportShortlistButton, printButton, pdfButton}) buttons->addWidget(pushButton);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(shortlistView, 1);
+    layout->addLayout(buttons);
+    return page;
 }
 
 QLineEdit *FinderWindow::CreateListEdit(const QString &accessibleName) {
@@ -390,13 +504,107 @@ void FinderWindow::Export() {
 }
 
 bool FinderWindow::ExportTo(const QString &path) {
+    const std::shared_ptr<analysis::Candidates> candidates = model_->Results();
+    if (Exporting() || !candidates) return false;
     const char separator = path.endsWith(".csv", Qt::CaseInsensitive) ? ',' : '\t';
-    // Written whole or not at all: a failed write leaves no half file behind.
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) && model_->WriteAll(file, separator) && file.commit();
-    if (!saved) {
-        file.cancelWriting();
-        QMessageBox::warning(this, windowTitle(), QString("無法匯出到 %1：%2").arg(path, file.errorString()));
-    }
+    exportCancelled_ = std::make_shared<std::atomic<bool>>(false);
+    exported_ = std::make_shared<std::atomic<std::size_t>>(0);
+    exportProgress->setRange(0, model_->rowCount());
+    exportProgress->setValue(0);
+    exportProgress->show();
+    cancelExportButton->show();
+    exportButton->setEnabled(false);
+    // The rows go out in the order they are shown: it holds until the export ends.
+    results->horizontalHeader()->setSectionsClickable(false);
+    exportWatcher_.setFuture(QtConcurrent::run([path, separator, candidates, cancelled = exportCancelled_, rows = exported_] {
+        Exported exported{false, path, {}};
+        // Written whole or not at all: a failed or cancelled write leaves no file behind.
+        QSaveFile file(path);
+        exported.saved = file.open(QIODevice::WriteOnly) &&
+                         WriteRows(*candidates, file, separator, *cancelled, [&rows](std::size_t written) { *rows = written; }) &&
+                         file.commit();
+        if (!exported.saved) {
+            if (!*cancelled) exported.why = file.errorString();
+            file.cancelWriting();
+        }
+        return exported;
+    }));
+    return true;
+}
+
+void FinderWindow::CancelExport() {
+    if (exportCancelled_) *exportCancelled_ = true;
+}
+
+void FinderWindow::ShowExported(const Exported &exported) {
+    exportProgress->hide();
+    cancelExportButton->hide();
+    exportButton->setEnabled(true);
+    results->horizontalHeader()->setSectionsClickable(true);
+    if (!exported.saved && !exported.why.isEmpty()) Warn(QString("無法匯出到 %1：%2").arg(exported.path, exported.why));
+    emit ExportFinished(exported.saved);
+}
+
+void FinderWindow::Warn(const QString &text) { QMessageBox::warning(this, windowTitle(), text); }
+
+void FinderWindow::ToggleMark(int row) {
+    if (const auto candidates = model_->Results(); candidates && row >= 0 && row < model_->rowCount())
+        shortlist_->Toggle(model_->Name(row), candidates->Standard());
+}
+
+void FinderWindow::MoveEntry(int row, int to) {
+    if (shortlist_->Move(row, to)) shortlistView->setCurrentIndex(shortlist_->index(to, shortlistView->currentIndex().column()));
+}
+
+void FinderWindow::RemoveEntry(int row) {
+    const int column = std::max(0, shortlistView->currentIndex().column());
+    if (shortlist_->Remove(row) && shortlist_->rowCount() > 0)
+        shortlistView->setCurrentIndex(shortlist_->index(std::min(row, shortlist_->rowCount() - 1), column));
+}
+
+void FinderWindow::ImportShortlist() {
+    const QString path = QFileDialog::getOpenFileName(this, "匯入候選名單", {}, "候選名單 (*.json)");
+    if (!path.isEmpty()) ImportShortlistFrom(path);
+}
+
+void FinderWindow::ImportShortlistFrom(const QString &path) {
+    QString why;
+    if (const std::optional<int> added = shortlist_->Import(path, &why))
+        QMessageBox::information(this, windowTitle(), QString("已從 %1 加入 %2 個名字。").arg(path).arg(*added));
+    else if (!why.isEmpty())
+        Warn(QString("無法匯入 %1：%2").arg(path, why));
+}
+
+void FinderWindow::ExportShortlist() {
+    const QString path = QFileDialog::getSaveFileName(this, "匯出候選名單", "shortlist.json", "候選名單 (*.json)");
+    if (!path.isEmpty()) ExportShortlistTo(path);
+}
+
+void FinderWindow::ExportShortlistTo(const QString &path) {
+    if (QString why; !shortlist_->Export(path, &why)) Warn(QString("無法匯出到 %1：%2").arg(path, why));
+}
+
+void FinderWindow::PrintShortlist() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    printer.setDocName(ShortlistPage(shortlist_->Entries(), QDate::currentDate()).Title());
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle("列印候選名單");
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *device) {
+        ShortlistPage(shortlist_->Entries(), QDate::currentDate()).Print(*device);
+    });
+    preview.exec();
+}
+
+void FinderWindow::SaveShortlistPdf() {
+    const QString path = QFileDialog::getSaveFileName(this, "另存 PDF", "候選名字.pdf", "PDF (*.pdf)");
+    if (!path.isEmpty()) SaveShortlistPdfTo(path);
+}
+
+bool FinderWindow::SaveShortlistPdfTo(const QString &path) {
+    QString why;
+    const bool saved = ShortlistPage(shortlist_->Entries(), QDate::currentDate()).SavePdf(path, &why);
+    if (!saved) Warn(QString("無法存到 %1：%2").arg(path, why));
     return saved;
 }

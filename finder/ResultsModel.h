@@ -1,41 +1,50 @@
 #pragma once
-// The table of results: one row a name, with its counts, its grids (number,
-// element, grade), 三才 and 吉數, and how it sounds (注音, tones, 諧音). No row
-// is stored: each is found from its number when it is shown.
+// The table of results: one row a name, first whether it is on the shortlist
+// (☆/★), then the name's columns. No row is stored: each is found from its
+// number when it is shown.
 
 #include <QAbstractTableModel>
 #include <QIODevice>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include "Candidates.h"
 
+class Shortlist;
+
 class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    static constexpr int kMarkColumn = 0;  // 候選: ☆, or ★ on the shortlist
+
+    explicit ResultsModel(const Shortlist *shortlist, QObject *parent = nullptr);
 
     // The names that a search found, in its order; the model's own order follows the header.
     void SetCandidates(std::shared_ptr<analysis::Candidates> candidates);
-    const analysis::Candidates *Results() const { return candidates_.get(); }
+    std::shared_ptr<analysis::Candidates> Results() const { return candidates_; }
 
     // A row's name, surname first.
     QString Name(int row) const;
     // Rows as norvessa-names writes them in TSV, or as CSV, with the header line, in UTF-8.
     QByteArray Text(const QList<int> &rows, char separator) const;
-    // Every row, in the order shown, written out as it is made; false when a write failed.
-    bool WriteAll(QIODevice &device, char separator) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    // A column below 0 is the search's own order.
+    // A column below 1 is the search's own order.
     void sort(int column, Qt::SortOrder order) override;
 
 private:
-    void AppendRow(std::string &text, int row, char separator) const;
-
+    const Shortlist *shortlist_;
     std::shared_ptr<analysis::Candidates> candidates_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
+
+// Every row of the results in their order, as norvessa-names writes them in
+// TSV or CSV, written out as it is made; rows written so far are told to
+// progress. False when a write failed or cancelled turned true.
+bool WriteRows(const analysis::Candidates &candidates, QIODevice &device, char separator,
+               const std::atomic<bool> &cancelled, const std::function<void(std::size_t rows)> &progress);

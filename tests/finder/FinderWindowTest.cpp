@@ -26,7 +26,8 @@
 #include "Luck.h"
 #include "Readings.h"
 #include "ResultsModel.h"
-#include "ResultsView.h"
+#include "Shortlist.h"
+#include "NamesView.h"
 #include "Rows.h"
 
 using analysis::StrokeStandard;
@@ -41,7 +42,7 @@ QString NameOf(const analysis::Candidate &candidate) {
 QStringList Shown(const QTableView *table, int limit = INT_MAX) {
     QStringList names;
     for (int row = 0; row < std::min(limit, table->model()->rowCount()); ++row)
-        names << table->model()->index(row, 0).data().toString();
+        names << table->model()->index(row, 1).data().toString();
     return names;
 }
 
@@ -94,13 +95,19 @@ private:
         const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
+    // Exports the results to that file and waits for the export to end: whether it saved them.
+    bool ExportAndWait(const QString &path) {
+        QSignalSpy finished(window.get(), &FinderWindow::ExportFinished);
+        return window->ExportTo(path) && (!finished.isEmpty() || finished.wait(120000)) && finished[0][0].toBool();
+    }
     // A row of the table, clicked with the mouse.
     QPoint RowCentre(int row) const {
-        return window->results->visualRect(window->results->model()->index(row, 0)).center();
+        return window->results->visualRect(window->results->model()->index(row, 1)).center();
     }
 
 private slots:
     void init() {
+        QDir(QFileInfo(Shortlist::DefaultPath()).path()).removeRecursively();
         window = std::make_unique<FinderWindow>();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -246,7 +253,7 @@ private slots:
         QCOMPARE(Shown(window->results), expected);
         QStringList shownCells;
         for (int row = 0; row < std::min<int>(3, static_cast<int>(expected.size())); ++row) {
-            for (int column = 4; column <= 10; ++column) shownCells << window->Model()->index(row, column).data().toString();
+            for (int column = 5; column <= 11; ++column) shownCells << window->Model()->index(row, column).data().toString();
         }
         QCOMPARE(shownCells, cells);
         QVERIFY2(window->status->text().contains(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(expected.size()))),
@@ -331,7 +338,7 @@ private slots:
         QVERIFY(expected.Size() > 0);
         for (int row = 0; row < window->Model()->rowCount(); ++row) {
             const analysis::Candidate candidate = expected.At(static_cast<std::size_t>(row));
-            QCOMPARE(window->Model()->index(row, 0).data().toString(), NameOf(candidate));
+            QCOMPARE(window->Model()->index(row, 1).data().toString(), NameOf(candidate));
             if (expected.Size() > 100) continue;
             // A small list, each row against the analysis of its name.
             std::array<int, 3> strokes{};
@@ -341,10 +348,10 @@ private slots:
                 ? analysis::AnalyseName(ToBig5(NameOf(candidate).mid(0, 1)), ToBig5(NameOf(candidate).mid(1, 1)),
                                         ToBig5(NameOf(candidate).mid(2, 1)))
                 : analysis::ComputeGrids(strokes[0], strokes[1], strokes[2]);
-            QCOMPARE(window->Model()->index(row, 1).data().toInt(), analysis.SurnameStrokes);
-            QCOMPARE(window->Model()->index(row, 3).data().toInt(), analysis.Given2Strokes);
+            QCOMPARE(window->Model()->index(row, 2).data().toInt(), analysis.SurnameStrokes);
+            QCOMPARE(window->Model()->index(row, 4).data().toInt(), analysis.Given2Strokes);
             const std::optional<analysis::Grade> grade = analysis::GradeOfNumber(analysis.Grids[2]);
-            QCOMPARE(window->Model()->index(row, 6).data().toString(),
+            QCOMPARE(window->Model()->index(row, 7).data().toString(),
                      QString::number(analysis.Grids[2]) + " " + FromBig5(analysis.Elements[2]) +
                          (grade ? " " + QString::fromUtf8(analysis::Utf8NameOf(*grade)) : QString()));
         }
@@ -360,19 +367,19 @@ private slots:
         TypeInto(window->first, "志");
         Click(window->secondCommon);
         WaitForResults();
-        QCOMPARE(window->Model()->headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(), "注音");
+        QCOMPARE(window->Model()->headerData(12, Qt::Horizontal, Qt::DisplayRole).toString(), "注音");
         const auto row = [&](const QString &name) {
             for (int r = 0; r < window->Model()->rowCount(); ++r) {
-                if (window->Model()->index(r, 0).data().toString() == name) return r;
+                if (window->Model()->index(r, 1).data().toString() == name) return r;
             }
             return -1;
         };
         const int hao = row("陳志豪");
         QVERIFY(hao >= 0);
-        QCOMPARE(window->Model()->index(hao, 11).data().toString(), "ㄔㄣˊ* ㄓˋ ㄏㄠˊ");
-        QCOMPARE(window->Model()->index(hao, 11).data(Qt::ToolTipRole).toString(), "多音字　陳：ㄓㄣˋ");
-        QCOMPARE(window->Model()->index(hao, 12).data().toString(), "2-4-2 平仄平");
-        QCOMPARE(window->Model()->index(hao, 13).data().toString(), "");
+        QCOMPARE(window->Model()->index(hao, 12).data().toString(), "ㄔㄣˊ* ㄓˋ ㄏㄠˊ");
+        QCOMPARE(window->Model()->index(hao, 12).data(Qt::ToolTipRole).toString(), "多音字　陳：ㄓㄣˋ");
+        QCOMPARE(window->Model()->index(hao, 13).data().toString(), "2-4-2 平仄平");
+        QCOMPARE(window->Model()->index(hao, 14).data().toString(), "");
         const int all = window->Model()->rowCount();
 
         Choose(window->tones, 2);  // 平仄相間
@@ -391,10 +398,10 @@ private slots:
         QVERIFY(expected.Size() > 0 && window->Model()->rowCount() < all);
         const analysis::Readings &readings = analysis::Readings::Shared();
         for (int r = 0; r < window->Model()->rowCount(); ++r) {
-            const QString name = window->Model()->index(r, 0).data().toString();
+            const QString name = window->Model()->index(r, 1).data().toString();
             QCOMPARE(name, NameOf(expected.At(static_cast<std::size_t>(r))));
-            QCOMPARE(window->Model()->index(r, 13).data().toString(), "");
-            const QString levels = window->Model()->index(r, 12).data().toString().section(' ', 1);
+            QCOMPARE(window->Model()->index(r, 14).data().toString(), "");
+            const QString levels = window->Model()->index(r, 13).data().toString().section(' ', 1);
             QVERIFY2(levels == "平仄平" || levels == "仄平仄", qPrintable(name));
             for (const char32_t relative : query.excludedSounds)
                 QVERIFY2(!readings.SoundAlike(name.toUcs4()[2], relative), qPrintable(name));
@@ -404,22 +411,22 @@ private slots:
         const auto secondTones = [&] {
             std::vector<int> tones;
             for (int r = 0; r < window->Model()->rowCount(); ++r)
-                tones.push_back(readings.Of(window->Model()->index(r, 0).data().toString().toUcs4()[2])->reading.tone);
+                tones.push_back(readings.Of(window->Model()->index(r, 1).data().toString().toUcs4()[2])->reading.tone);
             return tones;
         };
-        ClickHeader(12);
+        ClickHeader(13);
         const std::vector<int> tones = secondTones();  // after 志's 4, in order
         QVERIFY(std::is_sorted(tones.begin(), tones.end()));
         QVERIFY(tones.front() < tones.back());
-        ClickHeader(11);
+        ClickHeader(12);
         std::vector<std::pair<int, int>> keys;  // the second character's syllable and tone, row by row
         for (int r = 0; r < window->Model()->rowCount(); ++r) {
             const analysis::CharacterReading *second =
-                readings.Of(window->Model()->index(r, 0).data().toString().toUcs4()[2]);
+                readings.Of(window->Model()->index(r, 1).data().toString().toUcs4()[2]);
             keys.emplace_back(second->syllable, second->reading.tone);
         }
         QVERIFY(std::is_sorted(keys.begin(), keys.end()));
-        QVERIFY(window->Model()->index(0, 11).data().toString().section(' ', 2).startsWith("ㄅ"));
+        QVERIFY(window->Model()->index(0, 12).data().toString().section(' ', 2).startsWith("ㄅ"));
     }
 
     // 諧音 ranks the names that sound like no unfortunate word first; a second click, those that do.
@@ -429,12 +436,12 @@ private slots:
         TypeInto(window->second, "一");
         WaitForResults();
         const int rows = window->Model()->rowCount();
-        ClickHeader(13);
-        QCOMPARE(window->Model()->index(0, 13).data().toString(), "");
-        QVERIFY(!window->Model()->index(rows - 1, 13).data().toString().isEmpty());
-        ClickHeader(13);
-        QVERIFY(!window->Model()->index(0, 13).data().toString().isEmpty());
-        QCOMPARE(window->Model()->index(rows - 1, 13).data().toString(), "");
+        ClickHeader(14);
+        QCOMPARE(window->Model()->index(0, 14).data().toString(), "");
+        QVERIFY(!window->Model()->index(rows - 1, 14).data().toString().isEmpty());
+        ClickHeader(14);
+        QVERIFY(!window->Model()->index(0, 14).data().toString().isEmpty());
+        QCOMPARE(window->Model()->index(rows - 1, 14).data().toString(), "");
         QVERIFY(Shown(window->results).contains("范統一"));
     }
 
@@ -445,15 +452,15 @@ private slots:
         WaitForResults();
         const QStringList listed = Shown(window->results);
         QCOMPARE(listed.first(), "林大志");
-        ClickHeader(6);  // 人格
+        ClickHeader(7);  // 人格
         QStringList byPerson = Shown(window->results);
         QCOMPARE(byPerson.first(), "林大一");  // 3 + 1
         QCOMPARE(byPerson.last(), "林明豪");   // 8 + 14
-        ClickHeader(6);
+        ClickHeader(7);
         QStringList reversed = byPerson;
         std::reverse(reversed.begin(), reversed.end());
         QCOMPARE(Shown(window->results), reversed);
-        ClickHeader(0);  // 姓名, by character
+        ClickHeader(1);  // 姓名, by character
         QStringList byName = listed;
         std::sort(byName.begin(), byName.end(), [](const QString &x, const QString &y) { return x.toUcs4() < y.toUcs4(); });
         QCOMPARE(Shown(window->results), byName);
@@ -475,18 +482,18 @@ private slots:
         const auto value = [&](const QString &name, int column) {
             const analysis::NameAnalysis analysed = analysis::AnalyseName(ToBig5(name.mid(0, 1)), ToBig5(name.mid(1, 1)),
                                                                           ToBig5(name.mid(2, 1)));
-            if (column == 10) return -analysis::LuckyGridCount(analysed);
+            if (column == 11) return -analysis::LuckyGridCount(analysed);
             const analysis::SanCai sanCai = analysis::SanCaiOf(analysed);
             int rank = static_cast<int>(*sanCai.grade);
             for (const analysis::Element element : sanCai.elements) rank = rank * 5 + static_cast<int>(element);
             return rank;
         };
-        for (const int column : {10, 9}) {
+        for (const int column : {11, 10}) {
             QStringList best = listed;
             std::stable_sort(best.begin(), best.end(),
                              [&](const QString &x, const QString &y) { return value(x, column) < value(y, column); });
             QVERIFY(best != listed);
-            ClickHeader(0);  // from another column, so that the next click is a first one
+            ClickHeader(1);  // from another column, so that the next click is a first one
             ClickHeader(column);
             QCOMPARE(Shown(window->results), best);
             ClickHeader(column);
@@ -516,7 +523,7 @@ private slots:
         TypeInto(window->first, "小");
         TypeInto(window->second, "明文");
         WaitForResults();
-        ClickHeader(3);  // 名二, ascending: 文 (4) before 明 (8)
+        ClickHeader(4);  // 名二, ascending: 文 (4) before 明 (8)
         // 匯出… asks where, in a dialog for saving; cancelled, it writes nothing.
         QTemporaryDir folder;
         QString asked;
@@ -530,7 +537,7 @@ private slots:
 
         // The file chosen gets every row shown, in the order shown.
         const QString csv = folder.filePath("names.csv");
-        QVERIFY(window->ExportTo(csv));
+        QVERIFY(ExportAndWait(csv));
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QString::fromStdString(analysis::RowHeader(',')).toUtf8() +
@@ -546,7 +553,7 @@ private slots:
             if (auto *box = qobject_cast<QMessageBox *>(modal)) warning = box->text();
             return modal->close();
         });
-        QVERIFY(!window->ExportTo("/proc/norvessa-names.tsv"));
+        QVERIFY(!ExportAndWait("/proc/norvessa-names.tsv"));
         QVERIFY2(warning.startsWith("無法匯出到 /proc/norvessa-names.tsv："), qPrintable(warning));
         QVERIFY(!QFile::exists("/proc/norvessa-names.tsv"));
     }
@@ -622,6 +629,7 @@ private slots:
 };
 
 int main(int argc, char **argv) {
+    QStandardPaths::setTestModeEnabled(true);  // the shortlist under ~/.qttest, never the user's own
     Application application(argc, argv, kFinder);
     FinderWindowTest test;
     return QTest::qExec(&test, argc, argv);

@@ -16,7 +16,7 @@
 #include "Application.h"
 #include "Controls.h"
 #include "FinderWindow.h"
-#include "ResultsView.h"
+#include "NamesView.h"
 #include "Unit1.h"
 
 namespace {

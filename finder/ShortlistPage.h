@@ -1,0 +1,29 @@
+#pragma once
+// The shortlist as printed for the family, on the printer or in a PDF alike:
+// a title with the surname and the stroke standard, the date, then one row a
+// name in a large 楷書 face with its counts, grids and elements, 三才 and
+// readings and its note; a footer says how the counts were made. One A4 page,
+// more only where the names do not fit.
+
+#include <QDate>
+#include <QList>
+
+#include "Shortlist.h"
+
+class QPagedPaintDevice;
+
+class ShortlistPage {
+public:
+    ShortlistPage(QList<ShortlistEntry> entries, QDate date) : entries_(std::move(entries)), date_(date) {}
+
+    // Draws the list on the device's pages; the number of pages.
+    int Print(QPagedPaintDevice &device) const;
+    // Saves it as a PDF, fonts embedded; false with why where it cannot.
+    bool SavePdf(const QString &path, QString *why) const;
+
+    QString Title() const;
+
+private:
+    QList<ShortlistEntry> entries_;
+    QDate date_;
+};
