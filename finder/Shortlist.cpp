@@ -65,7 +65,9 @@ QByteArray Shortlist::Encode(const QList<ShortlistEntry> &entries) {
     return QJsonDocument(QJsonObject{{"format", kFormat}, {"version", kVersion}, {"names", names}}).toJson();
 }
 
-std::optional<QList<ShortlistEntry>> Shortlist::Decode(const QByteArray &text, QString *why) {
+std::optional<QList<ShortlistEntry>> Shortlist::Decode(const QByteArray &text, QString *whyNot) {
+    QString ignored;
+    QString *why = whyNot ? whyNot : &ignored;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -111,27 +113,33 @@ int Shortlist::IndexOf(const QString &name, analysis::StrokeStandard standard) c
 
 void Shortlist::Load() {
     saved_.clear();
-    unsaved_ = false;
+    pending_.clear();
     Reread();
     Watch();
 }
 
 void Shortlist::Reread() {
-    if (unsaved_) return;  // the list is what stands; the next change writes it
+    ReadFile();
+    QList<ShortlistEntry> entries = file_;
+    for (const auto &change : pending_) change(entries);
+    if (entries != entries_) Show(entries);
+}
+
+void Shortlist::ReadFile() {
     QString why;
     const std::optional<QByteArray> text = ReadAll(path_, &why);
     if (!text) {
-        if (!saved_.isEmpty()) Show({});  // removed by hand
+        if (!saved_.isEmpty()) file_.clear();  // removed by hand
         saved_.clear();
         return;
     }
     if (*text == saved_) return;
     if (const auto entries = why.isEmpty() ? Decode(*text, &why) : std::nullopt) {
         saved_ = *text;
-        Show(*entries);
+        file_ = *entries;
         return;
     }
-    // Kept aside, never overwritten; what the list holds now stays.
+    // Kept aside, never overwritten; the list shown stands in its place.
     const QFileInfo file(path_);
     const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmmss");
     QString aside;
@@ -145,6 +153,9 @@ void Shortlist::Reread() {
         blocked_ = true;  // where it cannot be moved, it is never written over
     }
     saved_.clear();
+    file_ = entries_;
+    pending_.clear();
+    if (!file_.isEmpty()) pending_.push_back([](QList<ShortlistEntry> &) {});  // to be written at the next change
     emit SetAside(path_, aside, why);
 }
 
@@ -154,25 +165,31 @@ void Shortlist::Watch() {
 }
 
 bool Shortlist::Change(const std::function<void(QList<ShortlistEntry> &)> &change) {
-    QString why;
+    // Kept until written: a change that cannot be saved now is made again, on
+    // the file as it is then, at the next change that can.
+    pending_.push_back(change);
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QLockFile lock(path_ + ".lock");
     const bool locked = lock.tryLock(5000);
+    if (locked) ReadFile();  // another window's changes first
+    QList<ShortlistEntry> entries = file_;
+    for (const auto &pending : pending_) pending(entries);
+    if (entries != entries_) Show(entries);
+    QString why;
     if (!locked) why = "另一個 Norvessa 選名視窗正在寫入它";
-    if (locked && !unsaved_) Reread();  // another window's changes first
-    QList<ShortlistEntry> changed = entries_;
-    change(changed);
-    if (changed == entries_ && !unsaved_) return true;
-    Show(changed);
-    if (locked && blocked_) why = "它無法讀取，也無法移到一旁，不寫入以免覆蓋";
-    const QByteArray text = Encode(changed);
+    if (blocked_) why = "它無法讀取，也無法移到一旁，不寫入以免覆蓋";
+    if (why.isEmpty() && entries == file_ && !saved_.isEmpty()) {
+        pending_.clear();
+        return true;
+    }
+    const QByteArray text = Encode(entries);
     if (why.isEmpty() && WriteWhole(path_, text, &why)) {
         saved_ = text;
-        unsaved_ = false;
+        file_ = entries;
+        pending_.clear();
         Watch();
         return true;
     }
-    unsaved_ = true;  // kept here, and written whole at the next change that can
     emit SaveFailed(why);
     return false;
 }
@@ -185,11 +202,12 @@ void Shortlist::Show(const QList<ShortlistEntry> &entries) {
 }
 
 bool Shortlist::Toggle(const QString &name, analysis::StrokeStandard standard) {
-    return Change([&](QList<ShortlistEntry> &entries) {
-        if (const int row = Find(entries, {name, standard}); row >= 0)
-            entries.removeAt(row);
-        else
-            entries.append({name, standard, {}});
+    // Marked or unmarked as the user sees it, whatever another window did meanwhile.
+    const bool mark = IndexOf(name, standard) < 0;
+    return Change([mark, key = Key{name, standard}](QList<ShortlistEntry> &entries) {
+        const int row = Find(entries, key);
+        if (mark && row < 0) entries.append({key.name, key.standard, {}});
+        if (!mark && row >= 0) entries.removeAt(row);
     });
 }
 
@@ -211,7 +229,7 @@ bool Shortlist::Move(int row, int to) {
 
 bool Shortlist::SetNote(int row, const QString &note) {
     if (row < 0 || row >= entries_.size()) return false;
-    return Change([key = KeyOf(row), &note](QList<ShortlistEntry> &entries) {
+    return Change([key = KeyOf(row), note](QList<ShortlistEntry> &entries) {
         if (const int at = Find(entries, key); at >= 0) entries[at].note = note;
     });
 }
@@ -222,20 +240,17 @@ std::optional<int> Shortlist::Import(const QString &path, QString *why) {
     if (!why->isEmpty()) return std::nullopt;
     const std::optional<QList<ShortlistEntry>> imported = Decode(*text, why);
     if (!imported) return std::nullopt;
-    int added = 0;
-    const bool saved = Change([&](QList<ShortlistEntry> &entries) {
-        added = 0;
-        for (const ShortlistEntry &entry : *imported) {
-            if (const int at = Find(entries, {entry.name, entry.standard}); at < 0) {
+    const qsizetype before = entries_.size();
+    const bool saved = Change([imported = *imported](QList<ShortlistEntry> &entries) {
+        for (const ShortlistEntry &entry : imported) {
+            if (const int at = Find(entries, {entry.name, entry.standard}); at < 0)
                 entries.append(entry);
-                ++added;
-            } else if (entries[at].note.isEmpty()) {
+            else if (entries[at].note.isEmpty())
                 entries[at].note = entry.note;  // a note from the other computer, where this one has none
-            }
         }
     });
     if (!saved) return std::nullopt;
-    return added;
+    return static_cast<int>(entries_.size() - before);
 }
 
 bool Shortlist::Export(const QString &path, QString *why) const { return WriteWhole(path, Encode(entries_), why); }
@@ -243,7 +258,7 @@ bool Shortlist::Export(const QString &path, QString *why) const { return WriteWh
 int Shortlist::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : static_cast<int>(entries_.size()); }
 
 int Shortlist::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : NameColumnOf(name_columns::kCount);
+    return parent.isValid() ? 0 : name_columns::kCount + kStandardColumn;
 }
 
 QVariant Shortlist::data(const QModelIndex &index, int role) const {

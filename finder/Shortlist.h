@@ -97,15 +97,17 @@ private:
     Key KeyOf(int row) const { return {entries_[row].name, entries_[row].standard}; }
     // Brings the list up to the file, where the file changed since it was last read or written.
     void Reread();
+    void ReadFile();
     // Applies a change to the list as the file holds it, and saves it.
     bool Change(const std::function<void(QList<ShortlistEntry> &)> &change);
     void Show(const QList<ShortlistEntry> &entries);
     void Watch();
 
     QString path_;
-    QList<ShortlistEntry> entries_;
-    QByteArray saved_;      // the file's text as last read or written here
-    bool unsaved_ = false;  // the list holds a change the file has not
-    bool blocked_ = false;  // the file could be neither read nor moved aside
+    QList<ShortlistEntry> entries_;  // as shown: the file's, with the changes not yet in it
+    QList<ShortlistEntry> file_;     // as the file held them when last read or written here
+    QByteArray saved_;               // its text then
+    std::vector<std::function<void(QList<ShortlistEntry> &)>> pending_;  // changes not yet in the file
+    bool blocked_ = false;           // the file could be neither read nor moved aside
     QFileSystemWatcher watcher_;
 };

@@ -10,11 +10,12 @@
 
 #include "Controls.h"
 #include "NameColumns.h"
+#include "Readings.h"
 
 namespace {
 
 // The page is laid out in points, whatever the device's resolution.
-constexpr qreal kTitleSize = 22, kNameSize = 30, kTextSize = 9.5, kFooterSize = 8;
+constexpr qreal kTitleSize = 22, kNameSize = 30, kTextSize = 10, kNoteSize = 12, kFooterSize = 8;
 constexpr qreal kNameWidth = 120, kRowGap = 8;
 
 QFont Sized(QFont font, qreal points) {
@@ -32,18 +33,20 @@ QString Distinct(const QList<ShortlistEntry> &entries, Of of) {
     return values.join("、");
 }
 
-// The lines beside a name: counts and grids; 三才, 吉數 and readings; the note.
+// The lines beside a name: its grids; its counts, 三才 and 吉數; how it sounds.
 QString DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
     using namespace name_columns;
     const analysis::Candidate candidate = CandidateOf(entry.name, entry.standard);
     const auto cell = [&](int column) { return Data(candidate, column, Qt::DisplayRole).toString(); };
     QStringList grids;
-    for (int column = kFirstGrid; column < kSanCai; ++column) grids << HeaderData(column, Qt::DisplayRole).toString() + ' ' + cell(column);
-    QString details = QString("筆畫 %1・%2・%3　").arg(cell(1), cell(2), cell(3)) + grids.join("　");
+    for (int column = kFirstGrid; column < kSanCai; ++column)
+        grids << HeaderData(column, Qt::DisplayRole).toString() + ' ' + cell(column);
+    QString details = grids.join("　") + QString("\n筆畫 %1・%2・%3").arg(cell(1), cell(2), cell(3));
     if (sayStandard) details += "（" + Shortlist::StandardText(entry.standard) + "）";
-    details += QString("\n三才 %1　吉數 %2　注音 %3　聲調 %4").arg(cell(kSanCai), cell(kLuckyGrids), cell(kReadings), cell(kTones));
+    details += QString("　三才 %1　吉數 %2").arg(cell(kSanCai), cell(kLuckyGrids));
+    const std::u32string_view spoken(candidate.characters.data(), candidate.characters.size());
+    details += QString("\n注音 %1　聲調 %2").arg(QString::fromStdString(analysis::ReadingsText(spoken)), cell(kTones));
     if (const QString pun = cell(kPun); !pun.isEmpty()) details += "　諧音 " + pun;
-    if (!entry.note.isEmpty()) details += "\n附註：" + entry.note;
     return details;
 }
 
@@ -68,9 +71,17 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
     const qreal detailsWidth = area.width() - kNameWidth * 4;
     QList<qreal> heights;
     painter.setFont(Sized(ming, kTextSize));
+    const auto noteHeight = [&](const ShortlistEntry &entry) {
+        if (entry.note.isEmpty()) return qreal(0);
+        painter.setFont(Sized(kai, kNoteSize));
+        return painter.boundingRect(QRectF(0, 0, detailsWidth, 1e6), Qt::TextWordWrap, entry.note).height();
+    };
+    QList<qreal> detailHeights;
     for (const ShortlistEntry &entry : entries_) {
-        const QRectF details = painter.boundingRect(QRectF(0, 0, detailsWidth, 1e6), Qt::TextWordWrap, DetailsOf(entry, mixed));
-        heights << std::max(details.height(), QFontMetricsF(Sized(kai, kNameSize)).height()) + kRowGap * 4;
+        painter.setFont(Sized(ming, kTextSize));
+        detailHeights << painter.boundingRect(QRectF(0, 0, detailsWidth, 1e6), Qt::TextWordWrap, DetailsOf(entry, mixed)).height();
+        heights << std::max(detailHeights.back() + noteHeight(entry), QFontMetricsF(Sized(kai, kNameSize)).height()) +
+                       kRowGap * 4;
     }
     const qreal headHeight = (kTitleSize * 1.6 + kTextSize * 2.4) * 4, footHeight = kFooterSize * 2.5 * 4;
     QList<int> pageStarts = {0};
@@ -104,8 +115,12 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
             painter.setFont(Sized(kai, kNameSize));
             painter.drawText(QRectF(0, y, kNameWidth * 4, heights[row]), Qt::AlignLeft | Qt::AlignTop, entry.name);
             painter.setFont(Sized(ming, kTextSize));
-            painter.drawText(QRectF(kNameWidth * 4, y + kRowGap * 2, detailsWidth, heights[row]), Qt::TextWordWrap,
+            painter.drawText(QRectF(kNameWidth * 4, y + kRowGap, detailsWidth, heights[row]), Qt::TextWordWrap,
                              DetailsOf(entry, mixed));
+            // The family's note, in the name's own face.
+            painter.setFont(Sized(kai, kNoteSize));
+            painter.drawText(QRectF(kNameWidth * 4, y + kRowGap + detailHeights[row], detailsWidth, heights[row]),
+                             Qt::TextWordWrap, entry.note);
             y += heights[row];
             painter.setPen(Qt::gray);
             painter.drawLine(QPointF(0, y - kRowGap * 2), QPointF(area.width(), y - kRowGap * 2));

@@ -1,0 +1,266 @@
+// The shortlist as a model with its file, and its printed page, without a window.
+
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Shortlist.h"
+#include "ShortlistPage.h"
+
+using analysis::StrokeStandard;
+
+namespace {
+
+QByteArray Contents(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+void Write(const QString &path, const QByteArray &text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+QStringList Names(const Shortlist &list) {
+    QStringList names;
+    for (const ShortlistEntry &entry : list.Entries()) names << entry.name;
+    return names;
+}
+
+// A program of poppler-utils on a PDF: what it prints.
+QString Poppler(const QString &program, const QStringList &arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return "(" + program + " failed)";
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+const QList<ShortlistEntry> kFive = {
+    {"陳志豪", StrokeStandard::Big5, "奶奶喜歡"},
+    {"陳志明", StrokeStandard::Big5, ""},
+    {"陳志宏", StrokeStandard::Big5, "爸爸選的"},
+    {"陳志遠", StrokeStandard::KangXi, "外公：字義好"},
+    {"陳志文", StrokeStandard::Big5, "好寫"},
+};
+
+}  // namespace
+
+class ShortlistTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+    QString Path() const { return folder.filePath("data/shortlist.json"); }
+
+private slots:
+    void init() { QDir(folder.filePath("data")).removeRecursively(); }
+
+    // Every change is in the file at once, whole, in its documented form.
+    void savesEveryChangeWithItsExactBytes() {
+        Shortlist list(Path());
+        list.Load();
+        QVERIFY(!QFile::exists(Path()));  // nothing written before a change
+        QVERIFY(list.Toggle("陳志豪", StrokeStandard::Big5));
+        QCOMPARE(Contents(Path()), QByteArray(R"({
+    "format": "norvessa-shortlist",
+    "names": [
+        {
+            "name": "陳志豪",
+            "note": "",
+            "standard": "big5"
+        }
+    ],
+    "version": 1
+}
+)"));
+        QVERIFY(list.Toggle("陳志遠", StrokeStandard::KangXi));
+        QVERIFY(list.setData(list.index(1, Shortlist::kNoteColumn), "  外公：字義好 ", Qt::EditRole));
+        QVERIFY(list.Toggle("陳志明", StrokeStandard::Big5));
+        QVERIFY(list.Move(2, 0));
+        QCOMPARE(Contents(Path()), QByteArray(R"({
+    "format": "norvessa-shortlist",
+    "names": [
+        {
+            "name": "陳志明",
+            "note": "",
+            "standard": "big5"
+        },
+        {
+            "name": "陳志豪",
+            "note": "",
+            "standard": "big5"
+        },
+        {
+            "name": "陳志遠",
+            "note": "外公：字義好",
+            "standard": "kangxi"
+        }
+    ],
+    "version": 1
+}
+)"));
+        QVERIFY(list.Remove(1));
+        QVERIFY(list.Toggle("陳志明", StrokeStandard::Big5));  // marked again: unmarked
+        QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr).value(),
+                 (QList<ShortlistEntry>{{"陳志遠", StrokeStandard::KangXi, "外公：字義好"}}));
+        // The same name in the other standard is another entry, which says its standard.
+        QVERIFY(list.Toggle("陳志遠", StrokeStandard::Big5));
+        QCOMPARE(list.index(1, Shortlist::kStandardColumn).data().toString(), "Big5 筆畫");
+        QCOMPARE(list.index(0, Shortlist::kStandardColumn).data().toString(), "康熙筆畫");
+        QCOMPARE(list.headerData(Shortlist::kStandardColumn + 1, Qt::Horizontal, Qt::DisplayRole).toString(), "姓");
+        QCOMPARE(list.index(0, Shortlist::kStandardColumn + 1).data().toInt(), 16);  // 陳 in 康熙
+        QCOMPARE(list.index(1, Shortlist::kStandardColumn + 1).data().toInt(), 11);
+        QCOMPARE(QDir(folder.filePath("data")).entryList(QDir::Files), QStringList{"shortlist.json"});
+    }
+
+    void readsBackASavedList() {
+        {
+            Shortlist list(Path());
+            list.Load();
+            for (const ShortlistEntry &entry : kFive) QVERIFY(list.Toggle(entry.name, entry.standard));
+            for (int row = 0; row < kFive.size(); ++row) QVERIFY(list.SetNote(row, kFive[row].note));
+        }
+        Shortlist again(Path());
+        QSignalSpy setAside(&again, &Shortlist::SetAside);
+        again.Load();
+        QCOMPARE(again.Entries(), kFive);
+        QCOMPARE(again.index(0, Shortlist::kNoteColumn).data().toString(), "奶奶喜歡");
+        QVERIFY(setAside.isEmpty());
+    }
+
+    // A file it cannot read is moved aside, dated, byte for byte, and never written over.
+    void keepsAnUnreadableFileAside_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("why");
+        const QByteArray good = Shortlist::Encode(kFive);
+        QTest::newRow("cut short") << good.left(good.size() / 2) << "不是完整的 JSON";
+        QTest::newRow("newer") << QByteArray(good).replace("\"version\": 1", "\"version\": 2") << "第 2 版的候選名單";
+        QTest::newRow("not ours") << QByteArray(R"({"names": [], "version": 1})") << "不是 Norvessa 的候選名單";
+        QTest::newRow("a name of two") << QByteArray(good).replace("陳志豪", "陳志") << "第 1 個名字有誤";
+        QTest::newRow("no standard") << QByteArray(good).replace("\"kangxi\"", "\"pinyin\"") << "第 4 個名字有誤";
+        QTest::newRow("not text") << QByteArray("\x89PNG\r\n\x1a\n", 8) << "不是完整的 JSON";
+    }
+    void keepsAnUnreadableFileAside() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, why);
+        QDir().mkpath(folder.filePath("data"));
+        Write(Path(), text);
+        Shortlist list(Path());
+        QSignalSpy setAside(&list, &Shortlist::SetAside);
+        list.Load();
+        QCOMPARE(setAside.size(), 1);
+        const QString aside = setAside[0][1].toString();
+        QVERIFY2(setAside[0][2].toString().startsWith(why), qPrintable(setAside[0][2].toString()));
+        QVERIFY2(QFileInfo(aside).fileName().startsWith("shortlist-unreadable-" + QDate::currentDate().toString("yyyy-MM-dd")),
+                 qPrintable(aside));
+        QCOMPARE(Contents(aside), text);
+        QVERIFY(list.Entries().isEmpty());
+        // The new list is saved in its place; the old one stays as it was.
+        QVERIFY(list.Toggle("林怡君", StrokeStandard::Big5));
+        QCOMPARE(Names(list), QStringList{"林怡君"});
+        QCOMPARE(Contents(aside), text);
+        QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr)->size(), 1);
+    }
+
+    // Two windows on one file: each change starts from the file, under its lock.
+    void twoListsOnOneFileLoseNothing() {
+        Shortlist first(Path()), second(Path());
+        first.Load();
+        second.Load();
+        QVERIFY(first.Toggle("陳志豪", StrokeStandard::Big5));
+        QVERIFY(second.Toggle("陳志明", StrokeStandard::Big5));  // without having seen the other's name
+        QVERIFY(first.SetNote(0, "奶奶喜歡"));
+        QCOMPARE(Names(first), (QStringList{"陳志豪", "陳志明"}));
+        QCOMPARE(first.Entries()[0].note, "奶奶喜歡");
+        QVERIFY(second.Remove(1));  // 陳志明, the other's name staying
+        // While another holds the lock, a change waits for it, then is kept here and
+        // told; the next change that can writes it with the rest.
+        {
+            QLockFile held(Path() + ".lock");
+            QVERIFY(held.lock());
+            QSignalSpy failed(&first, &Shortlist::SaveFailed);
+            QVERIFY(!first.Toggle("陳志宏", StrokeStandard::Big5));
+            QCOMPARE(failed.size(), 1);
+            QCOMPARE(Names(first), (QStringList{"陳志豪", "陳志明", "陳志宏"}));  // not yet read again
+        }
+        QVERIFY(first.Toggle("陳志文", StrokeStandard::Big5));
+        QCOMPARE(Names(first), (QStringList{"陳志豪", "陳志宏", "陳志文"}));
+        QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr).value(), first.Entries());
+        Shortlist third(Path());
+        third.Load();
+        QCOMPARE(third.Entries(), first.Entries());
+        // The other sees it when the file changes.
+        QTRY_COMPARE(second.Entries(), first.Entries());
+    }
+
+    // 匯出 writes the same file; 匯入 adds the names not yet listed, after the others.
+    void importsWhatItExports() {
+        const QString exported = folder.filePath("from another computer.json");
+        {
+            Shortlist list(folder.filePath("other/shortlist.json"));
+            list.Load();
+            for (const ShortlistEntry &entry : kFive) QVERIFY(list.Toggle(entry.name, entry.standard));
+            for (int row = 0; row < kFive.size(); ++row) QVERIFY(list.SetNote(row, kFive[row].note));
+            QString why;
+            QVERIFY(list.Export(exported, &why));
+            QCOMPARE(Contents(exported), Contents(folder.filePath("other/shortlist.json")));
+        }
+        Shortlist list(Path());
+        list.Load();
+        QVERIFY(list.Toggle("林怡君", StrokeStandard::Big5));
+        QVERIFY(list.Toggle("陳志豪", StrokeStandard::Big5));
+        QString why;
+        QCOMPARE(list.Import(exported, &why), std::optional<int>(4));
+        QCOMPARE(Names(list), (QStringList{"林怡君", "陳志豪", "陳志明", "陳志宏", "陳志遠", "陳志文"}));
+        QCOMPARE(list.Entries()[1].note, "奶奶喜歡");  // its note came with it
+        QCOMPARE(list.Import(exported, &why), std::optional<int>(0));
+        Write(folder.filePath("broken.json"), "{");
+        QCOMPARE(list.Import(folder.filePath("broken.json"), &why), std::nullopt);
+        QVERIFY(why.startsWith("不是完整的 JSON"));
+        QCOMPARE(list.Entries().size(), 6);
+    }
+
+    // The page for the family: one A4 page for five names, each name and note
+    // searchable in the PDF, its fonts embedded; more pages only for more names.
+    void printsOneSearchablePage() {
+        const QString pdf = qEnvironmentVariable("NORVESSA_KEEP_PDF", folder.filePath("候選名字.pdf"));
+        QString why;
+        const ShortlistPage page(kFive, QDate(2026, 12, 17));
+        QCOMPARE(page.Title(), "陳姓候選名字");
+        QVERIFY2(page.SavePdf(pdf, &why), qPrintable(why));
+        const QString info = Poppler("pdfinfo", {pdf});
+        QVERIFY2(info.contains(QRegularExpression("Pages: +1\n")), qPrintable(info));
+        QVERIFY2(info.contains("595 x 842 pts (A4)"), qPrintable(info));
+        const QString text = Poppler("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        for (const ShortlistEntry &entry : kFive) {
+            QVERIFY2(text.contains(entry.name), qPrintable(entry.name));
+            if (!entry.note.isEmpty()) QVERIFY2(text.contains(entry.note), qPrintable(entry.note));
+        }
+        for (const char *expected : {"陳姓候選名字", "2026 年 12 月 17 日", "共 5 個名字", "Big5 筆畫、康熙筆畫",
+                                     "天格 12 木 凶", "ㄔㄣˊ ㄓˋ ㄏㄠˊ", "第 1 頁，共 1 頁"})
+            QVERIFY2(text.contains(expected), expected);
+        const QString fonts = Poppler("pdffonts", {pdf});
+        QVERIFY2(fonts.contains("UKai"), qPrintable(fonts));  // 楷書
+        for (const QString &line : fonts.split('\n').mid(2, -1)) {
+            if (!line.isEmpty()) QVERIFY2(line.contains(QRegularExpression(" yes +(yes|no) +yes ")), qPrintable(line));
+        }
+
+        QList<ShortlistEntry> many;
+        for (const QChar given : QString("一二三四五六七八九十上下大小山川工己干弓才中丹之井仁元公"))
+            many << ShortlistEntry{QString("林美") + given, StrokeStandard::Big5, "第 " + QString(given) + " 個"};
+        QVERIFY(ShortlistPage(many, QDate(2026, 12, 17)).SavePdf(pdf, &why));
+        const QString pages = Poppler("pdfinfo", {pdf});
+        const int count = QRegularExpression("Pages: +(\\d+)").match(pages).captured(1).toInt();
+        QVERIFY2(count >= 2 && count <= 3, qPrintable(pages));
+        const QString all = Poppler("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        for (const ShortlistEntry &entry : many) QVERIFY2(all.contains(entry.name), qPrintable(entry.name));
+        QVERIFY(all.contains(QString("第 %1 頁，共 %1 頁").arg(count)));
+    }
+};
+
+QTEST_MAIN(ShortlistTest)
+#include "ShortlistTest.moc"
