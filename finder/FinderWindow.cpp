@@ -344,6 +344,16 @@ QWidget *FinderWindow::CreateShortlistPage() {
         const ShortlistEntry &entry = shortlist_->Entries()[row];
         emit OpenRequested(entry.name, entry.standard);
     });
+    // The list read or changed anew, the current name stays current.
+    auto kept = std::make_shared<std::pair<ShortlistEntry, int>>();
+    connect(shortlist_, &QAbstractItemModel::modelAboutToBeReset, this, [this, kept] {
+        const QModelIndex current = shortlistView->currentIndex();
+        *kept = {current.isValid() ? shortlist_->Entries()[current.row()] : ShortlistEntry{}, std::max(0, current.column())};
+    });
+    connect(shortlist_, &QAbstractItemModel::modelReset, this, [this, kept] {
+        if (const int row = shortlist_->IndexOf(kept->first.name, kept->first.standard); row >= 0)
+            shortlistView->setCurrentIndex(shortlist_->index(row, kept->second));
+    });
     connect(shortlistView, &NamesView::MoveRequested, this, &FinderWindow::MoveEntry);
     connect(shortlistView, &NamesView::RemoveRequested, this, &FinderWindow::RemoveEntry);
 
@@ -553,7 +563,8 @@ void FinderWindow::ToggleMark(int row) {
 }
 
 void FinderWindow::MoveEntry(int row, int to) {
-    if (shortlist_->Move(row, to)) shortlistView->setCurrentIndex(shortlist_->index(to, shortlistView->currentIndex().column()));
+    const int column = std::max(0, shortlistView->currentIndex().column());
+    if (shortlist_->Move(row, to)) shortlistView->setCurrentIndex(shortlist_->index(to, column));
 }
 
 void FinderWindow::RemoveEntry(int row) {

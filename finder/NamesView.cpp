@@ -28,12 +28,13 @@ void NamesView::keyPressEvent(QKeyEvent *event) {
 
 void NamesView::mouseDoubleClickEvent(QMouseEvent *event) {
     const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !index.isValid()) return QTableView::mouseDoubleClickEvent(event);
     // A note is edited where it is double-clicked; any other cell opens the name.
-    if (event->button() == Qt::LeftButton && index.isValid() && !(index.flags() & Qt::ItemIsEditable)) {
+    setCurrentIndex(index);
+    if (index.flags() & Qt::ItemIsEditable)
+        edit(index);
+    else
         emit OpenRequested(index.row());
-        return;
-    }
-    QTableView::mouseDoubleClickEvent(event);
 }
 
 void NamesView::dropEvent(QDropEvent *event) {

@@ -195,9 +195,22 @@ bool Shortlist::Change(const std::function<void(QList<ShortlistEntry> &)> &chang
 }
 
 void Shortlist::Show(const QList<ShortlistEntry> &entries) {
-    beginResetModel();
-    entries_ = entries;
-    endResetModel();
+    const auto sameNames = [&] {
+        if (entries.size() != entries_.size()) return false;
+        for (qsizetype row = 0; row < entries.size(); ++row) {
+            if (entries[row].name != entries_[row].name || entries[row].standard != entries_[row].standard) return false;
+        }
+        return true;
+    };
+    // Only a note changed: the rows stay, and a view keeps its place among them.
+    if (sameNames()) {
+        entries_ = entries;
+        if (!entries_.isEmpty()) emit dataChanged(index(0, kNoteColumn), index(rowCount() - 1, kNoteColumn));
+    } else {
+        beginResetModel();
+        entries_ = entries;
+        endResetModel();
+    }
     emit Changed();
 }
 

@@ -9,6 +9,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
@@ -41,8 +45,20 @@ QString NameOf(const analysis::Candidate &candidate) {
 // The rows' names as the table shows them, top to bottom.
 QStringList Shown(const QTableView *table, int limit = INT_MAX) {
     QStringList names;
+    const int nameColumn = qobject_cast<const Shortlist *>(table->model()) ? Shortlist::kNameColumn : 1;
     for (int row = 0; row < std::min(limit, table->model()->rowCount()); ++row)
-        names << table->model()->index(row, 1).data().toString();
+        names << table->model()->index(row, nameColumn).data().toString();
+    return names;
+}
+
+QByteArray Contents(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+QStringList Listed(const FinderWindow &window) {
+    QStringList names;
+    for (const ShortlistEntry &entry : window.List()->Entries()) names << entry.name;
     return names;
 }
 
@@ -100,6 +116,25 @@ private:
         QSignalSpy finished(window.get(), &FinderWindow::ExportFinished);
         return window->ExportTo(path) && (!finished.isEmpty() || finished.wait(120000)) && finished[0][0].toBool();
     }
+    // A row's star, clicked with the mouse.
+    void ClickStar(FinderWindow &finder, int row) {
+        const QRect star = finder.results->visualRect(finder.Model()->index(row, ResultsModel::kMarkColumn));
+        QTest::mouseClick(finder.results->viewport(), Qt::LeftButton, {}, star.center());
+    }
+    void ShowShortlist() {
+        QTest::mouseClick(window->tabs->tabBar(), Qt::LeftButton, {}, window->tabs->tabBar()->tabRect(1).center());
+        QCOMPARE(window->tabs->currentIndex(), 1);
+    }
+    // Types a note into the editor just opened; Return commits it, once the view has its turn.
+    void TypeNote(const QString &note) {
+        QVERIFY(QTest::qWaitFor([] { return qobject_cast<QLineEdit *>(Focus()); }));
+        Type(note);
+        Press(Qt::Key_Return);
+        QTRY_VERIFY(!qobject_cast<QLineEdit *>(Focus()));
+    }
+    QPoint ShortlistCell(int row, int column) const {
+        return window->shortlistView->visualRect(window->List()->index(row, column)).center();
+    }
     // A row of the table, clicked with the mouse.
     QPoint RowCentre(int row) const {
         return window->results->visualRect(window->results->model()->index(row, 1)).center();
@@ -126,7 +161,8 @@ private slots:
         for (const char *name : {"姓氏", "名字第一字", "名字第二字", "名字第一字常用字", "名字第二字常用字", "排除",
                                  "名字第一字筆畫", "名字第二字筆畫", "天格", "地格", "人格", "總格", "外格",
                                  "天格吉數", "地格吉數", "人格吉數", "總格吉數", "外格吉數", "三才", "筆畫標準", "結果",
-                                 "排除讀音", "聲調", "排除不雅諧音"}) {
+                                 "排除讀音", "聲調", "排除不雅諧音", "候選名單", "上移", "下移", "移除", "匯入候選名單",
+                                 "匯出候選名單", "列印…", "另存 PDF…", "匯出…"}) {
             QVERIFY2(names.contains(name), name);
         }
         QCOMPARE(window->standard->itemText(0), "Big5 筆畫");
@@ -603,6 +639,238 @@ private slots:
         };
         QCOMPARE(opened(1), "--strokes=kangxi\n--\n陳大文\n");
         QCOMPARE(opened(0), "--\n陳大文\n");
+    }
+
+    // ☆ turns ★ by a click on the star, Space or Ctrl+D, and back; a mark
+    // follows its name through a sort and a new search, in its standard.
+    void marksNamesByClickSpaceAndCtrlD() {
+        TypeInto(window->surname, "陳");
+        TypeInto(window->first, "志");
+        TypeInto(window->second, "豪明宏");
+        WaitForResults();
+        const auto stars = [&] {
+            QString shown;
+            for (int row = 0; row < window->Model()->rowCount(); ++row)
+                shown += window->Model()->index(row, 0).data().toString();
+            return shown;
+        };
+        QCOMPARE(window->Model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "候選");
+        QCOMPARE(stars(), "☆☆☆");
+        ClickStar(*window, 0);
+        QCOMPARE(stars(), "★☆☆");
+        Press(Qt::Key_Down);
+        Press(Qt::Key_Space);
+        Press(Qt::Key_Down);
+        Press(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(stars(), "★★★");
+        Press(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(stars(), "★★☆");
+        QCOMPARE(Listed(*window), (QStringList{"陳志豪", "陳志明"}));
+        QCOMPARE(window->tabs->tabText(1), "候選名單（2）");
+        QCOMPARE(window->Model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), "已列入候選");
+        QCOMPARE(window->Model()->index(2, 0).data(Qt::AccessibleTextRole).toString(), "未列入候選");
+
+        ClickHeader(4);  // 名二: 宏 7, 明 8, 豪 14
+        QCOMPARE(Shown(window->results), (QStringList{"陳志宏", "陳志明", "陳志豪"}));
+        QCOMPARE(stars(), "☆★★");
+        TypeInto(window->second, "豪宏");
+        WaitForResults();
+        QCOMPARE(Shown(window->results), (QStringList{"陳志宏", "陳志豪"}));
+        QCOMPARE(stars(), "☆★");
+        Choose(window->standard, 1);  // 康熙: another count, not marked yet
+        WaitForResults();
+        QCOMPARE(stars(), "☆☆");
+        ClickStar(*window, 1);
+        QCOMPARE(window->List()->Entries().back(), (ShortlistEntry{"陳志豪", StrokeStandard::KangXi, ""}));
+    }
+
+    // The scenario of a new user: five names marked, reordered, noted, one
+    // removed; the finder closed and opened again finds them as they were.
+    void theShortlistKeepsItsOrderAndNotes() {
+        TypeInto(window->surname, "陳");
+        TypeInto(window->first, "志");
+        TypeInto(window->second, "豪明宏遠文");
+        WaitForResults();
+        for (int row = 0; row < 5; ++row) ClickStar(*window, row);
+        ShowShortlist();
+        QCOMPARE(QAccessible::queryAccessibleInterface(window->shortlistView)->text(QAccessible::Name), "候選名單");
+        QCOMPARE(Shown(window->shortlistView), (QStringList{"陳志豪", "陳志明", "陳志宏", "陳志遠", "陳志文"}));
+        QCOMPARE(window->shortlistView->model()->index(0, Shortlist::kStandardColumn).data().toString(), "Big5 筆畫");
+
+        // 遠 up two with Alt+Up, and its note typed after F2.
+        QTest::mouseClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(3, 0));
+        Press(Qt::Key_Up, Qt::AltModifier);
+        Press(Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(Shown(window->shortlistView), (QStringList{"陳志豪", "陳志遠", "陳志明", "陳志宏", "陳志文"}));
+        QCOMPARE(window->shortlistView->currentIndex().row(), 1);
+        Press(Qt::Key_F2);
+        TypeNote("奶奶喜歡");
+        // 文 down is nowhere to go; Delete removes it; 下移 moves 豪 below 遠.
+        QTest::mouseClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(4, 0));
+        Press(Qt::Key_Down, Qt::AltModifier);
+        Press(Qt::Key_Delete);
+        QTest::mouseClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(0, 0));
+        Click(window->moveDownButton);
+        // A note is typed where it is double-clicked, too.
+        QTest::mouseDClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(2, Shortlist::kNoteColumn));
+        TypeNote("爸爸選的");
+        const QList<ShortlistEntry> expected = {{"陳志遠", StrokeStandard::Big5, "奶奶喜歡"},
+                                                {"陳志豪", StrokeStandard::Big5, ""},
+                                                {"陳志明", StrokeStandard::Big5, "爸爸選的"},
+                                                {"陳志宏", StrokeStandard::Big5, ""}};
+        QCOMPARE(Contents(Shortlist::DefaultPath()), Shortlist::Encode(expected));
+        QCOMPARE(window->List()->Entries(), expected);
+        QCOMPARE(window->tabs->tabText(1), "候選名單（4）");
+        // The results' stars agree: 文 is no longer marked.
+        QCOMPARE(window->Model()->index(4, 0).data().toString(), "☆");
+
+        // A double-click or Enter on a name opens it, in its standard.
+        QSignalSpy opened(window.get(), &FinderWindow::OpenRequested);
+        QTest::mouseDClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(1, 0));
+        Press(Qt::Key_Return);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[0][0].toString(), "陳志豪");
+        QCOMPARE(opened[0][1].value<StrokeStandard>(), StrokeStandard::Big5);
+
+        window = std::make_unique<FinderWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(window->List()->Entries(), expected);
+        QCOMPARE(window->tabs->tabText(1), "候選名單（4）");
+    }
+
+    // 另存 PDF… asks where in a dialog for saving PDFs; the page holds every name and note.
+    void savesTheShortlistAsAPdf() {
+        TypeInto(window->surname, "林");
+        TypeInto(window->first, "怡");
+        TypeInto(window->second, "君安");
+        WaitForResults();
+        ClickStar(*window, 0);
+        ClickStar(*window, 1);
+        ShowShortlist();
+        QTest::mouseDClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(0, Shortlist::kNoteColumn));
+        TypeNote("外婆喜歡");
+        QString asked;
+        WhenModal([&asked](QWidget *modal) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && dialog->acceptMode() == QFileDialog::AcceptSave)
+                asked = dialog->nameFilters().join(";;");
+            return modal->close();
+        });
+        Click(window->pdfButton);
+        QCOMPARE(asked, "PDF (*.pdf)");
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath("names.pdf");
+        QVERIFY(window->SaveShortlistPdfTo(pdf));
+        QProcess text;
+        text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        QVERIFY(text.waitForFinished(60000));
+        const QString read = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char *expected : {"林姓候選名字", "林怡君", "林怡安", "外婆喜歡", "共 2 個名字"})
+            QVERIFY2(read.contains(expected), expected);
+    }
+
+    // A list damaged by hand is kept aside, and the finder says where.
+    void aDamagedShortlistIsKeptAsideWithAMessage() {
+        window.reset();
+        QDir().mkpath(QFileInfo(Shortlist::DefaultPath()).path());
+        QFile damaged(Shortlist::DefaultPath());
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("{\"format\": \"norvessa-shortlist\", \"version\": 1, \"names\": [{\"name\": \"陳志");
+        damaged.close();
+        QString told;
+        WhenModal([&told](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) told = box->text();
+            return modal->close();
+        });
+        window = std::make_unique<FinderWindow>();
+        window->show();
+        QTRY_VERIFY(!told.isEmpty());
+        const QString aside = QRegularExpression("保留為 (\\S+shortlist-unreadable-\\S+\\.json)").match(told).captured(1);
+        QVERIFY2(!aside.isEmpty(), qPrintable(told));
+        QVERIFY(Contents(aside).endsWith("陳志"));
+        QVERIFY(!QFile::exists(Shortlist::DefaultPath()));
+        QVERIFY(window->List()->Entries().isEmpty());
+    }
+
+    // Two finders open at once, each marking names: none lost in either.
+    void twoFindersKeepEveryName() {
+        FinderWindow other;
+        other.show();
+        for (FinderWindow *finder : {window.get(), &other}) {
+            finder->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(finder));
+            for (const auto &[edit, text] : {std::pair(static_cast<QLineEdit *>(finder->surname), "陳"),
+                                             std::pair(finder->first, "志"), std::pair(finder->second, "豪明宏遠")}) {
+                Click(edit);
+                Type(text);
+            }
+        }
+        WaitForResults();
+        QTRY_VERIFY(!other.Searching());
+        ClickStar(*window, 0);
+        ClickStar(other, 1);
+        ClickStar(*window, 2);
+        ClickStar(other, 3);
+        const QStringList all = {"陳志豪", "陳志明", "陳志宏", "陳志遠"};
+        QCOMPARE(Listed(other), all);
+        QTRY_COMPARE(Listed(*window), all);
+        QTRY_COMPARE(window->Model()->index(3, 0).data().toString(), "★");
+        QCOMPARE(Shortlist::Decode(Contents(Shortlist::DefaultPath()), nullptr)->size(), 4);
+    }
+
+    // 匯出… of the shortlist, then 匯入… in another finder's list: the same names and notes.
+    void importsWhatItExports() {
+        TypeInto(window->surname, "王");
+        TypeInto(window->first, "小");
+        TypeInto(window->second, "明文");
+        WaitForResults();
+        ClickStar(*window, 0);
+        ClickStar(*window, 1);
+        QVERIFY(window->List()->SetNote(1, "好寫"));
+        QTemporaryDir folder;
+        const QString moved = folder.filePath("shortlist.json");
+        window->ExportShortlistTo(moved);
+        const QList<ShortlistEntry> exported = window->List()->Entries();
+        ClickStar(*window, 0);
+        ClickStar(*window, 1);
+        QVERIFY(window->List()->Entries().isEmpty());
+        QString told;
+        WhenModal([&told](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) told = box->text();
+            return modal->close();
+        });
+        window->ImportShortlistFrom(moved);
+        QCOMPARE(told, QString("已從 %1 加入 2 個名字。").arg(moved));
+        QCOMPARE(window->List()->Entries(), exported);
+        QCOMPARE(window->Model()->index(1, 0).data().toString(), "★");
+    }
+
+    // 5.8 million rows go out beside the window: a bar shows how far, the
+    // window answers keys, and 取消匯出 leaves no file.
+    void aLongExportShowsProgressAndCancels() {
+        TypeInto(window->surname, "王");
+        Click(window->firstCommon);
+        Click(window->secondCommon);
+        Choose(window->elements[0], 3);  // 天格 土
+        Choose(window->elements[2], 1);  // 人格 木
+        WaitForResults();
+        QVERIFY(window->Model()->rowCount() > 5'000'000);
+        QTemporaryDir folder;
+        QSignalSpy finished(window.get(), &FinderWindow::ExportFinished);
+        QVERIFY(window->ExportTo(folder.filePath("all.tsv")));
+        QVERIFY(window->exportProgress->isVisible());
+        QVERIFY(!window->exportButton->isEnabled());
+        QTRY_VERIFY(window->exportProgress->value() > 0);
+        QTest::mouseClick(window->results->viewport(), Qt::LeftButton, {}, RowCentre(0));
+        Press(Qt::Key_Down);
+        QCOMPARE(window->results->currentIndex().row(), 1);
+        QVERIFY(window->Exporting());
+        Click(window->cancelExportButton);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished[0][0].toBool(), false);
+        QVERIFY(!window->exportProgress->isVisible());
+        QVERIFY(window->exportButton->isEnabled());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
     }
 
     // The results follow the latest change; an earlier search never shows.
