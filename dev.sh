@@ -21,7 +21,8 @@ packages=(
 test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-daemon python3 python3-xlib bzip2
                weston qt6-wayland                                          # the windows as Wayland clients
                fcitx5 fcitx5-frontend-qt6 fcitx5-chinese-addons fcitx5-chewing  # typed through input methods
-               ibus ibus-chewing openbox xdotool at-spi2-core python3-pyatspi)  # and read back by AT-SPI
+               ibus ibus-chewing openbox xdotool at-spi2-core python3-pyatspi  # and read back by AT-SPI
+               poppler-utils)                                              # the printed shortlist read back
 # The fuzz targets and the static check: the release's own clang (its libFuzzer
 # and sanitizer runtimes are added by version, see clang_runtimes), and the
 # other Debian release's root for the release suite.
@@ -152,7 +153,7 @@ case "${1:-}" in
         install_missing "${screenshot_packages[@]}"
         build
         tools/screenshot.sh build/ui/norvessa build/tests/control_centres docs/screenshot.png
-        tools/finder-screenshot.sh build/finder/norvessa-finder build/tests/control_centres docs/finder.png
+        tools/finder-screenshot.sh build/finder/norvessa-finder build/tests/control_centres docs/finder.png docs/shortlist.png
         ;;
     *)
         echo "usage: $0 test|release|run|finder|package|screenshot|bench" >&2

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QShortcut>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -236,6 +237,15 @@ FinderWindow::FinderWindow(QWidget *parent)
     tabs = new QTabWidget;
     tabs->addTab(results, "搜尋結果");
     tabs->addTab(CreateShortlistPage(), "候選名單");
+    tabs->setTabToolTip(1, "在搜尋結果按 ☆（或空白鍵、Ctrl+D）加入的名字；Ctrl+PgDown、Ctrl+PgUp 切換");
+    // Ctrl+PgDown and Ctrl+PgUp turn the page from anywhere, the table's own keys aside, and go into its table.
+    for (const auto &[keys, step] : {std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1),
+                                     std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step = step] {
+            tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
+            (tabs->currentIndex() == 0 ? results : shortlistView)->setFocus(Qt::ShortcutFocusReason);
+        });
+    }
     const auto countShortlist = [this] { tabs->setTabText(1, QString("候選名單（%1）").arg(shortlist_->rowCount())); };
     connect(shortlist_, &Shortlist::Changed, this, countShortlist);
 
@@ -339,7 +349,8 @@ QWidget *FinderWindow::CreateShortlistPage() {
     shortlistView->setFont(MingFont(15));
     SetColour(shortlistView, QPalette::Text, clMaroon);
     SetColour(shortlistView, QPalette::Base, palette().color(QPalette::ToolTipBase));
-    shortlistView->setToolTip("Enter 或按兩下：開啟名字；F2 或在附註按兩下：寫附註；Alt+↑ Alt+↓ 或拖曳：調整順序；Delete：移除");
+    const QString keys = "Enter 或按兩下：開啟名字；F2 或在附註按兩下：寫附註；Alt+↑ Alt+↓ 或拖曳：調整順序；Delete：移除";
+    shortlistView->setAccessibleDescription(keys);
     connect(shortlistView, &NamesView::OpenRequested, this, [this](int row) {
         const ShortlistEntry &entry = shortlist_->Entries()[row];
         emit OpenRequested(entry.name, entry.standard);
@@ -558,8 +569,9 @@ void FinderWindow::ShowExported(const Exported &exported) {
 void FinderWindow::Warn(const QString &text) { QMessageBox::warning(this, windowTitle(), text); }
 
 void FinderWindow::ToggleMark(int row) {
-    if (const auto candidates = model_->Results(); candidates && row >= 0 && row < model_->rowCount())
-        shortlist_->Toggle(model_->Name(row), candidates->Standard());
+    const auto candidates = model_->Results();
+    if (!candidates || row < 0 || row >= model_->rowCount()) return;
+    shortlist_->Toggle(model_->Name(row), candidates->Standard());
 }
 
 void FinderWindow::MoveEntry(int row, int to) {

@@ -6,7 +6,10 @@
 void NamesView::keyPressEvent(QKeyEvent *event) {
     const int row = currentIndex().isValid() ? currentIndex().row() : -1;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->matches(QKeySequence::Copy)) {
+    if (state() == EditingState) {
+        // Enter that ends a note reaches here while the note is still being closed: it opens nothing.
+        QTableView::keyPressEvent(event);
+    } else if (event->matches(QKeySequence::Copy)) {
         emit CopyRequested();
     } else if (row < 0) {
         QTableView::keyPressEvent(event);

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "Controls.h"
 #include "NameColumns.h"
 
 namespace {
@@ -287,6 +288,7 @@ QVariant Shortlist::data(const QModelIndex &index, int role) const {
             if (role == Qt::TextAlignmentRole) return Qt::AlignCenter;
             return {};
         default: {
+            if (index.column() == kNameColumn && role == Qt::FontRole) return KaiFont(20);  // as the name is printed
             const int column = index.column() == kNameColumn ? name_columns::kName : NameColumnOf(index.column());
             return name_columns::Data(name_columns::CandidateOf(entry.name, entry.standard), column, role);
         }

@@ -692,6 +692,7 @@ private slots:
         TypeInto(window->second, "豪明宏遠文");
         WaitForResults();
         for (int row = 0; row < 5; ++row) ClickStar(*window, row);
+        QSignalSpy opened(window.get(), &FinderWindow::OpenRequested);
         ShowShortlist();
         QCOMPARE(QAccessible::queryAccessibleInterface(window->shortlistView)->text(QAccessible::Name), "候選名單");
         QCOMPARE(Shown(window->shortlistView), (QStringList{"陳志豪", "陳志明", "陳志宏", "陳志遠", "陳志文"}));
@@ -724,8 +725,8 @@ private slots:
         // The results' stars agree: 文 is no longer marked.
         QCOMPARE(window->Model()->index(4, 0).data().toString(), "☆");
 
-        // A double-click or Enter on a name opens it, in its standard.
-        QSignalSpy opened(window.get(), &FinderWindow::OpenRequested);
+        // A double-click or Enter on a name opens it, in its standard; the Enter that ends a note, nothing.
+        QCOMPARE(opened.size(), 0);
         QTest::mouseDClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(1, 0));
         Press(Qt::Key_Return);
         QCOMPARE(opened.size(), 2);
@@ -758,6 +759,14 @@ private slots:
         });
         Click(window->pdfButton);
         QCOMPARE(asked, "PDF (*.pdf)");
+        // 列印… shows the page before it goes to a printer.
+        QString previewed;
+        WhenModal([&previewed](QWidget *modal) {
+            previewed = modal->metaObject()->className() + (" " + modal->windowTitle());
+            return modal->close();
+        });
+        Click(window->printButton);
+        QCOMPARE(previewed, "QPrintPreviewDialog 列印候選名單");
         QTemporaryDir folder;
         const QString pdf = folder.filePath("names.pdf");
         QVERIFY(window->SaveShortlistPdfTo(pdf));
