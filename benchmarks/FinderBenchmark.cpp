@@ -5,7 +5,8 @@
 // and 排除不雅諧音). Prints, as JSON: for each, the engine deciding the search, the
 // window's table filled with it, the memory its rows take; for the first, the
 // slowest sort by a column (注音, 聲調 and 諧音 among them) and the slower of
-// the sorts by 三才 and 吉數.
+// the sorts by 三才 and 吉數; and the first's 匯出… beside the window against the
+// same rows written on the calling thread, with the window's longest pause meanwhile.
 // Medians of several rounds, in seconds and bytes.
 
 #include <malloc.h>
@@ -16,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
@@ -99,6 +102,42 @@ Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::f
     return measured;
 }
 
+struct Exported {
+    double beside = 0, here = 0, longestPause = 0;
+};
+
+// The window's export of every row, from the click to its end, with the
+// longest the event loop went without a turn; and the same rows written here.
+Exported MeasureExport(FinderWindow &window) {
+    Exported exported;
+    QTemporaryDir folder;
+    QSignalSpy finished(&window, &FinderWindow::ExportFinished);
+    QElapsedTimer sinceTurn;
+    QTimer turns;
+    turns.setInterval(5);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        exported.longestPause = std::max(exported.longestPause, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e9);
+        sinceTurn.restart();
+    });
+    exported.beside = Seconds([&] {
+        sinceTurn.start();
+        turns.start();
+        if (!window.ExportTo(folder.filePath("beside.tsv"))) std::exit(1);
+        while (finished.isEmpty()) finished.wait(60000);
+        turns.stop();
+    });
+    if (!finished[0][0].toBool()) std::exit(1);
+    QFile::remove(folder.filePath("beside.tsv"));
+    exported.here = Seconds([&] {
+        QFile file(folder.filePath("here.tsv"));
+        const std::atomic<bool> cancelled = false;
+        if (!file.open(QIODevice::WriteOnly) ||
+            !WriteRows(*window.Model()->Results(), file, '\t', cancelled, [](std::size_t) {}))
+            std::exit(1);
+    });
+    return exported;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -111,10 +150,23 @@ int main(int argc, char *argv[]) {
     query.first = query.second = analysis::FrequentlyUsedCharacters();
     query.filter.elements[analysis::Index(analysis::GridKind::Heaven)] = analysis::Element::Earth;
     query.filter.elements[analysis::Index(analysis::GridKind::Person)] = analysis::Element::Wood;
-    const Measured elements = Measure(query, rounds, [](FinderWindow &window) {
+    const auto elementsSetUp = [](FinderWindow &window) {
         window.elements[0]->setCurrentIndex(3);
         window.elements[2]->setCurrentIndex(1);
-    });
+    };
+    const Measured elements = Measure(query, rounds, elementsSetUp);
+    Exported exported;
+    {
+        FinderWindow window;
+        window.show();
+        window.surname->setText("王");
+        window.firstCommon->setChecked(true);
+        window.secondCommon->setChecked(true);
+        elementsSetUp(window);
+        QSignalSpy finished(&window, &FinderWindow::SearchFinished);
+        while (window.Searching()) finished.wait(10000);
+        exported = MeasureExport(window);
+    }
 
     query.filter = {};
     query.filter.lucky.fill(true);
@@ -138,10 +190,11 @@ int main(int argc, char *argv[]) {
 
     std::printf(R"({"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f, "sort_by_luck": %.6f, )"
                 R"("luck": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu}, )"
-                R"("sounds": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f}})"
+                R"("sounds": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f}, )"
+                R"("export": {"beside": %.6f, "here": %.6f, "longest_pause": %.6f}})"
                 "\n",
                 elements.rows, elements.decide, elements.fill, elements.bytes, elements.sort, elements.sortByLuck,
                 luck.rows, luck.decide, luck.fill, luck.bytes, sounds.rows, sounds.decide, sounds.fill, sounds.bytes,
-                sounds.sort);
+                sounds.sort, exported.beside, exported.here, exported.longestPause);
     return 0;
 }

@@ -290,6 +290,11 @@ def finder(build, quick, table, names_counts):
               result["decide"] * 1e3, "ms")
     table.add("finder: memory of its rows, with the sounds", sounds["bytes"] / max(sounds["rows"], 1), "8 bytes a row",
               8, "B/row", ("<=", 1.0))
+    exported = result["export"]
+    table.add(f"finder: 匯出… of {rows:,} names beside the window", exported["beside"] * 1e3,
+              "the same rows written on one thread", exported["here"] * 1e3, "ms", ("<=", 1.2))
+    table.add("finder: the window's longest pause during that export", exported["longest_pause"] * 1e3,
+              "a tenth of a second", 100, "ms", ("<=", 1.0))
 
 
 def main():
