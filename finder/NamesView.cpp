@@ -6,12 +6,11 @@
 void NamesView::keyPressEvent(QKeyEvent *event) {
     const int row = currentIndex().isValid() ? currentIndex().row() : -1;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (state() == EditingState) {
-        // Enter that ends a note reaches here while the note is still being closed: it opens nothing.
-        QTableView::keyPressEvent(event);
-    } else if (event->matches(QKeySequence::Copy)) {
+    // Enter that ends a note reaches here while the note is still being closed: it opens nothing.
+    const bool editing = state() == EditingState;
+    if (!editing && event->matches(QKeySequence::Copy)) {
         emit CopyRequested();
-    } else if (row < 0) {
+    } else if (editing || row < 0) {
         QTableView::keyPressEvent(event);
     } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
         emit OpenRequested(row);

@@ -86,7 +86,7 @@ std::optional<QList<ShortlistEntry>> Shortlist::Decode(const QByteArray &text, Q
         return std::nullopt;
     }
     QList<ShortlistEntry> entries;
-    for (const QJsonValue &value : list.value("names").toArray()) {
+    for (const QJsonValue value : list.value("names").toArray()) {
         const QJsonObject name = value.toObject();
         const std::optional<analysis::StrokeStandard> standard =
             analysis::StandardNamed(name.value("standard").toString().toStdString());
