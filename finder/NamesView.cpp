@@ -4,28 +4,33 @@
 #include <QMouseEvent>
 
 void NamesView::keyPressEvent(QKeyEvent *event) {
-    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!Request(*event)) QTableView::keyPressEvent(event);
+}
+
+bool NamesView::Request(const QKeyEvent &event) {
     // Enter that ends a note reaches here while the note is still being closed: it opens nothing.
-    const bool editing = state() == EditingState;
-    if (!editing && event->matches(QKeySequence::Copy)) {
+    if (state() == EditingState) return false;
+    if (event.matches(QKeySequence::Copy)) {
         emit CopyRequested();
-    } else if (editing || row < 0) {
-        QTableView::keyPressEvent(event);
-    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
-        emit OpenRequested(row);
-    } else if ((event->key() == Qt::Key_Space && modifiers == Qt::NoModifier) ||
-               (event->key() == Qt::Key_D && modifiers == Qt::ControlModifier)) {
-        emit MarkRequested(row);
-    } else if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && modifiers == Qt::AltModifier) {
-        emit MoveRequested(row, event->key() == Qt::Key_Up ? row - 1 : row + 1);
-    } else if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
-        emit RemoveRequested(row);
-    } else if (event->key() == Qt::Key_F2 && noteColumn_ >= 0) {
-        edit(model()->index(row, noteColumn_));
-    } else {
-        QTableView::keyPressEvent(event);
+        return true;
     }
+    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    const int key = event.key();
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (row < 0) return false;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier)
+        emit OpenRequested(row);
+    else if ((key == Qt::Key_Space && modifiers == Qt::NoModifier) || (key == Qt::Key_D && modifiers == Qt::ControlModifier))
+        emit MarkRequested(row);
+    else if ((key == Qt::Key_Up || key == Qt::Key_Down) && modifiers == Qt::AltModifier)
+        emit MoveRequested(row, key == Qt::Key_Up ? row - 1 : row + 1);
+    else if (key == Qt::Key_Delete && modifiers == Qt::NoModifier)
+        emit RemoveRequested(row);
+    else if (key == Qt::Key_F2 && noteColumn_ >= 0)
+        edit(model()->index(row, noteColumn_));
+    else
+        return false;
+    return true;
 }
 
 void NamesView::mouseDoubleClickEvent(QMouseEvent *event) {

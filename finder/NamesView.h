@@ -28,5 +28,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Emits the request that a key makes; false for a key left to the table.
+    bool Request(const QKeyEvent &event);
+
     int noteColumn_ = -1;
 };
