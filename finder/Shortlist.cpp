@@ -44,8 +44,8 @@ bool WriteWhole(const QString &path, const QByteArray &text, QString *why) {
 }  // namespace
 
 Shortlist::Shortlist(QString path, QObject *parent) : QAbstractTableModel(parent), path_(std::move(path)) {
+    // The file is replaced whole at each save, here or in another window: its folder changes.
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &Shortlist::Reread);
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &Shortlist::Reread);
 }
 
 QString Shortlist::DefaultPath() {
@@ -154,9 +154,8 @@ void Shortlist::ReadFile() {
         blocked_ = true;  // where it cannot be moved, it is never written over
     }
     saved_.clear();
-    file_ = entries_;
+    file_ = entries_;  // written in its place at the next change
     pending_.clear();
-    if (!file_.isEmpty()) pending_.push_back([](QList<ShortlistEntry> &) {});  // to be written at the next change
     emit SetAside(path_, aside, why);
 }
 
@@ -166,13 +165,13 @@ void Shortlist::Watch() {
 }
 
 bool Shortlist::Change(const std::function<void(QList<ShortlistEntry> &)> &change) {
-    // Kept until written: a change that cannot be saved now is made again, on
-    // the file as it is then, at the next change that can.
-    pending_.push_back(change);
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QLockFile lock(path_ + ".lock");
     const bool locked = lock.tryLock(5000);
     if (locked) ReadFile();  // another window's changes first
+    // Kept until written: a change that cannot be saved now is made again, on
+    // the file as it is then, at the next change that can.
+    pending_.push_back(change);
     QList<ShortlistEntry> entries = file_;
     for (const auto &pending : pending_) pending(entries);
     if (entries != entries_) Show(entries);

@@ -166,6 +166,21 @@ private slots:
         QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr)->size(), 1);
     }
 
+    // Damaged while a window has it open: set aside at the next change, which
+    // keeps the names shown and itself.
+    void aFileDamagedWhileOpenIsKeptAsideToo() {
+        Shortlist list(Path());
+        list.Load();
+        QVERIFY(list.Toggle("陳志豪", StrokeStandard::Big5));
+        Write(Path(), "{");
+        QSignalSpy setAside(&list, &Shortlist::SetAside);
+        QVERIFY(list.Toggle("陳志明", StrokeStandard::Big5));
+        QCOMPARE(setAside.size(), 1);
+        QCOMPARE(Contents(setAside[0][1].toString()), QByteArray("{"));
+        QCOMPARE(Names(list), (QStringList{"陳志豪", "陳志明"}));
+        QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr).value(), list.Entries());
+    }
+
     // Two windows on one file: each change starts from the file, under its lock.
     void twoListsOnOneFileLoseNothing() {
         Shortlist first(Path()), second(Path());
