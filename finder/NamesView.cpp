@@ -45,7 +45,8 @@ void NamesView::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 void NamesView::dropEvent(QDropEvent *event) {
-    if (event->source() != this || !currentIndex().isValid()) return QTableView::dropEvent(event);
+    // A table that moves its rows takes drops from itself alone (QAbstractItemView sees to it).
+    if (dragDropMode() != InternalMove || !currentIndex().isValid()) return QTableView::dropEvent(event);
     const QModelIndex at = indexAt(event->position().toPoint());
     emit MoveRequested(currentIndex().row(), at.isValid() ? at.row() : model()->rowCount() - 1);
     // Moved by the list itself: the drag must not remove the row it came from.

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 #include <QtTest>
 
 #include "Shortlist.h"
@@ -210,6 +211,26 @@ private slots:
         QCOMPARE(third.Entries(), first.Entries());
         // The other sees it when the file changes.
         QTRY_COMPARE(second.Entries(), first.Entries());
+    }
+
+    // Two lists adding names at the same time, each in a thread of its own: every name is kept.
+    void namesAddedAtOnceAreAllKept() {
+        const QString path = Path();
+        const auto add = [path](const QString &given) {
+            Shortlist list(path);
+            list.Load();
+            for (const QChar character : given) {
+                if (!list.Toggle(QString("陳志") + character, StrokeStandard::Big5)) return false;
+            }
+            return true;
+        };
+        const QString first = "一二三四五六七八九十上下大小山川工己", second = "中丹之井仁元公分化午天太夫孔少尤尹巴";
+        QFuture<bool> one = QtConcurrent::run(add, first), other = QtConcurrent::run(add, second);
+        QVERIFY(one.result() && other.result());
+        Shortlist list(path);
+        list.Load();
+        QCOMPARE(list.Entries().size(), first.size() + second.size());
+        for (const QChar character : first + second) QVERIFY(list.IndexOf(QString("陳志") + character, StrokeStandard::Big5) >= 0);
     }
 
     // 匯出 writes the same file; 匯入 adds the names not yet listed, after the others.
