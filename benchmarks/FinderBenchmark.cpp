@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,9 +54,47 @@ struct Measured {
     double decide = 0, fill = 0, sort = 0, sortByLuck = 0;
 };
 
+struct Exported {
+    double beside = 0, here = 0, longestPause = 0;
+};
+
+// The window's export of every row, from the click to its end, with the
+// longest the event loop went without a turn; and the same rows written here.
+Exported MeasureExport(FinderWindow &window) {
+    Exported exported;
+    QTemporaryDir folder;
+    QSignalSpy finished(&window, &FinderWindow::ExportFinished);
+    QElapsedTimer sinceTurn;
+    QTimer turns;
+    turns.setInterval(5);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        exported.longestPause = std::max(exported.longestPause, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e9);
+        sinceTurn.restart();
+    });
+    exported.beside = Seconds([&] {
+        sinceTurn.start();
+        turns.start();
+        if (!window.ExportTo(folder.filePath("beside.tsv"))) std::exit(1);
+        while (finished.isEmpty()) finished.wait(60000);
+        turns.stop();
+    });
+    if (!finished[0][0].toBool()) std::exit(1);
+    QFile::remove(folder.filePath("beside.tsv"));
+    exported.here = Seconds([&] {
+        QSaveFile file(folder.filePath("here.tsv"));  // as the window saves, synced to disk
+        const std::atomic<bool> cancelled = false;
+        if (!file.open(QIODevice::WriteOnly) ||
+            !WriteRows(*window.Model()->Results(), file, '\t', cancelled, [](std::size_t) {}) || !file.commit())
+            std::exit(1);
+    });
+    return exported;
+}
+
 // The engine on the query, then the window set up as a user sets it up and
-// asked to search again: from the request to its table drawn with the results.
-Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::function<void(FinderWindow &)> &setUp) {
+// asked to search again: from the request to its table drawn with the results;
+// where asked, its export of them.
+Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::function<void(FinderWindow &)> &setUp,
+                 Exported *exported = nullptr) {
     Measured measured;
     std::vector<double> decide, fill, sort, sortByLuck;
     for (int round = 0; round < rounds; ++round) {
@@ -95,47 +134,12 @@ Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::f
         }));
     }
     if (static_cast<std::size_t>(window.Model()->rowCount()) != measured.rows) std::exit(1);
+    if (exported) *exported = MeasureExport(window);
     measured.decide = Median(decide);
     measured.fill = Median(fill);
     measured.sort = Median(sort);
     measured.sortByLuck = Median(sortByLuck);
     return measured;
-}
-
-struct Exported {
-    double beside = 0, here = 0, longestPause = 0;
-};
-
-// The window's export of every row, from the click to its end, with the
-// longest the event loop went without a turn; and the same rows written here.
-Exported MeasureExport(FinderWindow &window) {
-    Exported exported;
-    QTemporaryDir folder;
-    QSignalSpy finished(&window, &FinderWindow::ExportFinished);
-    QElapsedTimer sinceTurn;
-    QTimer turns;
-    turns.setInterval(5);
-    QObject::connect(&turns, &QTimer::timeout, [&] {
-        exported.longestPause = std::max(exported.longestPause, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e9);
-        sinceTurn.restart();
-    });
-    exported.beside = Seconds([&] {
-        sinceTurn.start();
-        turns.start();
-        if (!window.ExportTo(folder.filePath("beside.tsv"))) std::exit(1);
-        while (finished.isEmpty()) finished.wait(60000);
-        turns.stop();
-    });
-    if (!finished[0][0].toBool()) std::exit(1);
-    QFile::remove(folder.filePath("beside.tsv"));
-    exported.here = Seconds([&] {
-        QFile file(folder.filePath("here.tsv"));
-        const std::atomic<bool> cancelled = false;
-        if (!file.open(QIODevice::WriteOnly) ||
-            !WriteRows(*window.Model()->Results(), file, '\t', cancelled, [](std::size_t) {}))
-            std::exit(1);
-    });
-    return exported;
 }
 
 }  // namespace
@@ -150,23 +154,14 @@ int main(int argc, char *argv[]) {
     query.first = query.second = analysis::FrequentlyUsedCharacters();
     query.filter.elements[analysis::Index(analysis::GridKind::Heaven)] = analysis::Element::Earth;
     query.filter.elements[analysis::Index(analysis::GridKind::Person)] = analysis::Element::Wood;
-    const auto elementsSetUp = [](FinderWindow &window) {
-        window.elements[0]->setCurrentIndex(3);
-        window.elements[2]->setCurrentIndex(1);
-    };
-    const Measured elements = Measure(query, rounds, elementsSetUp);
     Exported exported;
-    {
-        FinderWindow window;
-        window.show();
-        window.surname->setText("王");
-        window.firstCommon->setChecked(true);
-        window.secondCommon->setChecked(true);
-        elementsSetUp(window);
-        QSignalSpy finished(&window, &FinderWindow::SearchFinished);
-        while (window.Searching()) finished.wait(10000);
-        exported = MeasureExport(window);
-    }
+    const Measured elements = Measure(
+        query, rounds,
+        [](FinderWindow &window) {
+            window.elements[0]->setCurrentIndex(3);
+            window.elements[2]->setCurrentIndex(1);
+        },
+        &exported);
 
     query.filter = {};
     query.filter.lucky.fill(true);

@@ -106,6 +106,17 @@ private:
         });
         poll->start(20);
     }
+    // The kinds of file that the dialog for saving, opened by that button, offers; the dialog cancelled.
+    QString SaveDialogFilters(QWidget *button) {
+        QString asked;
+        WhenModal([&asked](QWidget *modal) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && dialog->acceptMode() == QFileDialog::AcceptSave)
+                asked = dialog->nameFilters().join(";;");
+            return modal->close();
+        });
+        Click(button);
+        return asked;
+    }
     void ClickHeader(int column) {
         QHeaderView *header = window->results->horizontalHeader();
         const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
@@ -562,14 +573,7 @@ private slots:
         ClickHeader(4);  // 名二, ascending: 文 (4) before 明 (8)
         // 匯出… asks where, in a dialog for saving; cancelled, it writes nothing.
         QTemporaryDir folder;
-        QString asked;
-        WhenModal([&asked](QWidget *modal) {
-            if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && dialog->acceptMode() == QFileDialog::AcceptSave)
-                asked = dialog->nameFilters().join(";;");
-            return modal->close();
-        });
-        Click(window->exportButton);
-        QCOMPARE(asked, "以 Tab 分隔 (*.tsv);;以逗號分隔 (*.csv)");
+        QCOMPARE(SaveDialogFilters(window->exportButton), "以 Tab 分隔 (*.tsv);;以逗號分隔 (*.csv)");
 
         // The file chosen gets every row shown, in the order shown.
         const QString csv = folder.filePath("names.csv");
@@ -751,14 +755,7 @@ private slots:
         ShowShortlist();
         QTest::mouseDClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(0, Shortlist::kNoteColumn));
         TypeNote("外婆喜歡");
-        QString asked;
-        WhenModal([&asked](QWidget *modal) {
-            if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && dialog->acceptMode() == QFileDialog::AcceptSave)
-                asked = dialog->nameFilters().join(";;");
-            return modal->close();
-        });
-        Click(window->pdfButton);
-        QCOMPARE(asked, "PDF (*.pdf)");
+        QCOMPARE(SaveDialogFilters(window->pdfButton), "PDF (*.pdf)");
         // 列印… shows the page before it goes to a printer.
         QString previewed;
         WhenModal([&previewed](QWidget *modal) {
