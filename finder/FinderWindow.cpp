@@ -27,6 +27,7 @@
 #include <QValidator>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <algorithm>
 #include <functional>
 #include <set>
 

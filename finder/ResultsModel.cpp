@@ -1,5 +1,8 @@
 #include "ResultsModel.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "NameColumns.h"
 #include "Rows.h"
 #include "Shortlist.h"

@@ -1,6 +1,7 @@
 #include "ShortlistPage.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>

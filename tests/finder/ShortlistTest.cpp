@@ -270,7 +270,7 @@ private slots:
         QVERIFY2(page.SavePdf(pdf, &why), qPrintable(why));
         const QString info = Poppler("pdfinfo", {pdf});
         QVERIFY2(info.contains(QRegularExpression("Pages: +1\n")), qPrintable(info));
-        QVERIFY2(info.contains("595 x 842 pts (A4)"), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression("Page size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")), qPrintable(info));
         const QString text = Poppler("pdftotext", {"-enc", "UTF-8", pdf, "-"});
         for (const ShortlistEntry &entry : kFive) {
             QVERIFY2(text.contains(entry.name), qPrintable(entry.name));
