@@ -369,7 +369,7 @@ QWidget *FinderWindow::CreateShortlistPage() {
     connect(shortlistView, &NamesView::MoveRequested, this, &FinderWindow::MoveEntry);
     connect(shortlistView, &NamesView::RemoveRequested, this, &FinderWindow::RemoveEntry);
 
-    const auto button = [this](const QString &text, const QString &accessibleName, void (FinderWindow::*act)()) {
+    const auto button = [this](const QString &text, const QString &accessibleName, const std::function<void()> &act) {
         auto *pushButton = new PushButton(text);
         pushButton->setAccessibleName(accessibleName);
         pushButton->setAutoDefault(false);
@@ -377,17 +377,13 @@ QWidget *FinderWindow::CreateShortlistPage() {
         return pushButton;
     };
     const auto current = [this] { return shortlistView->currentIndex().isValid() ? shortlistView->currentIndex().row() : -1; };
-    moveUpButton = new PushButton("上移");
-    moveDownButton = new PushButton("下移");
-    removeButton = new PushButton("移除");
-    for (PushButton *pushButton : {moveUpButton, moveDownButton, removeButton}) pushButton->setAutoDefault(false);
-    connect(moveUpButton, &QPushButton::clicked, this, [this, current] { MoveEntry(current(), current() - 1); });
-    connect(moveDownButton, &QPushButton::clicked, this, [this, current] { MoveEntry(current(), current() + 1); });
-    connect(removeButton, &QPushButton::clicked, this, [this, current] { RemoveEntry(current()); });
-    importButton = button("匯入…", "匯入候選名單", &FinderWindow::ImportShortlist);
-    exportShortlistButton = button("匯出…", "匯出候選名單", &FinderWindow::ExportShortlist);
-    printButton = button("列印…", "列印…", &FinderWindow::PrintShortlist);
-    pdfButton = button("另存 PDF…", "另存 PDF…", &FinderWindow::SaveShortlistPdf);
+    moveUpButton = button("上移", "上移", [this, current] { MoveEntry(current(), current() - 1); });
+    moveDownButton = button("下移", "下移", [this, current] { MoveEntry(current(), current() + 1); });
+    removeButton = button("移除", "移除", [this, current] { RemoveEntry(current()); });
+    importButton = button("匯入…", "匯入候選名單", [this] { ImportShortlist(); });
+    exportShortlistButton = button("匯出…", "匯出候選名單", [this] { ExportShortlist(); });
+    printButton = button("列印…", "列印…", [this] { PrintShortlist(); });
+    pdfButton = button("另存 PDF…", "另存 PDF…", [this] { SaveShortlistPdf(); });
 
     auto *page = new QWidget;
     auto *buttons = new QHBoxLayout;
