@@ -637,7 +637,7 @@ private slots:
             TypeInto(window->second, "文");
             WaitForResults();
             QTest::mouseDClick(window->results->viewport(), Qt::LeftButton, {}, RowCentre(0));
-            QTest::qWaitFor([&] { return QFile::exists(written); }, 10000);
+            if (!QTest::qWaitFor([&] { return QFile::exists(written); }, 10000)) return QString("(not started)");
             QFile arguments(written);
             return arguments.open(QIODevice::ReadOnly) ? QString::fromUtf8(arguments.readAll()) : QString();
         };
