@@ -30,14 +30,18 @@ case $window in
         arguments=()
         title=Norvessa
         [[ $window == kangxi ]] && arguments=(--strokes=kangxi) title=Norvessa（康熙筆畫）
-        spoken=$("$tool" -m -s tab-round -s press:簡易解說 -s key:shift+Tab -s key:shift+Tab -s key:ctrl+Home \
+        spoken=$("$tool" -m -s tab-round -s press:簡易解說 -s key:shift+Tab -s key:shift+Tab -s key:ctrl+Home -s key:Down -s key:Up \
                  -s press:詳細解說 -s key:shift+Tab -s key:shift+Tab -s key:shift+Tab \
                  -s press:重新輸入 -s key:Tab -s key:Tab -s key:Tab -- "$program" "${arguments[@]}")
         expect start "$title frame." "姓氏 text."
         expect tab-round "名字第一字 text." "名字第二字 text." "說明 text." "重新輸入 push button." "簡易解說 push button."
         # The result, heard where the focus comes to the memo, and its texts read from their start.
         expect key:shift+Tab "重新輸入 push button." "說明 text." "說明：【簡易解說】-僅供參考！ $summary"
-        expect key:ctrl+Home "●天格（初運/父母宮）：【1-10歲】"
+        # Line by line, as read after Ctrl+Home. (What Orca says at Ctrl+Home itself
+        # hangs on the AT-SPI registry having seen Ctrl held, which it now and
+        # then has not; Up and Down carry no modifier.)
+        expect key:Down "為人忠厚老實，守信用，重承諾，個性溫和。"
+        expect key:Up "●天格（初運/父母宮）：【1-10歲】"
         expect press:詳細解說 "詳細解說 push button."
         expect key:shift+Tab "說明：【詳細解說】-僅供參考！ $summary"
         # Emptied: the memo tells nothing of the name that was.
