@@ -271,10 +271,14 @@ FinderWindow::FinderWindow(QWidget *parent)
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(6, 4, 6, 4);
     barLayout->addWidget(status, 1);
+    notice = new Notice;
+    notice->hide();
+    barLayout->addWidget(notice);
     barLayout->addWidget(exportProgress);
     barLayout->addWidget(cancelExportButton);
     barLayout->addWidget(exportButton);
     SetColour(status, QPalette::WindowText, Qt::white);
+    SetColour(notice, QPalette::WindowText, Qt::white);
     connect(exportButton, &QPushButton::clicked, this, &FinderWindow::Export);
     connect(cancelExportButton, &QPushButton::clicked, this, &FinderWindow::CancelExport);
     connect(&exportWatcher_, &QFutureWatcher<Exported>::finished, this, [this] { ShowExported(exportWatcher_.result()); });
@@ -474,6 +478,7 @@ void FinderWindow::Search() {
     if (cancelled_) *cancelled_ = true;
     cancelled_ = std::make_shared<std::atomic<bool>>(false);
     status->setText("搜尋中…");
+    notice->hide();
     const int generation = ++generation_;
     const std::shared_ptr<std::atomic<bool>> cancelled = cancelled_;
     watcher_.setFuture(QtConcurrent::run([query = Query(), cancelled, generation] {
@@ -568,7 +573,9 @@ void FinderWindow::Warn(const QString &text) { QMessageBox::warning(this, window
 void FinderWindow::ToggleMark(int row) {
     const auto candidates = model_->Results();
     if (!candidates || row < 0 || row >= model_->rowCount()) return;
-    shortlist_->Toggle(model_->Name(row), candidates->Standard());
+    const QString name = model_->Name(row);
+    shortlist_->Toggle(name, candidates->Standard());
+    notice->Tell(shortlist_->IndexOf(name, candidates->Standard()) >= 0 ? name + " 已列入候選名單" : name + " 已移出候選名單");
 }
 
 void FinderWindow::MoveEntry(int row, int to) {
@@ -578,7 +585,10 @@ void FinderWindow::MoveEntry(int row, int to) {
 
 void FinderWindow::RemoveEntry(int row) {
     const int column = std::max(0, shortlistView->currentIndex().column());
-    if (shortlist_->Remove(row) && shortlist_->rowCount() > 0)
+    const QString name = shortlist_->Entries().value(row).name;
+    if (!shortlist_->Remove(row)) return;
+    notice->Tell(name + " 已移出候選名單");
+    if (shortlist_->rowCount() > 0)
         shortlistView->setCurrentIndex(shortlist_->index(std::min(row, shortlist_->rowCount() - 1), column));
 }
 

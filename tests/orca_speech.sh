@@ -68,7 +68,8 @@ case $window in
         # The count line, told by the table; a row, told with its columns.
         after key:Tab | grep -q "^符合的名字：4 個" || { printf 'no count line:\n%s\n' "$spoken"; exit 1; }
         expect key:Down "未列入候選." "陳大志." "12 木 凶." "21 木 吉." "木火水 凶."
-        # Space marks it; Ctrl+PgDown turns to the shortlist, which holds it.
+        # Space marks it, and says so; Ctrl+PgDown turns to the shortlist, which holds it.
+        expect key:space "notification 陳大志 已列入候選名單."
         expect key:ctrl+Page_Down "候選名單." "table with 1 row 16 columns."
         ;;
     *) echo "no window $window" >&2; exit 2 ;;

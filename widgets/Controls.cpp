@@ -220,6 +220,7 @@ public:
 QAccessibleInterface *AccessibleControl(const QString &className, QObject *object) {
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget) return nullptr;
+    if (className == QLatin1String("Notice")) return new OwnNameAccessible(widget, QAccessible::Notification);
     if (className == QLatin1String("QLabel")) return new OwnNameAccessible(widget, QAccessible::StaticText);
     // A bare frame only draws an edge: a panel to a screen reader. As a frame
     // (Qt's Border) Orca would take it for another window and drop the focus
@@ -227,6 +228,12 @@ QAccessibleInterface *AccessibleControl(const QString &className, QObject *objec
     if (className == QLatin1String("QFrame")) return new OwnNameAccessible(widget, QAccessible::Grouping);
     if (className == QLatin1String("TopWindow")) return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
+}
+
+void Notice::Tell(const QString &text) {
+    hide();
+    setText(text);
+    show();
 }
 
 void PushButton::keyPressEvent(QKeyEvent *event) {

@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 #include <QColor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QPushButton>
@@ -104,6 +105,16 @@ class TopWindow : public QWidget {
     Q_OBJECT
 public:
     explicit TopWindow(QWidget *parent = nullptr) : QWidget(parent, Qt::Window) {}
+};
+
+// A line that a screen reader speaks as soon as it shows, wherever the focus
+// is: what a key did beyond the control it was pressed in.
+class Notice : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    // Shows the text, told afresh though it is the same as before.
+    void Tell(const QString &text);
 };
 
 // A push button that Enter clicks as well as Space, as on any desktop window.

@@ -669,6 +669,10 @@ private slots:
         QCOMPARE(stars(), "★★★");
         Press(Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(stars(), "★★☆");
+        // What a key did is told at once, for a screen reader to speak wherever the focus is.
+        QVERIFY(window->notice->isVisible());
+        QCOMPARE(window->notice->text(), "陳志宏 已移出候選名單");
+        QCOMPARE(QAccessible::queryAccessibleInterface(window->notice)->role(), QAccessible::Notification);
         QCOMPARE(Listed(*window), (QStringList{"陳志豪", "陳志明"}));
         QCOMPARE(window->tabs->tabText(1), "候選名單（2）");
         QCOMPARE(window->Model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), "已列入候選");
@@ -679,6 +683,7 @@ private slots:
         QCOMPARE(stars(), "☆★★");
         TypeInto(window->second, "豪宏");
         WaitForResults();
+        QVERIFY(!window->notice->isVisible());
         QCOMPARE(Shown(window->results), (QStringList{"陳志宏", "陳志豪"}));
         QCOMPARE(stars(), "☆★");
         Choose(window->standard, 1);  // 康熙: another count, not marked yet
@@ -714,6 +719,7 @@ private slots:
         QTest::mouseClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(4, 0));
         Press(Qt::Key_Down, Qt::AltModifier);
         Press(Qt::Key_Delete);
+        QCOMPARE(window->notice->text(), "陳志文 已移出候選名單");
         QTest::mouseClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(0, 0));
         Click(window->moveDownButton);
         // A note is typed where it is double-clicked, too.
