@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSaveFile>
 #include <QTableView>
 #include <QValidator>
@@ -298,7 +299,8 @@ FinderWindow::FinderWindow(QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(tabs, 1);
     layout->addWidget(bar);
-    resize(1180, 760);
+    // Room for every column where the screen has it; a smaller screen gets what it has.
+    resize(QSize(1180, 760).boundedTo(screen()->availableGeometry().size()));
 
     // A list that cannot be read, or saved, is told once the window shows.
     connect(shortlist_, &Shortlist::SetAside, this, [this](const QString &path, const QString &aside, const QString &why) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QProcess>
 #include <QProgressBar>
@@ -160,6 +161,14 @@ private slots:
         WaitForResults();
     }
     void cleanup() { window.reset(); }
+
+    // A screen smaller than the window's own size (here the test platform's) gets a window that fits.
+    void opensWithinTheScreen() {
+        const QSize room = window->screen()->availableGeometry().size();
+        QVERIFY2(room.width() < 1180, "the test wants a screen narrower than the window's own width");
+        QCOMPARE_LE(window->width(), room.width());
+        QCOMPARE_LE(window->height(), room.height());
+    }
 
     void namesEveryControlForAScreenReader() {
         QStringList names;
