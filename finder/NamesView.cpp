@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+NamesView::NamesView(QWidget *parent) : QTableView(parent) { setTabKeyNavigation(false); }
+
 void NamesView::keyPressEvent(QKeyEvent *event) {
     if (!Request(*event)) QTableView::keyPressEvent(event);
 }

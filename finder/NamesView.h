@@ -3,14 +3,15 @@
 // rows, not the current cell; Enter and a double-click open a row's name;
 // Space and Ctrl+D mark or unmark it; Alt+Up and Alt+Down move it, Delete
 // removes it, F2 edits its note, and a row dragged moves. Each table takes
-// the requests it has a use for.
+// the requests it has a use for. Tab leaves it for the next control, as it
+// leaves a list; the arrows go from cell to cell.
 
 #include <QTableView>
 
 class NamesView : public QTableView {
     Q_OBJECT
 public:
-    using QTableView::QTableView;
+    explicit NamesView(QWidget *parent = nullptr);
 
     // The column that F2 edits, -1 for none.
     void SetNoteColumn(int column) { noteColumn_ = column; }

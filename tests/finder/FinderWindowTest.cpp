@@ -623,6 +623,11 @@ private slots:
         Press(Qt::Key_Return);
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[1][0].toString(), "陳大文");
+        // Tab leaves the table, cell by cell though it is, as it leaves a list.
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focus(), window->exportButton);
+        Press(Qt::Key_Backtab);
+        QCOMPARE(Focus(), window->results);
     }
 
     // The program that a row opens is started on the name in the search's
@@ -729,6 +734,8 @@ private slots:
         Press(Qt::Key_Down, Qt::AltModifier);
         Press(Qt::Key_Delete);
         QCOMPARE(window->notice->text(), "陳志文 已移出候選名單");
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focus(), window->moveUpButton);
         QTest::mouseClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(0, 0));
         Click(window->moveDownButton);
         // A note is typed where it is double-clicked, too.
