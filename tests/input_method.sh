@@ -10,6 +10,7 @@
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 if [[ ${1:-} != --inside ]]; then
+    screen=1280x1024  # the finder whole, as control_centres lays it out
     source "$here/desktop.sh"
     home=$(mktemp -d /tmp/norvessa-ime.XXXXXX)
     # The input method may still be writing its files there as it exits.

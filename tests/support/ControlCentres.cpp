@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTemporaryFile>
 
 #include "Application.h"
 #include "Controls.h"
@@ -32,7 +33,14 @@ void Print(const QWidget &window, std::initializer_list<std::pair<const char *, 
 }  // namespace
 
 int main(int argc, char *argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // On a screen the size of the test desktops' (Xvfb's 1280×1024), not
+    // offscreen's own 800×800: the finder opens no larger than its screen.
+    QTemporaryFile screens;
+    if (!screens.open()) return 1;
+    screens.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1280, "height": 1024,
+                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})");
+    screens.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     const bool finder = argc > 1 && std::strcmp(argv[1], "--finder") == 0;
     Application application(argc, argv, finder ? kFinder : kNorvessa);
     if (finder) {
