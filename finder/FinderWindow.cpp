@@ -582,7 +582,9 @@ void FinderWindow::ToggleMark(int row) {
 
 void FinderWindow::MoveEntry(int row, int to) {
     const int column = std::max(0, shortlistView->currentIndex().column());
-    if (shortlist_->Move(row, to)) shortlistView->setCurrentIndex(shortlist_->index(to, column));
+    if (!shortlist_->Move(row, to)) return;
+    shortlistView->setCurrentIndex(shortlist_->index(to, column));
+    notice->Tell(QString("%1 移到第 %2 個").arg(shortlist_->Entries()[to].name).arg(to + 1));
 }
 
 void FinderWindow::RemoveEntry(int row) {

@@ -727,6 +727,7 @@ private slots:
         Press(Qt::Key_Up, Qt::AltModifier);
         QCOMPARE(Shown(window->shortlistView), (QStringList{"陳志豪", "陳志遠", "陳志明", "陳志宏", "陳志文"}));
         QCOMPARE(window->shortlistView->currentIndex().row(), 1);
+        QCOMPARE(window->notice->text(), "陳志遠 移到第 2 個");
         Press(Qt::Key_F2);
         TypeNote("奶奶喜歡");
         // 文 down is nowhere to go; Delete removes it; 下移 moves 豪 below 遠.
