@@ -107,6 +107,13 @@ private:
         });
         poll->start(20);
     }
+    // Closes the next message box once it shows, keeping its text in told.
+    void CloseMessageBox(QString &told) {
+        WhenModal([&told](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) told = box->text();
+            return modal->close();
+        });
+    }
     // The kinds of file that the dialog for saving, opened by that button, offers; the dialog cancelled.
     QString SaveDialogFilters(QWidget *button) {
         QString asked;
@@ -598,10 +605,7 @@ private slots:
 
         // Where nothing can be written, the window says so and leaves no file.
         QString warning;
-        WhenModal([&warning](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) warning = box->text();
-            return modal->close();
-        });
+        CloseMessageBox(warning);
         QVERIFY(!ExportAndWait("/proc/norvessa-names.tsv"));
         QVERIFY2(warning.startsWith("無法匯出到 /proc/norvessa-names.tsv："), qPrintable(warning));
         QVERIFY(!QFile::exists("/proc/norvessa-names.tsv"));
@@ -807,10 +811,7 @@ private slots:
         damaged.write("{\"format\": \"norvessa-shortlist\", \"version\": 1, \"names\": [{\"name\": \"陳志");
         damaged.close();
         QString told;
-        WhenModal([&told](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) told = box->text();
-            return modal->close();
-        });
+        CloseMessageBox(told);
         window = std::make_unique<FinderWindow>();
         window->show();
         QTRY_VERIFY(!told.isEmpty());
@@ -864,10 +865,7 @@ private slots:
         ClickStar(*window, 1);
         QVERIFY(window->List()->Entries().isEmpty());
         QString told;
-        WhenModal([&told](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) told = box->text();
-            return modal->close();
-        });
+        CloseMessageBox(told);
         window->ImportShortlistFrom(moved);
         QCOMPARE(told, QString("已從 %1 加入 2 個名字。").arg(moved));
         QCOMPARE(window->List()->Entries(), exported);
