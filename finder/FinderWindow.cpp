@@ -620,8 +620,7 @@ void FinderWindow::ExportShortlistTo(const QString &path) {
 
 void FinderWindow::PrintShortlist() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    printer.setPageLayout(ShortlistPage::Layout());
     printer.setDocName(ShortlistPage(shortlist_->Entries(), QDate::currentDate()).Title());
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle("列印候選名單");

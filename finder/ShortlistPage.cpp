@@ -140,6 +140,10 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
     return pages;
 }
 
+QPageLayout ShortlistPage::Layout() {
+    return {QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter};
+}
+
 bool ShortlistPage::SavePdf(const QString &path, QString *why) const {
     // Written whole or not at all, as every file the finder saves.
     QSaveFile file(path);
@@ -149,8 +153,7 @@ bool ShortlistPage::SavePdf(const QString &path, QString *why) const {
     }
     {
         QPdfWriter pdf(&file);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        pdf.setPageLayout(Layout());
         pdf.setResolution(300);
         pdf.setTitle(Title());
         pdf.setCreator("Norvessa 選名");

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPageLayout>
 
 #include "Shortlist.h"
 
@@ -22,6 +23,8 @@ public:
     bool SavePdf(const QString &path, QString *why) const;
 
     QString Title() const;
+    // The paper it is laid out for, A4 with 15 mm margins, for the printer as for the PDF.
+    static QPageLayout Layout();
 
 private:
     QList<ShortlistEntry> entries_;
