@@ -80,6 +80,22 @@ bool NameFilter::Passes(const NameAnalysis &analysis) const {
     return grade == Grade::Good || (sanCai == SanCaiWanted::GoodOrFair && grade == Grade::Fair);
 }
 
+bool CandidateQuery::Passes(const NameAnalysis &analysis, const NameSound &sound) const {
+    if (!filter.Passes(analysis)) return false;
+    if (!NeedsReadings()) return true;
+    if (!FollowsToneRule(tones, sound.Tone(0), sound.Tone(1), sound.Tone(2))) return false;
+    if (noUnfortunateWords && !sound.unfortunateWord.empty()) return false;
+    const Readings &readings = Readings::Shared();
+    for (std::size_t at = 1; at < sound.size; ++at) {
+        if (!sound.readings[at]) continue;
+        for (const char32_t excluded : excludedSounds) {
+            const CharacterReading *reading = readings.Of(excluded);
+            if (reading && reading->syllable == sound.readings[at]->syllable) return false;
+        }
+    }
+    return true;
+}
+
 const std::vector<char32_t> &FrequentlyUsedCharacters() {
     static const std::vector<char32_t> characters = [] {
         std::string big5;
@@ -121,7 +137,15 @@ Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *can
         }
     }
     Decide(query, cancelled);
-    Unsort();
+    auto order = std::make_shared<CandidateOrder>();
+    std::vector<Segment> segments;
+    for (std::uint32_t f = 0; f < first_.size(); ++f) {
+        const std::vector<std::uint32_t> &seconds = Passing(f);
+        if (!seconds.empty()) segments.push_back({f, seconds.data(), static_cast<std::uint32_t>(seconds.size())});
+    }
+    order->SetSegments(std::move(segments));
+    size_ = order->Size();
+    listOrder_ = order_ = std::move(order);
 }
 
 namespace {
@@ -234,16 +258,17 @@ NameAnalysis Candidates::Analysis(char32_t first, char32_t second) const {
     return ComputeGrids(surnameStrokes_, Strokes(first), Strokes(second));
 }
 
-Candidate Candidates::At(std::size_t row) const {
-    const std::size_t at = descending_ ? size_ - 1 - row : row;
-    const auto segment = static_cast<std::size_t>(std::upper_bound(ends_.begin(), ends_.end(), at) - ends_.begin());
-    const std::size_t offset = at - (segment == 0 ? 0 : ends_[segment - 1]);
-    const char32_t first = first_[segments_[segment].first];
-    const char32_t second = second_[segments_[segment].seconds[offset]];
+Candidate Candidates::At(const CandidateOrder &order, std::size_t row) const {
+    const std::size_t at = order.descending_ ? order.size_ - 1 - row : row;
+    const auto segment =
+        static_cast<std::size_t>(std::upper_bound(order.ends_.begin(), order.ends_.end(), at) - order.ends_.begin());
+    const std::size_t offset = at - (segment == 0 ? 0 : order.ends_[segment - 1]);
+    const char32_t first = first_[order.segments_[segment].first];
+    const char32_t second = second_[order.segments_[segment].seconds[offset]];
     return {{surname_, first, second}, Analysis(first, second)};
 }
 
-void Candidates::SetSegments(std::vector<Segment> segments) {
+void CandidateOrder::SetSegments(std::vector<Segment> segments) {
     segments_ = std::move(segments);
     ends_.clear();
     ends_.reserve(segments_.size());
@@ -252,18 +277,10 @@ void Candidates::SetSegments(std::vector<Segment> segments) {
     size_ = end;
 }
 
-void Candidates::Unsort() {
-    descending_ = false;
-    std::vector<Segment> segments;
-    for (std::uint32_t f = 0; f < first_.size(); ++f) {
-        const std::vector<std::uint32_t> &seconds = Passing(f);
-        if (!seconds.empty()) segments.push_back({f, seconds.data(), static_cast<std::uint32_t>(seconds.size())});
-    }
-    SetSegments(std::move(segments));
-}
-
-std::vector<Candidates::Segment> Candidates::ByValue(const std::function<int(std::uint32_t, std::uint32_t)> &valueOf,
-                                                    int values, const std::vector<int> &prefixOf, int prefixes) {
+std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order,
+                                                    const std::function<int(std::uint32_t, std::uint32_t)> &valueOf,
+                                                    int values, const std::vector<int> &prefixOf, int prefixes) const {
+    std::vector<std::vector<std::uint32_t>> &byValue_ = order.byValue_;
     const std::size_t lists = passing_.size();
     // Each list's seconds ordered by value, in list order within a value,
     // and where each value's run of them begins.
@@ -311,7 +328,8 @@ std::vector<Candidates::Segment> Candidates::ByValue(const std::function<int(std
     return segments;
 }
 
-std::vector<Candidates::Segment> Candidates::ByUnfortunateWord() {
+std::vector<Candidates::Segment> Candidates::ByUnfortunateWord(CandidateOrder &order) const {
+    std::vector<std::vector<std::uint32_t>> &byValue_ = order.byValue_;
     // The names without an unfortunate word, then those with one, each in list
     // order: after a first character whose syllable may begin a word, its list
     // split in two, once for each list and syllable.
@@ -359,7 +377,9 @@ std::vector<Candidates::Segment> Candidates::ByUnfortunateWord() {
     return segments;
 }
 
-void Candidates::Sort(CandidateColumn column, bool descending) {
+std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column, bool descending) const {
+    auto order = std::make_shared<CandidateOrder>();
+    std::vector<std::vector<std::uint32_t>> &byValue_ = order->byValue_;
     std::vector<Segment> segments;
     if (column == CandidateColumn::Name || column == CandidateColumn::Reading) {
         // By the characters' code points, or their readings first: the firsts
@@ -390,7 +410,7 @@ void Candidates::Sort(CandidateColumn column, bool descending) {
             if (!seconds.empty()) segments.push_back({f, seconds.data(), static_cast<std::uint32_t>(seconds.size())});
         }
     } else if (column == CandidateColumn::UnfortunateWord) {
-        segments = ByUnfortunateWord();
+        segments = ByUnfortunateWord(*order);
     } else if (column == CandidateColumn::Tones) {
         // By the first's tone, then the second's: a name's tones, its surname's being the same for all.
         const Readings &readings = Readings::Shared();
@@ -401,7 +421,7 @@ void Candidates::Sort(CandidateColumn column, bool descending) {
         std::vector<int> secondTones(second_.size()), firstTones(first_.size());
         for (std::size_t i = 0; i < second_.size(); ++i) secondTones[i] = tone(second_[i]);
         for (std::size_t i = 0; i < first_.size(); ++i) firstTones[i] = tone(first_[i]);
-        segments = ByValue([&](std::uint32_t, std::uint32_t second) { return secondTones[second]; }, 6, firstTones, 6);
+        segments = ByValue(*order, [&](std::uint32_t, std::uint32_t second) { return secondTones[second]; }, 6, firstTones, 6);
     } else {
         // Each pair of counts' value, worked out once.
         const auto counts = static_cast<std::size_t>(counts_);
@@ -412,10 +432,11 @@ void Candidates::Sort(CandidateColumn column, bool descending) {
             if (known < 0) known = ValueOf(column, surnameStrokes_, a, b);
             return known;
         };
-        segments = ByValue(value, ValuesOf(column, counts_), std::vector<int>(first_.size()), 1);
+        segments = ByValue(*order, value, ValuesOf(column, counts_), std::vector<int>(first_.size()), 1);
     }
-    SetSegments(std::move(segments));
-    descending_ = descending;
+    order->SetSegments(std::move(segments));
+    order->descending_ = descending;
+    return order;
 }
 
 }  // namespace analysis

@@ -18,6 +18,7 @@
 
 #include "Grids.h"
 #include "Luck.h"
+#include "NameFields.h"
 #include "Readings.h"
 #include "Strokes.h"
 
@@ -55,22 +56,47 @@ struct CandidateQuery {
     std::vector<char32_t> excludedSounds;
 
     bool NeedsReadings() const { return tones != ToneRule::Any || noUnfortunateWords || !excludedSounds.empty(); }
+    // Whether one name passes every filter: its counts and grids, and how it
+    // sounds. The engine decides the same for whole lists at once.
+    bool Passes(const NameAnalysis &analysis, const NameSound &sound) const;
 };
 
-// The columns that the rows can be sorted by.
+// The orders that the rows can be sorted in, by CandidateColumn (NameFields.h).
 // Both ranks sort the best first: SanCai by its grade (吉 first), then by its
 // elements; LuckyGrids by how many grids are lucky, the most first.
 // Reading sorts by the first character's 注音 (syllable, then tone), then the
 // second's; Tones by the first's tone, then the second's; UnfortunateWord
 // puts the names that sound like none first.
-enum class CandidateColumn {
-    Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids,
-    Reading, Tones, UnfortunateWord
-};
 
 struct Candidate {
     std::array<char32_t, 3> characters;
     NameAnalysis analysis;
+};
+
+class Candidates;
+
+// An order of the rows, made beside them: the rows stay as they were decided,
+// so that an order in use (an export's) holds whatever order comes after it.
+class CandidateOrder {
+public:
+    std::size_t Size() const { return size_; }
+
+private:
+    friend class Candidates;
+    // A run of rows: one first character and a run of indices into the seconds.
+    struct Segment {
+        std::uint32_t first;  // index into the firsts
+        const std::uint32_t *seconds;
+        std::uint32_t size;
+    };
+    void SetSegments(std::vector<Segment> segments);
+
+    // The lists that the segments point into, where the order made its own.
+    std::vector<std::vector<std::uint32_t>> byValue_;
+    std::vector<Segment> segments_;
+    std::vector<std::size_t> ends_;  // each segment's end row
+    std::size_t size_ = 0;
+    bool descending_ = false;
 };
 
 class Candidates {
@@ -80,12 +106,17 @@ public:
 
     std::size_t Size() const { return size_; }
     StrokeStandard Standard() const { return standard_; }
-    // The row of that number in the current order.
-    Candidate At(std::size_t row) const;
-    // Reorders the rows by a column, ties in list order; descending reverses that order.
-    void Sort(CandidateColumn column, bool descending);
+    // The rows in an order by a column, ties in list order; descending reverses that order.
+    std::shared_ptr<const CandidateOrder> Ordered(CandidateColumn column, bool descending) const;
     // The list order: each first character in turn, its second characters in list order.
-    void Unsort();
+    std::shared_ptr<const CandidateOrder> ListOrder() const { return listOrder_; }
+    // The row of that number in an order.
+    Candidate At(const CandidateOrder &order, std::size_t row) const;
+
+    // The row of that number in the current order, which Sort and Unsort set.
+    Candidate At(std::size_t row) const { return At(*order_, row); }
+    void Sort(CandidateColumn column, bool descending) { order_ = Ordered(column, descending); }
+    void Unsort() { order_ = listOrder_; }
 
     // Calls use(first, second) for each row in list order, as fast as a loop.
     template <typename Use>
@@ -96,22 +127,17 @@ public:
     }
 
 private:
-    // A run of rows: one first character and a run of indices into second_.
-    struct Segment {
-        std::uint32_t first;  // index into first_
-        const std::uint32_t *seconds;
-        std::uint32_t size;
-    };
+    using Segment = CandidateOrder::Segment;
     int Strokes(char32_t character) const { return strokes_[character]; }
     const std::vector<std::uint32_t> &Passing(std::uint32_t first) const { return passing_[listOf_[first]]; }
     void Decide(const CandidateQuery &query, const std::atomic<bool> *cancelled);
     NameAnalysis Analysis(char32_t first, char32_t second) const;
-    void SetSegments(std::vector<Segment> segments);
     // The rows by a value of each second in its list (0 up to values), the
     // firsts first split by a value of their own (0 up to prefixes).
-    std::vector<Segment> ByValue(const std::function<int(std::uint32_t list, std::uint32_t second)> &valueOf, int values,
-                                 const std::vector<int> &prefixOf, int prefixes);
-    std::vector<Segment> ByUnfortunateWord();
+    std::vector<Segment> ByValue(CandidateOrder &order,
+                                 const std::function<int(std::uint32_t list, std::uint32_t second)> &valueOf, int values,
+                                 const std::vector<int> &prefixOf, int prefixes) const;
+    std::vector<Segment> ByUnfortunateWord(CandidateOrder &order) const;
 
     StrokeStandard standard_;
     char32_t surname_;
@@ -126,12 +152,8 @@ private:
     std::vector<std::vector<std::uint32_t>> passing_;
     std::vector<std::uint32_t> listOf_;
     std::vector<int> listStrokes_;
-    // The same split further by the value of a column, for sorting.
-    std::vector<std::vector<std::uint32_t>> byValue_;
-    std::vector<Segment> segments_;
-    std::vector<std::size_t> ends_;  // each segment's end row
     std::size_t size_ = 0;
-    bool descending_ = false;
+    std::shared_ptr<const CandidateOrder> listOrder_, order_;
 };
 
 }  // namespace analysis

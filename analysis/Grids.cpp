@@ -62,6 +62,8 @@ Element ElementNumberOfDigit(std::int32_t digit) {
     return digit >= 0 && digit < 10 ? kElementOfDigit[static_cast<std::size_t>(digit)] : Element::Water;
 }
 
+std::string_view Utf8NameOf(Element element) { return kElements[static_cast<std::size_t>(element)].name; }
+
 std::string ElementOfDigit(std::int32_t digit) {
     static const auto big5Names = [] {
         std::array<std::string, std::size(kElements)> names;

@@ -39,5 +39,7 @@ enum class Element { Wood, Fire, Earth, Metal, Water };
 inline constexpr std::size_t kElementCount = 5;
 // The element of a units digit, 0 to 9.
 Element ElementNumberOfDigit(std::int32_t digit);
+// "木" … "水", in UTF-8.
+std::string_view Utf8NameOf(Element element);
 
 }  // namespace analysis

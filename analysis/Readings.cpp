@@ -1,18 +1,22 @@
 #include "Readings.h"
 
-#include <chewing.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
 #include <map>
-#include <optional>
+#include <sstream>
 #include <unordered_map>
 
+#include "Chewing.h"
 #include "Cp950.h"
-#include "SharedLibrary.h"
+#include "ReadingRule.h"
 #include "UnfortunateWords.h"
 #include "UnihanReadings.h"
+#include "UnihanTable.h"
 
 namespace analysis {
 namespace {
@@ -20,7 +24,176 @@ namespace {
 constexpr std::string_view kToneMarks[] = {"", "", "ˊ", "ˇ", "ˋ"};
 constexpr std::string_view kNeutralMark = "˙";
 
-// "ㄔㄣˊ" or "˙ㄉㄜ" back into its syllable and tone.
+// Characters up to here are read through a flat table: every ideograph
+// Unihan or libchewing reads is below it.
+constexpr char32_t kFlatEnd = 0x32400;
+
+std::atomic<bool> writeCache{false};
+
+// Every character's readings and the readings under which each unfortunate
+// word is heard, as the rule makes them from Unihan and libchewing.
+struct Made {
+    std::vector<std::pair<char32_t, CharacterReading>> characters;  // the reading and its others alone
+    std::vector<std::vector<Reading>> words;                        // by the word's place in the list
+};
+
+int Number(std::string_view text) {
+    int number = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() ? number : -1;
+}
+
+// The cache: a line naming its format and what it was made from, then one
+// line a character, "4E00 ㄧ:1 ㄧˊ:2 ㄧˋ:4" (its reading first, then its
+// others), and one a word, "w 0 ㄙ:3 ㄨㄤ:2".
+constexpr std::string_view kCacheFormat = "norvessa-readings 2";
+
+std::uint64_t Fnv(std::string_view text, std::uint64_t hash = 0xcbf29ce484222325) {
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+    return hash;
+}
+
+// What the readings are made from: libchewing, Unihan's table and the words.
+std::string CacheKey(const std::string &chewing) {
+    std::uint64_t hash = Fnv(chewing);
+    hash = Fnv(unihan::kReadings, hash);
+    for (const std::string_view word : UnfortunateWords()) hash = Fnv(word, Fnv("\n", hash));
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, hash, 16).ptr;
+    return std::string(kCacheFormat) + ' ' + std::string(text, end);
+}
+
+void AppendReadings(std::string &text, const Reading &first, const std::vector<Reading> &rest) {
+    const auto append = [&](const Reading &reading) { (((text += ' ') += reading.syllable) += ':') += static_cast<char>('0' + reading.tone); };
+    append(first);
+    for (const Reading &reading : rest) append(reading);
+    text += '\n';
+}
+
+std::string Encoded(const Made &made, const std::string &key) {
+    std::string text = key + '\n';
+    for (const auto &[character, reading] : made.characters) {
+        char code[16];
+        text.append(code, std::to_chars(code, code + sizeof code, static_cast<std::uint32_t>(character), 16).ptr);
+        AppendReadings(text, reading.reading, reading.others);
+    }
+    for (std::size_t word = 0; word < made.words.size(); ++word) {
+        text += "w " + std::to_string(word);
+        if (made.words[word].empty()) {
+            text += '\n';
+            continue;
+        }
+        AppendReadings(text, made.words[word].front(), {made.words[word].begin() + 1, made.words[word].end()});
+    }
+    return text;
+}
+
+// "ㄙ:3" back into a reading; nothing where it is not one.
+std::optional<Reading> DecodedReading(std::string_view item) {
+    if (item.size() < 3 || item[item.size() - 2] != ':' || item.back() < '1' || item.back() > '5') return std::nullopt;
+    return Reading{std::string(item.substr(0, item.size() - 2)), item.back() - '0'};
+}
+
+// Nothing where the text is not a whole cache made from that key.
+std::optional<Made> Decoded(std::string_view text, const std::string &key) {
+    if (!text.starts_with(key + '\n')) return std::nullopt;
+    Made made;
+    made.characters.reserve(text.size() / 16);
+    made.words.resize(UnfortunateWords().size());
+    std::vector<bool> seen(made.words.size());
+    for (std::size_t at = key.size() + 1; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) return std::nullopt;  // cut short
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        const auto next = [&line] {
+            const std::size_t space = line.find(' ');
+            const std::string_view item = line.substr(0, space);
+            line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+            return item;
+        };
+        const std::string_view head = next();
+        std::vector<Reading> readings;
+        const auto word = head == "w" ? Number(next()) : 0;
+        while (!line.empty()) {
+            std::optional<Reading> reading = DecodedReading(next());
+            if (!reading) return std::nullopt;
+            readings.push_back(std::move(*reading));
+        }
+        if (head == "w") {
+            if (word < 0 || static_cast<std::size_t>(word) >= made.words.size()) return std::nullopt;
+            made.words[static_cast<std::size_t>(word)] = std::move(readings);
+            seen[static_cast<std::size_t>(word)] = true;
+            continue;
+        }
+        std::uint32_t code = 0;
+        const auto [codeEnd, error] = std::from_chars(head.data(), head.data() + head.size(), code, 16);
+        if (error != std::errc() || codeEnd != head.data() + head.size() || readings.empty()) return std::nullopt;
+        CharacterReading reading;
+        reading.reading = std::move(readings.front());
+        reading.others.assign(std::make_move_iterator(readings.begin() + 1), std::make_move_iterator(readings.end()));
+        made.characters.emplace_back(static_cast<char32_t>(code), std::move(reading));
+    }
+    if (std::find(seen.begin(), seen.end(), false) != seen.end()) return std::nullopt;
+    return made;
+}
+
+std::optional<std::string> FileText(const std::filesystem::path &path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return std::move(text).str();
+}
+
+// Written whole, or not at all: a file beside it renamed over it.
+void WriteWhole(const std::filesystem::path &path, const std::string &text) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    const std::filesystem::path temporary = path.string() + '.' + std::to_string(getpid());
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!(file << text) || !file.flush()) {
+            file.close();
+            std::filesystem::remove(temporary, error);
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) std::filesystem::remove(temporary, error);
+}
+
+// Each word as libchewing reads it: the first of its characters' readings
+// that libchewing takes for the word; none where it takes none.
+std::vector<Reading> WordReadings(Chewing &chewing, std::u32string_view word,
+                                  const std::vector<std::vector<Reading>> &choices) {
+    std::vector<std::size_t> at(choices.size());
+    for (bool more = true; more;) {
+        std::vector<Reading> trial;
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            if (at[i] < choices[i].size()) trial.push_back(choices[i][at[i]]);
+        }
+        if (trial.size() == word.size() && chewing.ReadsAs(word, trial)) return trial;
+        more = false;
+        for (std::size_t i = choices.size(); i-- > 0;) {
+            if (++at[i] < choices[i].size()) {
+                more = true;
+                break;
+            }
+            at[i] = 0;
+        }
+    }
+    return {};
+}
+
+std::string OthersText(const std::vector<Reading> &others) {
+    std::string text;
+    for (const Reading &other : others) (text += text.empty() ? "" : " ") += other.Text();
+    return text;
+}
+
+}  // namespace
+
 Reading ParsedReading(std::string_view text) {
     if (text.starts_with(kNeutralMark)) return {std::string(text.substr(kNeutralMark.size())), 5};
     for (int tone = 2; tone <= 4; ++tone) {
@@ -28,208 +201,6 @@ Reading ParsedReading(std::string_view text) {
     }
     return {std::string(text), 1};
 }
-
-struct UnihanReading {
-    Reading chosen;
-    std::vector<Reading> listed;  // the chosen one among them
-};
-
-std::unordered_map<char32_t, UnihanReading> ReadUnihan() {
-    std::unordered_map<char32_t, UnihanReading> readings;
-    const std::string_view table = unihan::kReadings;
-    for (std::size_t at = 0; at < table.size();) {
-        std::size_t end = table.find('\n', at);
-        if (end == std::string_view::npos) end = table.size();
-        const std::string_view line = table.substr(at, end - at);
-        at = end + 1;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) continue;
-        const auto code = static_cast<char32_t>(std::stoul(std::string(line.substr(0, tab)), nullptr, 16));
-        std::string_view rest = line.substr(tab + 1);
-        const std::size_t second = rest.find('\t');
-        UnihanReading &reading = readings[code];
-        reading.chosen = ParsedReading(rest.substr(0, second));
-        reading.listed.push_back(reading.chosen);
-        if (second == std::string_view::npos) continue;
-        for (rest = rest.substr(second + 1); !rest.empty();) {
-            const std::size_t space = rest.find(' ');
-            reading.listed.push_back(ParsedReading(rest.substr(0, space)));
-            rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-        }
-    }
-    return readings;
-}
-
-// libchewing, opened when readings are first needed, through its C interface:
-// every syllable its standard keyboard accepts is typed with each tone, and
-// the characters it offers for it listed in its order.
-class Chewing {
-public:
-    struct Offered {
-        Reading reading;
-        int rank;  // the character's place among those the reading offers, 0 first
-    };
-
-    Chewing() : library_(NORVESSA_CHEWING_SONAME) {
-        const auto new2 = library_.Symbol<decltype(&chewing_new2)>("chewing_new2");
-        delete_ = library_.Symbol<decltype(&chewing_delete)>("chewing_delete");
-        reset_ = library_.Symbol<decltype(&chewing_Reset)>("chewing_Reset");
-        key_ = library_.Symbol<decltype(&chewing_handle_Default)>("chewing_handle_Default");
-        space_ = library_.Symbol<decltype(&chewing_handle_Space)>("chewing_handle_Space");
-        home_ = library_.Symbol<decltype(&chewing_handle_Home)>("chewing_handle_Home");
-        down_ = library_.Symbol<decltype(&chewing_handle_Down)>("chewing_handle_Down");
-        length_ = library_.Symbol<decltype(&chewing_buffer_Len)>("chewing_buffer_Len");
-        buffer_ = library_.Symbol<decltype(&chewing_buffer_String_static)>("chewing_buffer_String_static");
-        enumerate_ = library_.Symbol<decltype(&chewing_cand_Enumerate)>("chewing_cand_Enumerate");
-        hasNext_ = library_.Symbol<decltype(&chewing_cand_hasNext)>("chewing_cand_hasNext");
-        candidate_ = library_.Symbol<decltype(&chewing_cand_String_static)>("chewing_cand_String_static");
-        const auto symbolLength = library_.Symbol<decltype(&chewing_set_maxChiSymbolLen)>("chewing_set_maxChiSymbolLen");
-        // User phrases are never learnt here: kept in memory, never in the user's files.
-        context_ = new2(nullptr, ":memory:", nullptr, nullptr);
-        if (!context_) throw std::runtime_error("libchewing cannot start");
-        symbolLength(context_, 16);
-    }
-    ~Chewing() { delete_(context_); }
-    Chewing(const Chewing &) = delete;
-    Chewing &operator=(const Chewing &) = delete;
-
-    // Every character's readings, in the order the keyboard reaches them.
-    std::unordered_map<char32_t, std::vector<Offered>> Characters() {
-        // The standard (大千) keyboard's keys for the initials, medials, finals and tones.
-        static constexpr std::string_view kInitialKeys = "1qaz2wsxedcrfv5tgbyhn";
-        static constexpr std::string_view kInitials = "ㄅㄆㄇㄈㄉㄊㄋㄌㄍㄎㄏㄐㄑㄒㄓㄔㄕㄖㄗㄘㄙ";
-        static constexpr std::string_view kMedialKeys = "ujm";
-        static constexpr std::string_view kMedials = "ㄧㄨㄩ";
-        static constexpr std::string_view kFinalKeys = "8ik,9ol.0p;/-";
-        static constexpr std::string_view kFinals = "ㄚㄛㄜㄝㄞㄟㄠㄡㄢㄣㄤㄥㄦ";
-        static constexpr std::string_view kToneKeys = " 6347";  // tones 1 to 5
-        const auto symbol = [](std::string_view symbols, int index) {
-            return index < 0 ? std::string() : std::string(symbols.substr(static_cast<std::size_t>(index) * 3, 3));
-        };
-        std::unordered_map<char32_t, std::vector<Offered>> characters;
-        for (int initial = -1; initial < static_cast<int>(kInitialKeys.size()); ++initial) {
-            for (int medial = -1; medial < static_cast<int>(kMedialKeys.size()); ++medial) {
-                for (int final = -1; final < static_cast<int>(kFinalKeys.size()); ++final) {
-                    if (initial < 0 && medial < 0 && final < 0) continue;
-                    std::string keys;
-                    if (initial >= 0) keys += kInitialKeys[static_cast<std::size_t>(initial)];
-                    if (medial >= 0) keys += kMedialKeys[static_cast<std::size_t>(medial)];
-                    if (final >= 0) keys += kFinalKeys[static_cast<std::size_t>(final)];
-                    const std::string syllable = symbol(kInitials, initial) + symbol(kMedials, medial) + symbol(kFinals, final);
-                    for (int tone = 1; tone <= 5; ++tone) {
-                        const std::string typed = keys + kToneKeys[static_cast<std::size_t>(tone - 1)];
-                        int rank = 0;
-                        for (const char32_t character : Offer(typed)) {
-                            characters[character].push_back({{syllable, tone}, rank++});
-                        }
-                        keys_[Reading{syllable, tone}.Text()] = typed;
-                    }
-                }
-            }
-        }
-        return characters;
-    }
-
-    // Whether libchewing reads the word so: it offers the word for those
-    // syllables, or turns them into it.
-    bool ReadsAs(std::u32string_view word, const std::vector<Reading> &readings) {
-        reset_(context_);
-        for (const Reading &reading : readings) {
-            const auto keys = keys_.find(reading.Text());
-            if (keys == keys_.end()) return false;
-            Type(keys->second);
-        }
-        if (length_(context_) != static_cast<int>(word.size())) return false;
-        if (Utf32FromUtf8(buffer_(context_)) == word) return true;
-        home_(context_);
-        down_(context_);
-        enumerate_(context_);
-        while (hasNext_(context_)) {
-            if (Utf32FromUtf8(candidate_(context_)) == word) return true;
-        }
-        return false;
-    }
-
-private:
-    void Type(const std::string &keys) {
-        for (const char key : keys) {
-            if (key == ' ')
-                space_(context_);
-            else
-                key_(context_, key);
-        }
-    }
-
-    // The ideographs offered for one syllable and tone; none where the keyboard refuses them.
-    std::vector<char32_t> Offer(const std::string &keys) {
-        reset_(context_);
-        Type(keys);
-        std::vector<char32_t> offered;
-        if (length_(context_) != 1) return offered;
-        down_(context_);
-        enumerate_(context_);
-        while (hasNext_(context_)) {
-            const std::u32string candidate = Utf32FromUtf8(candidate_(context_));
-            if (candidate.size() == 1 && u_hasBinaryProperty(static_cast<UChar32>(candidate[0]), UCHAR_IDEOGRAPHIC))
-                offered.push_back(candidate[0]);
-        }
-        return offered;
-    }
-
-    SharedLibrary library_;
-    ChewingContext *context_ = nullptr;
-    decltype(&chewing_delete) delete_;
-    decltype(&chewing_Reset) reset_;
-    decltype(&chewing_handle_Default) key_;
-    decltype(&chewing_handle_Space) space_;
-    decltype(&chewing_handle_Home) home_;
-    decltype(&chewing_handle_Down) down_;
-    decltype(&chewing_buffer_Len) length_;
-    decltype(&chewing_buffer_String_static) buffer_;
-    decltype(&chewing_cand_Enumerate) enumerate_;
-    decltype(&chewing_cand_hasNext) hasNext_;
-    decltype(&chewing_cand_String_static) candidate_;
-    std::unordered_map<std::string, std::string> keys_;  // a reading's keys, by its text
-};
-
-// The reading of a character by the rule at the head of Readings.h.
-CharacterReading Combined(const UnihanReading *unihan, const std::vector<Chewing::Offered> *offered) {
-    CharacterReading combined;
-    const Chewing::Offered *best = nullptr;
-    if (offered) {
-        const auto earlier = [](const Chewing::Offered *x, const Chewing::Offered &y) { return !x || y.rank < x->rank; };
-        for (const Chewing::Offered &reading : *offered) {
-            if (unihan && reading.reading.syllable == unihan->chosen.syllable && earlier(best, reading)) best = &reading;
-        }
-        if (!best) {
-            for (const Chewing::Offered &reading : *offered) {
-                if (earlier(best, reading)) best = &reading;
-            }
-        }
-    }
-    if (best)
-        combined.reading = best->reading;
-    else if (unihan)
-        combined.reading = unihan->chosen;
-    if (offered && unihan) {
-        for (const Chewing::Offered &reading : *offered) {
-            const bool listed = std::find(unihan->listed.begin(), unihan->listed.end(), reading.reading) != unihan->listed.end();
-            const bool seen = reading.reading == combined.reading ||
-                              std::find(combined.others.begin(), combined.others.end(), reading.reading) != combined.others.end();
-            if (listed && !seen) combined.others.push_back(reading.reading);
-        }
-    }
-    return combined;
-}
-
-// Up to three syllable numbers as one key.
-std::uint64_t KeyOf(const std::vector<int> &syllables) {
-    std::uint64_t key = syllables.size();
-    for (const int syllable : syllables) key = key << 16 | static_cast<std::uint16_t>(syllable);
-    return key;
-}
-
-}  // namespace
 
 std::string Reading::Text() const {
     if (tone == 5) return std::string(kNeutralMark) + syllable;
@@ -246,52 +217,123 @@ bool FollowsToneRule(ToneRule rule, int surname, int first, int second) {
     return true;
 }
 
-const std::vector<SurnameReading> &SurnameReadings() {
-    // As the Ministry of Education's dictionaries read these surnames.
-    static const std::vector<SurnameReading> surnames = {
-        {U'沈', "ㄕㄣˇ"}, {U'曾', "ㄗㄥ"},   {U'單', "ㄕㄢˋ"}, {U'解', "ㄒㄧㄝˋ"}, {U'區', "ㄡ"},
-        {U'仇', "ㄑㄧㄡˊ"}, {U'查', "ㄓㄚ"}, {U'樂', "ㄩㄝˋ"}, {U'朴', "ㄆㄧㄠˊ"}, {U'繁', "ㄆㄛˊ"},
-        {U'蓋', "ㄍㄜˇ"}, {U'紀', "ㄐㄧˇ"}, {U'任', "ㄖㄣˊ"}, {U'華', "ㄏㄨㄚˋ"}, {U'燕', "ㄧㄢ"},
-        {U'員', "ㄩㄣˋ"}, {U'覃', "ㄑㄧㄣˊ"}, {U'翟', "ㄓㄞˊ"}, {U'召', "ㄕㄠˋ"}, {U'宓', "ㄈㄨˊ"},
-        {U'秘', "ㄅㄧˋ"},
-    };
-    return surnames;
-}
-
 struct Readings::Data {
-    std::unordered_map<char32_t, CharacterReading> characters;
-    std::unordered_map<char32_t, CharacterReading> surnames;  // where a surname reads otherwise
+    std::vector<CharacterReading> readings;           // every character's, in no order
+    std::vector<std::uint32_t> flat;                  // by code point below kFlatEnd: 1 + its place in readings, 0 none
+    std::vector<std::pair<char32_t, CharacterReading>> surnames;  // where a surname reads otherwise
     std::vector<std::string> syllables{std::string()};  // by number; 0 none
     std::vector<std::vector<int>> wordSyllables;
     std::unordered_map<std::uint64_t, int> words;  // word numbers by their syllables' key
+    std::vector<bool> startsWord;                  // by syllable: begins some word
+    bool fromCache = false;
 };
 
-Readings::Readings() : data_(std::make_unique<Data>()) {
+namespace {
+
+// Two or three syllable numbers as one key; c 0 for two.
+constexpr std::uint64_t KeyOf(int a, int b, int c) {
+    return (c ? std::uint64_t{3} : std::uint64_t{2}) << 48 | static_cast<std::uint64_t>(static_cast<std::uint16_t>(a)) << 32 |
+           static_cast<std::uint64_t>(static_cast<std::uint16_t>(b)) << 16 | static_cast<std::uint16_t>(c);
+}
+
+}  // namespace
+
+namespace {
+
+// Every reading by the rule, from Unihan and, where it starts, libchewing;
+// with whether libchewing was there.
+std::pair<Made, bool> MadeFromSources(bool chewing) {
     const std::unordered_map<char32_t, UnihanReading> unihan = ReadUnihan();
-    std::optional<Chewing> chewing;
-    std::unordered_map<char32_t, std::vector<Chewing::Offered>> offered;
-    try {
-        chewing.emplace();
-        offered = chewing->Characters();
-    } catch (const std::exception &) {
-        chewing.reset();  // Unihan's readings alone
+    std::optional<Chewing> engine;
+    std::unordered_map<char32_t, std::vector<OfferedReading>> offered;
+    if (chewing) {
+        try {
+            engine.emplace();
+            offered = engine->Characters();
+        } catch (const std::exception &) {
+            engine.reset();  // Unihan's readings alone
+            offered.clear();
+        }
     }
+    std::map<char32_t, CharacterReading> characters;  // in code order, as the cache lists them
     for (const auto &[character, reading] : unihan) {
         const auto found = offered.find(character);
-        data_->characters.emplace(character, Combined(&reading, found == offered.end() ? nullptr : &found->second));
+        characters.emplace(character, Combined(&reading, found == offered.end() ? nullptr : &found->second));
     }
     for (const auto &[character, readings] : offered) {
-        if (!unihan.count(character)) data_->characters.emplace(character, Combined(nullptr, &readings));
+        if (!unihan.count(character)) characters.emplace(character, Combined(nullptr, &readings));
+    }
+
+    // Each word as libchewing reads it: of every combination of its
+    // characters' readings, their own first, the first that libchewing takes.
+    Made made;
+    made.words.resize(UnfortunateWords().size());
+    for (std::size_t place = 0; engine && place < made.words.size(); ++place) {
+        const std::u32string word = Utf32FromUtf8(UnfortunateWords()[place]);
+        std::vector<std::vector<Reading>> choices;
+        for (const char32_t character : word) {
+            std::vector<Reading> readings;
+            if (const auto reading = characters.find(character); reading != characters.end()) {
+                readings.push_back(reading->second.reading);
+                readings.insert(readings.end(), reading->second.others.begin(), reading->second.others.end());
+                if (const auto found = offered.find(character); found != offered.end()) {
+                    for (const OfferedReading &more : found->second) {
+                        if (std::find(readings.begin(), readings.end(), more.reading) == readings.end())
+                            readings.push_back(more.reading);
+                    }
+                }
+            }
+            choices.push_back(std::move(readings));
+        }
+        made.words[place] = WordReadings(*engine, word, choices);
+    }
+    made.characters.assign(std::make_move_iterator(characters.begin()), std::make_move_iterator(characters.end()));
+    return {std::move(made), engine.has_value()};
+}
+
+}  // namespace
+
+Readings::Readings(const std::optional<std::filesystem::path> &cache, bool writeCacheToo)
+    : data_(std::make_unique<Data>()) {
+    // The cache's readings where it was made from the same library, data and
+    // tables; else made anew, and kept where asked.
+    const std::string identity = Chewing::Identity();
+    const std::string key = CacheKey(identity);
+    std::optional<Made> made;
+    if (cache && !identity.empty()) {
+        if (const std::optional<std::string> text = FileText(*cache)) made = Decoded(*text, key);
+    }
+    data_->fromCache = made.has_value();
+    if (!made) {
+        auto [fresh, withChewing] = MadeFromSources(!identity.empty());
+        if (withChewing && cache && writeCacheToo) WriteWhole(*cache, Encoded(fresh, key));
+        made = std::move(fresh);
     }
 
     // Syllables numbered in the order of their 注音.
     std::map<std::string, int> numbers;
-    for (const auto &[character, reading] : data_->characters) numbers.emplace(reading.reading.syllable, 0);
+    for (const auto &[character, reading] : made->characters) numbers.emplace(reading.reading.syllable, 0);
     for (auto &[syllable, number] : numbers) {
         number = static_cast<int>(data_->syllables.size());
-        data_->syllables.push_back(syllable);
+        data_->syllables.emplace_back(syllable);
     }
-    for (auto &[character, reading] : data_->characters) reading.syllable = numbers[reading.reading.syllable];
+    const auto numberOf = [&](const std::string &syllable) {
+        const auto number = numbers.find(syllable);
+        return number == numbers.end() ? 0 : number->second;
+    };
+    const auto shown = [&](CharacterReading &reading) {
+        reading.syllable = numberOf(reading.reading.syllable);
+        reading.text = reading.reading.Text();
+        reading.othersText = OthersText(reading.others);
+    };
+    data_->flat.assign(kFlatEnd, 0);
+    data_->readings.reserve(made->characters.size());
+    for (auto &[character, reading] : made->characters) {
+        if (character >= kFlatEnd) continue;
+        shown(reading);
+        data_->readings.push_back(std::move(reading));
+        data_->flat[character] = static_cast<std::uint32_t>(data_->readings.size());
+    }
 
     // A surname's reading, where it is one of the character's others.
     for (const SurnameReading &surname : SurnameReadings()) {
@@ -304,82 +346,67 @@ Readings::Readings() : data_(std::make_unique<Data>()) {
         read.reading = *other;
         read.others.erase(read.others.begin() + (other - reading->others.begin()));
         read.others.insert(read.others.begin(), reading->reading);
-        const auto number = numbers.find(read.reading.syllable);
-        read.syllable = number == numbers.end() ? 0 : number->second;
-        data_->surnames.emplace(surname.character, std::move(read));
+        shown(read);
+        data_->surnames.emplace_back(surname.character, std::move(read));
     }
 
-    // Each word as libchewing reads it: the first of its characters' readings
-    // that libchewing takes for the word, else their own readings.
-    for (const std::string_view utf8 : UnfortunateWords()) {
-        const std::u32string word = Utf32FromUtf8(utf8);
-        std::vector<std::vector<Reading>> choices;
-        for (const char32_t character : word) {
-            const CharacterReading *reading = Of(character);
-            std::vector<Reading> readings;
-            if (reading) {
-                readings.push_back(reading->reading);
-                readings.insert(readings.end(), reading->others.begin(), reading->others.end());
-                if (const auto found = offered.find(character); found != offered.end()) {
-                    for (const Chewing::Offered &more : found->second) {
-                        if (std::find(readings.begin(), readings.end(), more.reading) == readings.end())
-                            readings.push_back(more.reading);
-                    }
-                }
-            }
-            choices.push_back(readings);
-        }
-        std::vector<Reading> chosen;
-        chosen.reserve(choices.size());
-        for (const std::vector<Reading> &readings : choices) chosen.push_back(readings.empty() ? Reading() : readings[0]);
-        if (chewing) {
-            // Every combination, the characters' own readings first.
-            std::vector<std::size_t> at(choices.size());
-            for (bool more = true; more;) {
-                std::vector<Reading> trial;
-                for (std::size_t i = 0; i < choices.size(); ++i) {
-                    if (at[i] < choices[i].size()) trial.push_back(choices[i][at[i]]);
-                }
-                if (trial.size() == word.size() && chewing->ReadsAs(word, trial)) {
-                    chosen = trial;
-                    break;
-                }
-                more = false;
-                for (std::size_t i = choices.size(); i-- > 0;) {
-                    if (++at[i] < choices[i].size()) {
-                        more = true;
-                        break;
-                    }
-                    at[i] = 0;
-                }
-            }
-        }
+    // Each word by the readings libchewing takes for it, else its characters' own.
+    data_->startsWord.assign(data_->syllables.size(), false);
+    for (std::size_t place = 0; place < UnfortunateWords().size(); ++place) {
         std::vector<int> syllables;
-        for (const Reading &reading : chosen) {
-            const auto number = numbers.find(reading.syllable);
-            syllables.push_back(number == numbers.end() ? 0 : number->second);
+        if (!made->words[place].empty()) {
+            for (const Reading &reading : made->words[place]) syllables.push_back(numberOf(reading.syllable));
+        } else {
+            for (const char32_t character : Utf32FromUtf8(UnfortunateWords()[place])) {
+                const CharacterReading *reading = Of(character);
+                syllables.push_back(reading ? reading->syllable : 0);
+            }
         }
         data_->wordSyllables.push_back(syllables);
-        if (std::find(syllables.begin(), syllables.end(), 0) == syllables.end())
-            data_->words.emplace(KeyOf(syllables), static_cast<int>(data_->wordSyllables.size()));
+        if (std::find(syllables.begin(), syllables.end(), 0) != syllables.end() || syllables.size() < 2 ||
+            syllables.size() > 3)
+            continue;
+        data_->words.emplace(KeyOf(syllables[0], syllables[1], syllables.size() == 3 ? syllables[2] : 0),
+                             static_cast<int>(data_->wordSyllables.size()));
+        data_->startsWord[static_cast<std::size_t>(syllables[0])] = true;
     }
 }
 
 Readings::~Readings() = default;
 
+void Readings::WriteCache(bool write) { writeCache = write; }
+
+std::optional<std::filesystem::path> Readings::CachePath() {
+    const char *cache = std::getenv("XDG_CACHE_HOME");
+    const char *home = std::getenv("HOME");
+    std::filesystem::path folder;
+    if (cache && *cache == '/')
+        folder = cache;
+    else if (home && *home == '/')
+        folder = std::filesystem::path(home) / ".cache";
+    else
+        return std::nullopt;
+    return folder / "norvessa" / "readings";
+}
+
 const Readings &Readings::Shared() {
-    static const Readings readings;
+    static const Readings readings(CachePath(), writeCache);
     return readings;
 }
 
+bool Readings::FromCache() const { return data_->fromCache; }
+
 const CharacterReading *Readings::Of(char32_t character) const {
-    const auto found = data_->characters.find(character);
-    return found == data_->characters.end() ? nullptr : &found->second;
+    if (character >= kFlatEnd) return nullptr;
+    const std::uint32_t at = data_->flat[character];
+    return at ? &data_->readings[at - 1] : nullptr;
 }
 
 const CharacterReading *Readings::OfSurname(char32_t character) const {
-    const auto found = data_->surnames.find(character);
-    return found == data_->surnames.end() ? Of(character) : &found->second;
+    for (const auto &[surname, reading] : data_->surnames) {
+        if (surname == character) return &reading;
+    }
+    return Of(character);
 }
 
 bool Readings::SoundAlike(char32_t a, char32_t b) const {
@@ -387,10 +414,16 @@ bool Readings::SoundAlike(char32_t a, char32_t b) const {
     return x && y && x->syllable == y->syllable;
 }
 
-int Readings::UnfortunateWordNumber(const std::vector<int> &syllables) const {
-    if (std::find(syllables.begin(), syllables.end(), 0) != syllables.end()) return 0;
-    const auto found = data_->words.find(KeyOf(syllables));
+int Readings::WordOfSyllables(int a, int b, int c) const {
+    if (!a || !b) return 0;
+    const auto found = data_->words.find(KeyOf(a, b, c));
     return found == data_->words.end() ? 0 : found->second;
+}
+
+int Readings::UnfortunateWordNumber(const std::vector<int> &syllables) const {
+    if (syllables.size() < 2 || syllables.size() > 3) return 0;
+    if (syllables.size() == 3 && !syllables[2]) return 0;
+    return WordOfSyllables(syllables[0], syllables[1], syllables.size() == 3 ? syllables[2] : 0);
 }
 
 std::string_view Readings::UnfortunateWordOfNumber(int number) const {
@@ -399,68 +432,99 @@ std::string_view Readings::UnfortunateWordOfNumber(int number) const {
                : std::string_view();
 }
 
-std::string_view Readings::UnfortunateWord(std::u32string_view name) const {
-    std::vector<int> syllables;
-    for (std::size_t at = 0; at < name.size(); ++at) {
-        const CharacterReading *reading = OfNamePart(name[at], at);
-        syllables.push_back(reading ? reading->syllable : 0);
+NameSound Readings::SoundOf(std::u32string_view name) const {
+    NameSound sound;
+    sound.size = std::min(name.size(), sound.characters.size());
+    int syllables[3] = {};
+    for (std::size_t at = 0; at < sound.size; ++at) {
+        sound.characters[at] = name[at];
+        sound.readings[at] = OfNamePart(name[at], at);
+        syllables[at] = sound.readings[at] ? sound.readings[at]->syllable : 0;
     }
-    // The whole name first, then its pairs in order.
-    for (const std::size_t length : {std::size_t{3}, std::size_t{2}}) {
-        for (std::size_t at = 0; at + length <= syllables.size(); ++at) {
-            const int number = UnfortunateWordNumber({syllables.begin() + static_cast<std::ptrdiff_t>(at),
-                                                      syllables.begin() + static_cast<std::ptrdiff_t>(at + length)});
-            if (number) return UnfortunateWordOfNumber(number);
-        }
+    // The whole name first, then its pairs in order; most syllables begin no word.
+    const auto starts = [&](int syllable) { return syllable && data_->startsWord[static_cast<std::size_t>(syllable)]; };
+    int number = 0;
+    if (sound.size == 3 && starts(syllables[0]) && syllables[2]) number = WordOfSyllables(syllables[0], syllables[1], syllables[2]);
+    for (std::size_t at = 0; !number && at + 2 <= sound.size; ++at) {
+        if (starts(syllables[at])) number = WordOfSyllables(syllables[at], syllables[at + 1], 0);
     }
-    return {};
+    sound.unfortunateWord = UnfortunateWordOfNumber(number);
+    return sound;
 }
+
+std::string_view Readings::UnfortunateWord(std::u32string_view name) const { return SoundOf(name).unfortunateWord; }
 
 const std::vector<std::vector<int>> &Readings::UnfortunateWordSyllables() const { return data_->wordSyllables; }
 std::size_t Readings::UnfortunateWordCount() const { return data_->wordSyllables.size(); }
 int Readings::SyllableCount() const { return static_cast<int>(data_->syllables.size()) - 1; }
 const std::string &Readings::SyllableText(int syllable) const { return data_->syllables[static_cast<std::size_t>(syllable)]; }
 
-namespace {
-
-template <typename Each>
-std::string Joined(std::u32string_view name, std::string_view separator, Each each) {
-    std::string text;
-    for (std::size_t at = 0; at < name.size(); ++at) {
-        if (at) text += separator;
-        const CharacterReading *reading = Readings::Shared().OfNamePart(name[at], at);
-        text += reading ? each(*reading) : std::string("？");
+void AppendReadingsText(std::string &out, const NameSound &sound, bool marked) {
+    for (std::size_t at = 0; at < sound.size; ++at) {
+        if (at) out += ' ';
+        const CharacterReading *reading = sound.readings[at];
+        if (!reading) {
+            out += "？";
+            continue;
+        }
+        out += reading->text;
+        if (marked && !reading->others.empty()) out += '*';
     }
+}
+
+void AppendTonesText(std::string &out, const NameSound &sound) {
+    for (std::size_t at = 0; at < sound.size; ++at) {
+        if (at) out += '-';
+        if (sound.readings[at])
+            out += static_cast<char>('0' + sound.readings[at]->reading.tone);
+        else
+            out += "？";
+    }
+}
+
+void AppendLevelsText(std::string &out, const NameSound &sound) {
+    for (std::size_t at = 0; at < sound.size; ++at) {
+        if (!sound.readings[at])
+            out += "？";
+        else
+            out += IsPing(sound.readings[at]->reading.tone) ? "平" : "仄";
+    }
+}
+
+void AppendPolyphonicText(std::string &out, const NameSound &sound) {
+    bool first = true;
+    for (std::size_t at = 0; at < sound.size; ++at) {
+        const CharacterReading *reading = sound.readings[at];
+        if (!reading || reading->others.empty()) continue;
+        if (!first) out += "；";
+        first = false;
+        out += Utf8(sound.characters[at]);
+        (out += "：") += reading->othersText;
+    }
+}
+
+std::string CharacterReadingText(char32_t character, const CharacterReading &reading) {
+    std::string text = Utf8(character) + "：" + reading.text;
+    if (!reading.others.empty()) text += "（又讀 " + reading.othersText + "）";
     return text;
 }
+
+namespace {
+
+template <void (*Append)(std::string &, const NameSound &)>
+std::string TextOfName(std::u32string_view name) {
+    std::string text;
+    Append(text, Readings::Shared().SoundOf(name));
+    return text;
+}
+
+void AppendPlainReadings(std::string &out, const NameSound &sound) { AppendReadingsText(out, sound); }
 
 }  // namespace
 
-std::string ReadingsText(std::u32string_view name) {
-    return Joined(name, " ", [](const CharacterReading &reading) { return reading.reading.Text(); });
-}
-
-std::string TonesText(std::u32string_view name) {
-    return Joined(name, "-", [](const CharacterReading &reading) { return std::to_string(reading.reading.tone); });
-}
-
-std::string LevelsText(std::u32string_view name) {
-    return Joined(name, "", [](const CharacterReading &reading) {
-        return std::string(IsPing(reading.reading.tone) ? "平" : "仄");
-    });
-}
-
-std::string PolyphonicText(std::u32string_view name) {
-    std::string text;
-    for (std::size_t at = 0; at < name.size(); ++at) {
-        const CharacterReading *reading = Readings::Shared().OfNamePart(name[at], at);
-        if (!reading || reading->others.empty()) continue;
-        if (!text.empty()) text += "；";
-        text += Utf8(name[at]);
-        text += "：";
-        for (std::size_t i = 0; i < reading->others.size(); ++i) (text += i ? " " : "") += reading->others[i].Text();
-    }
-    return text;
-}
+std::string ReadingsText(std::u32string_view name) { return TextOfName<AppendPlainReadings>(name); }
+std::string TonesText(std::u32string_view name) { return TextOfName<AppendTonesText>(name); }
+std::string LevelsText(std::u32string_view name) { return TextOfName<AppendLevelsText>(name); }
+std::string PolyphonicText(std::u32string_view name) { return TextOfName<AppendPolyphonicText>(name); }
 
 }  // namespace analysis

@@ -2,40 +2,28 @@
 // How a name sounds in Mandarin as Taiwan reads it: each character's reading
 // in 注音 with its tone, its other readings (多音字), its 平仄; the name's tone
 // pattern; whether two characters sound alike; and whether the name sounds
-// like an unfortunate word.
+// like an unfortunate word. Each character is read by the rule of
+// ReadingRule.h, from Unihan (UnihanTable.h) and libchewing (Chewing.h); a
+// surname of several readings is read as a surname (SurnameReadings.h).
 //
-// A character's reading takes its syllable from Unihan's kMandarin (Taiwan's
-// value where it gives two) and its tone from libchewing, the data of the
-// Taiwanese 注音 input method: of the tones libchewing gives the character
-// on that syllable, the one under which it comes earliest in libchewing's
-// frequency order. Where libchewing does not read the character on Unihan's
-// syllable, libchewing's earliest reading; where libchewing does not read it
-// at all, Unihan's. Its other readings are those libchewing gives that Unihan
-// also lists. A surname of several readings is read as a surname (沈 ㄕㄣˇ,
-// 曾 ㄗㄥ), one of those readings.
+// What libchewing gives is kept in the user's cache, where the program asks
+// for it (the finder and norvessa-names), and read back by every program
+// while libchewing and its data stay the same: typing every syllable in
+// every tone takes a quarter of a second.
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Reading.h"
+#include "SurnameReadings.h"
+
 namespace analysis {
-
-struct Reading {
-    std::string syllable;  // in 注音, without its tone: "ㄔㄣ"
-    int tone = 0;          // 1 to 4; 5 the neutral tone
-
-    // With its tone mark as Taiwan writes it: "ㄔㄣˊ", the neutral tone first: "˙ㄉㄜ".
-    std::string Text() const;
-    bool operator==(const Reading &) const = default;
-};
-
-// Tones 1 and 2 are 平, 3 and 4 仄; the neutral tone, short and unstressed, is
-// counted 仄 with them. Whether a tone is 平; a tone of 0 (no reading) is neither.
-inline bool IsPing(int tone) { return tone == 1 || tone == 2; }
-inline bool IsZe(int tone) { return tone >= 3 && tone <= 5; }
 
 // What the finder and norvessa-names may ask of a name's three tones.
 enum class ToneRule {
@@ -47,10 +35,16 @@ enum class ToneRule {
 // shown to alternate, and is never the same as another.
 bool FollowsToneRule(ToneRule rule, int surname, int first, int second);
 
-struct CharacterReading {
-    Reading reading;
-    std::vector<Reading> others;  // 多音字: its other readings; empty for most
-    int syllable = 0;             // the reading's syllable as a number, for comparing
+// How a name sounds, looked up once: each character's reading (the
+// surname's as a surname; null for none) and the unfortunate word it sounds
+// like ("" for none).
+struct NameSound {
+    std::array<char32_t, 3> characters{};
+    std::array<const CharacterReading *, 3> readings{};
+    std::size_t size = 0;
+    std::string_view unfortunateWord;
+
+    int Tone(std::size_t at) const { return readings[at] ? readings[at]->reading.tone : 0; }
 };
 
 class Readings {
@@ -58,9 +52,21 @@ public:
     // Loaded at the first call, once for the process; safe from any thread.
     // Without libchewing, Unihan's readings alone.
     static const Readings &Shared();
+    // Whether Shared may write the cache; the analysis window never does.
+    // Call before the first reading.
+    static void WriteCache(bool write);
+    // The cache's file: in $XDG_CACHE_HOME, else ~/.cache; none without either.
+    static std::optional<std::filesystem::path> CachePath();
+
+    // Read from that cache where it holds what libchewing gives now, else
+    // from libchewing, then written there where asked.
+    Readings(const std::optional<std::filesystem::path> &cache, bool writeCache);
     ~Readings();
     Readings(const Readings &) = delete;
     Readings &operator=(const Readings &) = delete;
+
+    // Whether what libchewing gave came from the cache.
+    bool FromCache() const;
 
     // Null for a character that neither source reads.
     const CharacterReading *Of(char32_t character) const;
@@ -72,6 +78,8 @@ public:
     }
     // The same syllable, tones ignored; never for a character with no reading.
     bool SoundAlike(char32_t a, char32_t b) const;
+    // A name of up to three characters, surname first.
+    NameSound SoundOf(std::u32string_view name) const;
 
     // The unfortunate word that two or three adjacent syllables of a name
     // sound like, tones ignored, in UTF-8; empty for none.
@@ -90,24 +98,26 @@ public:
     const std::string &SyllableText(int syllable) const;
 
 private:
-    Readings();
     struct Data;
     std::unique_ptr<Data> data_;
+    int WordOfSyllables(int a, int b, int c) const;
 };
 
-// The surnames read otherwise than their characters, by the reading they take.
-struct SurnameReading {
-    char32_t character;
-    const char *reading;
-};
-const std::vector<SurnameReading> &SurnameReadings();
+// How a name sounds as text, every text that anything shows of it: its
+// readings, "ㄔㄣˊ ㄓˋ ㄏㄠˊ", "？" for a character with none, and with each
+// 多音字 marked "ㄔㄣˊ*"; its tones, "2-4-2", and their 平仄, "平仄平"; its
+// 多音字 with their other readings, "陳：ㄓㄣˋ", empty for none.
+void AppendReadingsText(std::string &out, const NameSound &sound, bool marked = false);
+void AppendTonesText(std::string &out, const NameSound &sound);
+void AppendLevelsText(std::string &out, const NameSound &sound);
+void AppendPolyphonicText(std::string &out, const NameSound &sound);
+// A character's reading as a tooltip tells it: "陳：ㄔㄣˊ（又讀 ㄓㄣˋ）".
+std::string CharacterReadingText(char32_t character, const CharacterReading &reading);
 
-// A name's readings, "ㄔㄣˊ ㄓˋ ㄏㄠˊ"; "？" for a character with none.
+// The same of a name's characters, for a name alone.
 std::string ReadingsText(std::u32string_view name);
-// Its tones, "2-4-2", and their 平仄, "平仄平"; "？" for a character with none.
 std::string TonesText(std::u32string_view name);
 std::string LevelsText(std::u32string_view name);
-// The name's 多音字 with their other readings, "陳：ㄓㄣˋ"; empty for none.
 std::string PolyphonicText(std::u32string_view name);
 
 }  // namespace analysis

@@ -84,7 +84,7 @@ Exported MeasureExport(FinderWindow &window) {
         QSaveFile file(folder.filePath("here.tsv"));  // as the window saves, synced to disk
         const std::atomic<bool> cancelled = false;
         if (!file.open(QIODevice::WriteOnly) ||
-            !WriteRows(*window.Model()->Results(), file, '\t', cancelled, [](std::size_t) {}) || !file.commit())
+            !WriteRows(*window.Model()->Results(), *window.Model()->Order(), file, '\t', cancelled, [](std::size_t) {}) || !file.commit())
             std::exit(1);
     });
     return exported;

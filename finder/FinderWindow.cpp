@@ -34,6 +34,7 @@
 
 #include "Controls.h"
 #include "Readings.h"
+#include "NameColumns.h"
 #include "NamesView.h"
 #include "ResultsModel.h"
 #include "Shortlist.h"
@@ -41,8 +42,17 @@
 
 namespace {
 
-const QString kGridNames[analysis::kGridCount] = {"天格", "地格", "人格", "總格", "外格"};
-const QStringList kElementChoices = {"不限", "木", "火", "土", "金", "水"};
+// A grid's name as the name's fields head it.
+QString GridName(std::size_t grid) {
+    return QString::fromUtf8(analysis::InfoOf(analysis::GridField(static_cast<analysis::GridKind>(grid))).heading);
+}
+// 不限, then the elements in their order.
+QStringList ElementChoices() {
+    QStringList choices = {"不限"};
+    for (std::size_t element = 0; element < analysis::kElementCount; ++element)
+        choices << QString::fromUtf8(analysis::Utf8NameOf(static_cast<analysis::Element>(element)));
+    return choices;
+}
 // As the choice lists them.
 const QStringList kSanCaiChoices = {"不限", "吉", "吉或半吉"};
 const QStringList kToneChoices = {"不限", "避免三字同調", "平仄相間"};
@@ -156,10 +166,10 @@ FinderWindow::FinderWindow(QWidget *parent)
     secondCommon = new QCheckBox("常用字");
     secondCommon->setAccessibleName("名字第二字常用字");
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
-        elements[grid] = CreateChoice(kGridNames[grid], kElementChoices);
+        elements[grid] = CreateChoice(GridName(grid), ElementChoices());
         lucky[grid] = new QCheckBox("吉數");
-        lucky[grid]->setAccessibleName(kGridNames[grid] + "吉數");
-        lucky[grid]->setToolTip(QString("只留%1數為吉數的名字（81 數理）").arg(kGridNames[grid]));
+        lucky[grid]->setAccessibleName(GridName(grid) + "吉數");
+        lucky[grid]->setToolTip(QString("只留%1數為吉數的名字（81 數理）").arg(GridName(grid)));
     }
     sanCai = CreateChoice("三才", kSanCaiChoices);
     sanCai->setToolTip("三才：天格、地格、人格之五行（天、人、地）");
@@ -192,7 +202,7 @@ FinderWindow::FinderWindow(QWidget *parent)
         auto *row = new QHBoxLayout;
         row->addWidget(elements[grid], 1);
         row->addWidget(lucky[grid]);
-        gridsLayout->addRow(Caption(kGridNames[grid], elements[grid]), row);
+        gridsLayout->addRow(Caption(GridName(grid), elements[grid]), row);
     }
     gridsLayout->addRow("三才", sanCai);
     gridsLayout->addRow("筆畫標準", standard);
@@ -211,18 +221,18 @@ FinderWindow::FinderWindow(QWidget *parent)
     results->verticalHeader()->hide();
     results->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     results->verticalHeader()->setDefaultSectionSize(QFontMetrics(MingFont(15)).height() + 6);
-    // The star, the counts and 吉數 are narrow; the name, the grids and 三才 share the rest.
+    // The star as narrow as a count; each column with a widest text (the
+    // counts, 吉數, the sounds) as wide as it; the name, the grids and 三才 share the rest.
     results->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    const int narrow = QFontMetrics(MingFont(15)).horizontalAdvance("名一") + 18;
-    for (const int column : {0, 2, 3, 4, 11}) {
-        results->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
-        results->horizontalHeader()->resizeSection(column, narrow);
-    }
-    // The sounds as wide as their longest usual texts.
     const QFontMetrics metrics(MingFont(15));
-    for (const auto &[column, widest] : {std::pair(12, "ㄓㄨㄤˋ* ㄒㄧㄠˇ ㄩㄥˇ*"), std::pair(13, "2-4-2 平仄平"), std::pair(14, "肚子疼")}) {
+    const auto fixed = [&](int column, std::string_view widest) {
         results->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
-        results->horizontalHeader()->resizeSection(column, metrics.horizontalAdvance(widest) + 18);
+        results->horizontalHeader()->resizeSection(column, metrics.horizontalAdvance(QString::fromUtf8(widest)) + 18);
+    };
+    fixed(ResultsModel::kMarkColumn, analysis::InfoOf(analysis::Field::SurnameStrokes).widest);
+    for (int column = 0; column < name_columns::Count(); ++column) {
+        if (const std::string_view widest = analysis::InfoOf(name_columns::FieldOf(column)).widest; !widest.empty())
+            fixed(column + 1, widest);
     }
     results->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // the search's own order first
     results->setSortingEnabled(true);
@@ -509,7 +519,10 @@ void FinderWindow::Show(const Found &found) {
     emit SearchFinished();
 }
 
-void FinderWindow::Open(int row) { emit OpenRequested(model_->Name(row), kStandards[standard->currentIndex()]); }
+// In the standard of the results it was found in, whatever the choice says now.
+void FinderWindow::Open(int row) {
+    if (const auto candidates = model_->Results()) emit OpenRequested(model_->Name(row), candidates->Standard());
+}
 
 void FinderWindow::CopySelection() {
     std::set<int> rows;
@@ -529,7 +542,8 @@ void FinderWindow::Export() {
 }
 
 bool FinderWindow::ExportTo(const QString &path) {
-    const std::shared_ptr<analysis::Candidates> candidates = model_->Results();
+    const std::shared_ptr<const analysis::Candidates> candidates = model_->Results();
+    const std::shared_ptr<const analysis::CandidateOrder> order = model_->Order();
     if (Exporting() || !candidates) return false;
     const char separator = path.endsWith(".csv", Qt::CaseInsensitive) ? ',' : '\t';
     exportCancelled_ = std::make_shared<std::atomic<bool>>(false);
@@ -539,14 +553,14 @@ bool FinderWindow::ExportTo(const QString &path) {
     exportProgress->show();
     cancelExportButton->show();
     exportButton->setEnabled(false);
-    // The rows go out in the order they are shown: it holds until the export ends.
-    results->horizontalHeader()->setSectionsClickable(false);
-    exportWatcher_.setFuture(QtConcurrent::run([path, separator, candidates, cancelled = exportCancelled_, rows = exported_] {
+    // The rows go out in the order they are shown when it starts, whatever is sorted meanwhile.
+    exportWatcher_.setFuture(QtConcurrent::run([path, separator, candidates, order, cancelled = exportCancelled_, rows = exported_] {
         Exported exported{false, path, {}};
         // Written whole or not at all: a failed or cancelled write leaves no file behind.
         QSaveFile file(path);
         exported.saved = file.open(QIODevice::WriteOnly) &&
-                         WriteRows(*candidates, file, separator, *cancelled, [&rows](std::size_t written) { *rows = written; }) &&
+                         WriteRows(*candidates, *order, file, separator, *cancelled,
+                                   [&rows](std::size_t written) { *rows = written; }) &&
                          file.commit();
         if (!exported.saved) {
             if (!*cancelled) exported.why = file.errorString();
@@ -565,7 +579,6 @@ void FinderWindow::ShowExported(const Exported &exported) {
     exportProgress->hide();
     cancelExportButton->hide();
     exportButton->setEnabled(true);
-    results->horizontalHeader()->setSectionsClickable(true);
     if (!exported.saved && !exported.why.isEmpty()) Warn(QString("無法匯出到 %1：%2").arg(exported.path, exported.why));
     emit ExportFinished(exported.saved);
 }

@@ -1,109 +1,67 @@
 #include "NameColumns.h"
 
-#include "Grids.h"
-#include "Luck.h"
-#include "Readings.h"
-#include "Rows.h"
+#include <algorithm>
 
 namespace name_columns {
-
 namespace {
 
-const QString kHeaders[] = {"姓名", "姓", "名一", "名二", "天格", "地格", "人格", "總格", "外格", "三才", "吉數",
-                            "注音", "聲調", "諧音"};
-static_assert(std::size(kHeaders) == kCount);
-// The engine sorts by the same columns.
-static_assert(kSanCai == static_cast<int>(analysis::CandidateColumn::SanCai) &&
-              kLuckyGrids == static_cast<int>(analysis::CandidateColumn::LuckyGrids) &&
-              kReadings == static_cast<int>(analysis::CandidateColumn::Reading) &&
-              kPun == static_cast<int>(analysis::CandidateColumn::UnfortunateWord));
+using analysis::Field;
 
-QString GradeText(std::optional<analysis::Grade> grade) {
-    return grade ? ' ' + QString::fromUtf8(analysis::Utf8NameOf(*grade)) : QString();
-}
+const std::vector<analysis::ViewColumn> &Columns() { return analysis::ColumnsOf(analysis::View::Finder); }
 
-std::u32string_view Spoken(const analysis::Candidate &candidate) {
-    return {candidate.characters.data(), candidate.characters.size()};
-}
-
-// The readings, each 多音字 marked *
-QString MarkedReadings(const analysis::Candidate &candidate) {
-    QStringList readings;
-    for (std::size_t at = 0; at < candidate.characters.size(); ++at) {
-        const analysis::CharacterReading *reading = analysis::Readings::Shared().OfNamePart(candidate.characters[at], at);
-        if (!reading) {
-            readings << "？";
-            continue;
-        }
-        readings << QString::fromStdString(reading->reading.Text()) + (reading->others.empty() ? "" : "*");
-    }
-    return readings.join(' ');
-}
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 }  // namespace
 
+int Count() { return static_cast<int>(Columns().size()); }
+
+int ColumnOf(Field field) { return analysis::ColumnOf(analysis::View::Finder, field); }
+
+Field FieldOf(int column) { return Columns()[static_cast<std::size_t>(column)].field; }
+
 QVariant HeaderData(int column, int role) {
-    if (column < 0 || column >= kCount) return {};
+    if (column < 0 || column >= Count()) return {};
+    const analysis::FieldInfo &info = analysis::InfoOf(FieldOf(column));
     switch (role) {
-        case Qt::DisplayRole: return kHeaders[column];
+        case Qt::DisplayRole: return Text(info.heading);
         // A first click on 三才, 吉數 or 諧音 ranks the best first, whatever the
         // style's habit: 吉 before 凶, the most lucky grids first, no unfortunate word first.
-        case Qt::InitialSortOrderRole:
-            return column == kSanCai || column == kLuckyGrids || column == kPun ? QVariant(Qt::AscendingOrder) : QVariant();
-        case Qt::ToolTipRole:
-            if (column == kSanCai) return "三才：天格、地格、人格之五行（天、人、地）與其吉凶";
-            if (column == kLuckyGrids) return "五格中吉數（81 數理為吉）之個數";
-            if (column == kReadings) return "注音（台灣讀音）；* 為多音字，其他讀音見提示";
-            if (column == kTones) return "各字聲調與平仄（一、二聲為平，三、四聲與輕聲為仄）";
-            if (column == kPun) return "名字讀來像的不雅詞語（不計聲調）";
-            if (column >= kFirstGrid) return "數、五行與 81 數理之吉凶";
-            return {};
+        case Qt::InitialSortOrderRole: return info.bestFirst ? QVariant(Qt::AscendingOrder) : QVariant();
+        case Qt::ToolTipRole: return info.tooltip.empty() ? QVariant() : QVariant(Text(info.tooltip));
         default: return {};
     }
 }
 
-QVariant Data(const analysis::Candidate &candidate, int column, int role) {
+QVariant Data(const analysis::NameRow &row, int column, int role) {
+    if (column < 0 || column >= Count()) return {};
+    const Field field = FieldOf(column);
     if (role == Qt::TextAlignmentRole)
-        return column == kName ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
-    if (role == Qt::ToolTipRole && column == kReadings) {
-        const std::string others = analysis::PolyphonicText(Spoken(candidate));
+        return field == Field::Name ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
+    if (role == Qt::ToolTipRole && field == Field::Zhuyin) {
+        const std::string others = analysis::TextOf(Field::Polyphonic, row);
         return others.empty() ? QVariant() : QVariant("多音字　" + QString::fromStdString(others));
     }
     if (role != Qt::DisplayRole) return {};
-    const analysis::NameAnalysis &analysis = candidate.analysis;
-    switch (column) {
-        case kName: return NameOf(candidate);
-        case 1: return analysis.SurnameStrokes;
-        case 2: return analysis.Given1Strokes;
-        case 3: return analysis.Given2Strokes;
-        case kSanCai: return QString::fromStdString(analysis::Utf8TextOf(analysis::SanCaiOf(analysis)));
-        case kLuckyGrids: return analysis::LuckyGridCount(analysis);
-        case kReadings: return MarkedReadings(candidate);
-        case kTones:
-            return QString::fromStdString(analysis::TonesText(Spoken(candidate)) + ' ' + analysis::LevelsText(Spoken(candidate)));
-        case kPun: return QString::fromUtf8(analysis::Readings::Shared().UnfortunateWord(Spoken(candidate)));
-        default: {
-            if (column < kFirstGrid || column >= kSanCai) return {};
-            const auto grid = static_cast<std::size_t>(column - kFirstGrid);
-            return QString::number(analysis.Grids[grid]) + ' ' +
-                   QString::fromUtf8(analysis::Utf8ElementOfDigit(analysis.Digits[grid])) +
-                   GradeText(analysis::GradeOfNumber(analysis.Grids[grid]));
-        }
-    }
+    std::string text;
+    if (field == Field::Zhuyin)
+        analysis::AppendReadingsText(text, row.Sound(), true);  // each 多音字 marked
+    else
+        analysis::AppendText(text, Columns()[static_cast<std::size_t>(column)], row);
+    // Numbers as numbers, for a view or a test that reads them so.
+    if (analysis::InfoOf(field).jsonType == analysis::JsonType::Number &&
+        Columns()[static_cast<std::size_t>(column)].parts.size() == 1)
+        return std::stoi(text);
+    return QString::fromStdString(text);
 }
 
 QString NameOf(const analysis::Candidate &candidate) {
     return QString::fromUcs4(candidate.characters.data(), static_cast<qsizetype>(candidate.characters.size()));
 }
 
-analysis::Candidate CandidateOf(const QString &name, analysis::StrokeStandard standard) {
-    analysis::Candidate candidate{};
-    const QList<uint> characters = name.toUcs4();
-    for (std::size_t at = 0; at < candidate.characters.size() && at < std::size_t(characters.size()); ++at)
-        candidate.characters[at] = static_cast<char32_t>(characters[static_cast<qsizetype>(at)]);
-    const auto count = [&](std::size_t at) { return analysis::CountStrokes(candidate.characters[at], standard).strokes; };
-    candidate.analysis = analysis::ComputeGrids(count(0), count(1), count(2));
-    return candidate;
+analysis::NameRow RowOf(const QString &name, analysis::StrokeStandard standard) {
+    std::u32string characters;
+    for (const uint character : name.toUcs4()) characters += static_cast<char32_t>(character);
+    return {characters, standard};
 }
 
 }  // namespace name_columns

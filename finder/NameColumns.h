@@ -1,27 +1,34 @@
 #pragma once
-// The columns that show a name: its counts, its grids (number, element,
-// grade), 三才 and 吉數, and how it sounds (注音, tones, 諧音), headed as
-// norvessa-names' table heads them. The results and the shortlist both show
-// them; each cell is made from the name when it is shown.
+// The columns that show a name in the finder, the results and the shortlist
+// alike: the finder's view of the name's fields (NameFields.h), each column
+// named by the field it shows first. Each cell is made from the name when it
+// is shown.
 
 #include <QString>
 #include <QVariant>
 
 #include "Candidates.h"
+#include "NameFields.h"
 
 namespace name_columns {
 
-inline constexpr int kCount = 14;
-inline constexpr int kName = 0, kFirstGrid = 4, kSanCai = 9, kLuckyGrids = 10, kReadings = 11, kTones = 12, kPun = 13;
+int Count();
+// The column that shows that field first, or -1.
+int ColumnOf(analysis::Field field);
+analysis::Field FieldOf(int column);
 
 // A column's header text, tooltip and first sort order.
 QVariant HeaderData(int column, int role);
 // A cell: its text, alignment and, for 注音, the other readings as a tooltip.
-QVariant Data(const analysis::Candidate &candidate, int column, int role);
+QVariant Data(const analysis::NameRow &row, int column, int role);
 
 // The name's three characters.
 QString NameOf(const analysis::Candidate &candidate);
+// A candidate's fields.
+inline analysis::NameRow RowOf(const analysis::Candidate &candidate) {
+    return {{candidate.characters.data(), candidate.characters.size()}, candidate.analysis};
+}
 // A name of three characters, counted in that standard.
-analysis::Candidate CandidateOf(const QString &name, analysis::StrokeStandard standard);
+analysis::NameRow RowOf(const QString &name, analysis::StrokeStandard standard);
 
 }  // namespace name_columns

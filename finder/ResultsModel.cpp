@@ -4,15 +4,13 @@
 #include <climits>
 
 #include "NameColumns.h"
-#include "Rows.h"
+#include "NameFields.h"
 #include "Shortlist.h"
 
 namespace {
 
 void AppendRow(std::string &text, const analysis::Candidate &candidate, char separator) {
-    text += name_columns::NameOf(candidate).toStdString();
-    analysis::AppendRowTail(text, candidate.analysis, separator);
-    analysis::AppendSoundColumns(text, {candidate.characters.data(), candidate.characters.size()}, separator);
+    analysis::AppendRow(text, name_columns::RowOf(candidate), separator);
 }
 
 }  // namespace
@@ -25,14 +23,16 @@ ResultsModel::ResultsModel(const Shortlist *shortlist, QObject *parent)
     });
 }
 
-void ResultsModel::SetCandidates(std::shared_ptr<analysis::Candidates> candidates) {
+void ResultsModel::SetCandidates(std::shared_ptr<const analysis::Candidates> candidates) {
     beginResetModel();
     candidates_ = std::move(candidates);
+    order_.reset();
     if (candidates_) {
         if (sortColumn_ <= kMarkColumn)
-            candidates_->Unsort();
+            order_ = candidates_->ListOrder();
         else
-            candidates_->Sort(static_cast<analysis::CandidateColumn>(sortColumn_ - 1), sortOrder_ == Qt::DescendingOrder);
+            order_ = candidates_->Ordered(analysis::InfoOf(name_columns::FieldOf(sortColumn_ - 1)).sort,
+                                          sortOrder_ == Qt::DescendingOrder);
     }
     endResetModel();
 }
@@ -43,7 +43,7 @@ int ResultsModel::rowCount(const QModelIndex &parent) const {
     return static_cast<int>(std::min<std::size_t>(candidates_->Size(), INT_MAX));
 }
 
-int ResultsModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : name_columns::kCount + 1; }
+int ResultsModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : name_columns::Count() + 1; }
 
 QVariant ResultsModel::data(const QModelIndex &index, int role) const {
     if (!candidates_ || !index.isValid()) return {};
@@ -58,7 +58,8 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const {
         }
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::TextAlignmentRole) return {};
-    return name_columns::Data(candidates_->At(static_cast<std::size_t>(index.row())), index.column() - 1, role);
+    const analysis::Candidate candidate = At(index.row());
+    return name_columns::Data(name_columns::RowOf(candidate), index.column() - 1, role);
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -78,16 +79,17 @@ void ResultsModel::sort(int column, Qt::SortOrder order) {
 }
 
 QString ResultsModel::Name(int row) const {
-    return candidates_ ? name_columns::NameOf(candidates_->At(static_cast<std::size_t>(row))) : QString();
+    return candidates_ ? name_columns::NameOf(At(row)) : QString();
 }
 
 QByteArray ResultsModel::Text(const QList<int> &rows, char separator) const {
     std::string text = analysis::RowHeader(separator);
-    for (const int row : rows) AppendRow(text, candidates_->At(static_cast<std::size_t>(row)), separator);
+    for (const int row : rows) AppendRow(text, At(row), separator);
     return QByteArray::fromStdString(text);
 }
 
-bool WriteRows(const analysis::Candidates &candidates, QIODevice &device, char separator,
+bool WriteRows(const analysis::Candidates &candidates, const analysis::CandidateOrder &order, QIODevice &device,
+               char separator,
                const std::atomic<bool> &cancelled, const std::function<void(std::size_t rows)> &progress) {
     std::string text = analysis::RowHeader(separator);
     const auto write = [&] {
@@ -95,9 +97,9 @@ bool WriteRows(const analysis::Candidates &candidates, QIODevice &device, char s
         text.clear();
         return written;
     };
-    const std::size_t rows = std::min<std::size_t>(candidates.Size(), INT_MAX);
+    const std::size_t rows = std::min<std::size_t>(order.Size(), INT_MAX);
     for (std::size_t row = 0; row < rows; ++row) {
-        AppendRow(text, candidates.At(row), separator);
+        AppendRow(text, candidates.At(order, row), separator);
         if (text.size() >= (1 << 16)) {
             if (cancelled || !write()) return false;
             progress(row + 1);

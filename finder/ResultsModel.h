@@ -20,9 +20,10 @@ public:
 
     explicit ResultsModel(const Shortlist *shortlist, QObject *parent = nullptr);
 
-    // The names that a search found, in its order; the model's own order follows the header.
-    void SetCandidates(std::shared_ptr<analysis::Candidates> candidates);
-    std::shared_ptr<analysis::Candidates> Results() const { return candidates_; }
+    // The names that a search found; the model's order, beside them, follows the header.
+    void SetCandidates(std::shared_ptr<const analysis::Candidates> candidates);
+    std::shared_ptr<const analysis::Candidates> Results() const { return candidates_; }
+    std::shared_ptr<const analysis::CandidateOrder> Order() const { return order_; }
 
     // A row's name, surname first.
     QString Name(int row) const;
@@ -37,14 +38,18 @@ public:
     void sort(int column, Qt::SortOrder order) override;
 
 private:
+    analysis::Candidate At(int row) const { return candidates_->At(*order_, static_cast<std::size_t>(row)); }
+
     const Shortlist *shortlist_;
-    std::shared_ptr<analysis::Candidates> candidates_;
+    std::shared_ptr<const analysis::Candidates> candidates_;
+    std::shared_ptr<const analysis::CandidateOrder> order_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
-// Every row of the results in their order, as norvessa-names writes them in
+// Every row of the results in that order, as norvessa-names writes them in
 // TSV or CSV, written out as it is made; rows written so far are told to
 // progress. False when a write failed or cancelled turned true.
-bool WriteRows(const analysis::Candidates &candidates, QIODevice &device, char separator,
+bool WriteRows(const analysis::Candidates &candidates, const analysis::CandidateOrder &order, QIODevice &device,
+               char separator,
                const std::atomic<bool> &cancelled, const std::function<void(std::size_t rows)> &progress);

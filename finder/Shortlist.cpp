@@ -19,7 +19,8 @@ namespace {
 const QString kFormat = "norvessa-shortlist";
 
 // The shortlist's columns after its own three: the name's, but for the name.
-int NameColumnOf(int column) { return column - Shortlist::kStandardColumn; }
+const int kNameOfName = name_columns::ColumnOf(analysis::Field::Name);
+int NameColumnOf(int column) { return column - Shortlist::kStandardColumn + kNameOfName; }
 
 // A file's text, or nothing where there is no file; an unreadable file says why.
 std::optional<QByteArray> ReadAll(const QString &path, QString *why) {
@@ -271,7 +272,7 @@ bool Shortlist::Export(const QString &path, QString *why) const { return WriteWh
 int Shortlist::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : static_cast<int>(entries_.size()); }
 
 int Shortlist::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : name_columns::kCount + kStandardColumn;
+    return parent.isValid() ? 0 : name_columns::Count() + kStandardColumn;
 }
 
 QVariant Shortlist::data(const QModelIndex &index, int role) const {
@@ -288,8 +289,8 @@ QVariant Shortlist::data(const QModelIndex &index, int role) const {
             return {};
         default: {
             if (index.column() == kNameColumn && role == Qt::FontRole) return KaiFont(20);  // as the name is printed
-            const int column = index.column() == kNameColumn ? name_columns::kName : NameColumnOf(index.column());
-            return name_columns::Data(name_columns::CandidateOf(entry.name, entry.standard), column, role);
+            const int column = index.column() == kNameColumn ? kNameOfName : NameColumnOf(index.column());
+            return name_columns::Data(name_columns::RowOf(entry.name, entry.standard), column, role);
         }
     }
 }
@@ -309,7 +310,7 @@ Qt::ItemFlags Shortlist::flags(const QModelIndex &index) const {
 QVariant Shortlist::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal) return {};
     switch (section) {
-        case kNameColumn: return name_columns::HeaderData(name_columns::kName, role);
+        case kNameColumn: return name_columns::HeaderData(kNameOfName, role);
         case kNoteColumn: return role == Qt::DisplayRole ? QVariant("附註") : QVariant();
         case kStandardColumn: return role == Qt::DisplayRole ? QVariant("筆畫標準") : QVariant();
         default: return role == Qt::InitialSortOrderRole ? QVariant() : name_columns::HeaderData(NameColumnOf(section), role);

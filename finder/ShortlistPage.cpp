@@ -11,7 +11,7 @@
 
 #include "Controls.h"
 #include "NameColumns.h"
-#include "Readings.h"
+#include "NameFields.h"
 
 namespace {
 
@@ -36,18 +36,25 @@ QString Distinct(const QList<ShortlistEntry> &entries, Of of) {
 
 // The lines beside a name: its grids; its counts, 三才 and 吉數; how it sounds.
 QString DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
-    using namespace name_columns;
-    const analysis::Candidate candidate = CandidateOf(entry.name, entry.standard);
-    const auto cell = [&](int column) { return Data(candidate, column, Qt::DisplayRole).toString(); };
+    using analysis::Field;
+    const analysis::NameRow row = name_columns::RowOf(entry.name, entry.standard);
+    // A field's column as the finder shows it, or the field's own text.
+    const auto cell = [&](Field field) {
+        return name_columns::Data(row, name_columns::ColumnOf(field), Qt::DisplayRole).toString();
+    };
+    const auto text = [&](Field field) { return QString::fromStdString(analysis::TextOf(field, row)); };
     QStringList grids;
-    for (int column = kFirstGrid; column < kSanCai; ++column)
-        grids << HeaderData(column, Qt::DisplayRole).toString() + ' ' + cell(column);
-    QString details = grids.join("　") + QString("\n筆畫 %1・%2・%3").arg(cell(1), cell(2), cell(3));
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        const Field field = analysis::GridField(static_cast<analysis::GridKind>(grid));
+        grids << name_columns::HeaderData(name_columns::ColumnOf(field), Qt::DisplayRole).toString() + ' ' + cell(field);
+    }
+    QString details = grids.join("　") + QString("\n筆畫 %1・%2・%3")
+                                            .arg(text(Field::SurnameStrokes), text(Field::Given1Strokes),
+                                                 text(Field::Given2Strokes));
     if (sayStandard) details += "（" + Shortlist::StandardText(entry.standard) + "）";
-    details += QString("　三才 %1　吉數 %2").arg(cell(kSanCai), cell(kLuckyGrids));
-    const std::u32string_view spoken(candidate.characters.data(), candidate.characters.size());
-    details += QString("\n注音 %1　聲調 %2").arg(QString::fromStdString(analysis::ReadingsText(spoken)), cell(kTones));
-    if (const QString pun = cell(kPun); !pun.isEmpty()) details += "　諧音 " + pun;
+    details += QString("　三才 %1　吉數 %2").arg(cell(Field::SanCai), cell(Field::LuckyGrids));
+    details += QString("\n注音 %1　聲調 %2").arg(text(Field::Zhuyin), cell(Field::Tones));
+    if (const QString pun = text(Field::UnfortunateWord); !pun.isEmpty()) details += "　諧音 " + pun;
     return details;
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <map>
 #include <unordered_map>
+#include <span>
 #include <utility>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -18,7 +19,7 @@
 #include "DetailedExplanation.h"
 #include "Luck.h"
 #include "Readings.h"
-#include "Rows.h"
+#include "NameFields.h"
 #include "SimpleExplanation.h"
 
 namespace names {
@@ -30,7 +31,6 @@ using analysis::NameAnalysis;
 constexpr std::size_t kFlushAt = 1 << 16;
 
 using analysis::Utf8;
-using analysis::Utf8ElementOfDigit;
 
 // An explanation text in UTF-8 with LF line ends; each of the few texts is
 // converted once.
@@ -45,34 +45,49 @@ const std::string &Utf8Text(const std::string &big5) {
     return at->second;
 }
 
+using analysis::Field;
+using analysis::FieldInfo;
+using analysis::NameRow;
+
+// The fields that follow the name and the counts alone, and those after them (how it sounds).
+std::span<const FieldInfo> StrokesOnlyFields() {
+    const auto fields = analysis::Fields();
+    const auto first = std::find_if(fields.begin(), fields.end(), [](const FieldInfo &info) { return info.strokesOnly; });
+    const auto last = std::find_if(first, fields.end(), [](const FieldInfo &info) { return !info.strokesOnly; });
+    return {first, last};
+}
+std::span<const FieldInfo> SoundFields() {
+    const std::span<const FieldInfo> strokesOnly = StrokesOnlyFields();
+    return {strokesOnly.data() + strokesOnly.size(), analysis::Fields().data() + analysis::kFieldCount};
+}
+
 class TsvWriter : public RowWriter {
 public:
     explicit TsvWriter(std::ostream &out) : RowWriter(out) {}
 
     void Header() override { buffer_ += analysis::RowHeader('\t'); }
 
-    void Row(std::string_view name, const NameAnalysis &analysis, RowCache &cache) override {
-        buffer_ += name;
+    void Row(const NameRow &row, RowCache &cache) override {
+        analysis::AppendText(buffer_, Field::Name, row);
         // What follows the name depends on the stroke counts alone.
         if (cache.size == 0) {
-            const std::string tail = Tail(analysis);
+            std::string tail;
+            for (const FieldInfo &info : StrokesOnlyFields()) analysis::AppendText(tail += '\t', info.field, row);
             if (tail.size() > sizeof cache.text) {
                 buffer_ += tail;
-                analysis::AppendSoundColumns(buffer_, analysis::Utf32FromUtf8(name), '\t');
-                return Written();
+                return Sounds(row);
             }
             cache.size = static_cast<std::uint8_t>(tail.copy(cache.text, sizeof cache.text));
         }
         buffer_.append(cache.text, cache.size);
-        analysis::AppendSoundColumns(buffer_, analysis::Utf32FromUtf8(name), '\t');
-        Written();
+        Sounds(row);
     }
 
 private:
-    static std::string Tail(const NameAnalysis &analysis) {
-        std::string tail;
-        analysis::AppendRowTail(tail, analysis, '\t');
-        return tail;
+    void Sounds(const NameRow &row) {
+        for (const FieldInfo &info : SoundFields()) analysis::AppendText(buffer_ += '\t', info.field, row);
+        buffer_ += '\n';
+        Written();
     }
 };
 
@@ -89,12 +104,6 @@ nlohmann::ordered_json KangXiCountOf(char32_t character) {
         entry["numeral"] = true;
     }
     return entry;
-}
-
-void AppendNumber(std::string &out, std::int32_t number) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
 }
 
 // A name in JSON. As analysed it is valid UTF-8 without control characters
@@ -121,17 +130,42 @@ void AppendJsonString(std::string &out, std::string_view text) {
     out += '"';
 }
 
+// A field's value in JSON, from its text.
+void AppendJsonValue(std::string &out, const FieldInfo &info, const NameRow &row) {
+    std::string text;
+    analysis::AppendText(text, info.field, row);
+    if (info.jsonType == analysis::JsonType::Number)
+        out += text;
+    else if (info.jsonType == analysis::JsonType::StringOrNull && text.empty())
+        out += "null";
+    else
+        AppendJsonString(out, text);
+}
+
+// Fields as JSON members, each after a comma: those of one group in an object of its own.
+void AppendJsonMembers(std::string &out, std::span<const FieldInfo> fields, const NameRow &row) {
+    for (std::size_t at = 0; at < fields.size(); ++at) {
+        const FieldInfo &info = fields[at];
+        const bool opens = !info.jsonGroup.empty() && (at == 0 || fields[at - 1].jsonGroup != info.jsonGroup);
+        if (opens) ((out += R"(,")") += info.jsonGroup) += R"(":{)";
+        else out += ',';
+        ((out += '"') += info.jsonKey) += R"(":)";
+        AppendJsonValue(out, info, row);
+        if (!info.jsonGroup.empty() && (at + 1 == fields.size() || fields[at + 1].jsonGroup != info.jsonGroup)) out += '}';
+    }
+}
+
 // JSON Lines, written as nlohmann-json writes each row, by parts: all but the
-// name and the 康熙 counts follow from the stroke counts, so each analysis's
-// parts are made once, and each character's 康熙 count once.
+// name, the 康熙 counts and the sounds follow from the stroke counts, so each
+// analysis's parts are made once, and each character's 康熙 count once.
 class JsonWriter : public RowWriter {
 public:
     JsonWriter(std::ostream &out, bool texts, analysis::StrokeStandard standard)
         : RowWriter(out), texts_(texts), standard_(standard) {}
 
-    void Row(std::string_view name, const NameAnalysis &analysis, RowCache &cache) override {
+    void Row(const NameRow &row, RowCache &cache) override {
         if (cache.head == 0) {
-            const Parts parts = PartsOf(analysis);
+            const Parts parts = PartsOf(row);
             if (std::max(parts.strokes.size(), parts.rest.size()) > UINT16_MAX) throw std::length_error("a JSON row");
             cache.at = static_cast<std::uint32_t>(store_.size());
             cache.head = static_cast<std::uint16_t>(parts.strokes.size());
@@ -141,87 +175,44 @@ public:
         const std::string_view head(store_.data() + cache.at, cache.head);
         const std::string_view tail(store_.data() + cache.at + cache.head, cache.tail);
         buffer_ += R"({"name":)";
+        std::string name;
+        analysis::AppendText(name, Field::Name, row);
         AppendJsonString(buffer_, name);
         buffer_ += head;
         if (standard_ == analysis::StrokeStandard::KangXi) {
             buffer_ += R"(,"kangxi":[)";
             bool first = true;
-            for (int32_t at = 0; at < static_cast<int32_t>(name.size());) {
-                UChar32 c;
-                U8_NEXT(name.data(), at, static_cast<int32_t>(name.size()), c);
+            for (const char32_t character : row.Characters()) {
                 if (!std::exchange(first, false)) buffer_ += ',';
-                buffer_ += KangXiCount(static_cast<char32_t>(c));
+                buffer_ += KangXiCount(character);
             }
             buffer_ += ']';
         }
         buffer_ += tail;
-        AppendSounds(name);
+        AppendJsonMembers(buffer_, SoundFields(), row);
+        buffer_ += "}\n";
         Written();
     }
 
 private:
-    void AppendSounds(std::string_view name) {
-        const std::u32string characters = analysis::Utf32FromUtf8(name);
-        buffer_ += R"(,"zhuyin":)";
-        AppendJsonString(buffer_, analysis::ReadingsText(characters));
-        buffer_ += R"(,"tones":)";
-        AppendJsonString(buffer_, analysis::TonesText(characters));
-        buffer_ += R"(,"levels":)";
-        AppendJsonString(buffer_, analysis::LevelsText(characters));
-        buffer_ += R"(,"polyphonic":)";
-        AppendJsonString(buffer_, analysis::PolyphonicText(characters));
-        buffer_ += R"(,"unfortunate_word":)";
-        if (const std::string_view word = analysis::Readings::Shared().UnfortunateWord(characters); !word.empty())
-            AppendJsonString(buffer_, word);
-        else
-            buffer_ += "null";
-        buffer_ += "}\n";
-    }
-
     struct Parts {
         std::string strokes;  // from the standard to the counts
         std::string rest;     // the grids on, up to the sounds
     };
 
-    Parts PartsOf(const NameAnalysis &analysis) const {
-        // Written by hand: a search meets tens of thousands of count triples.
+    Parts PartsOf(const NameRow &row) const {
+        // The counts' group, then the 康熙 counts where they are asked for, then the rest.
+        const std::span<const FieldInfo> fields = StrokesOnlyFields();
+        const auto counts = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo &info) {
+            return info.jsonGroup != fields.front().jsonGroup;
+        });
+        const auto split = static_cast<std::size_t>(counts - fields.begin());
         Parts parts;
         parts.strokes = R"(,"strokes_standard":")";
         parts.strokes += analysis::NameOf(standard_);
-        parts.strokes += R"(","strokes":{"surname":)";
-        AppendNumber(parts.strokes, analysis.SurnameStrokes);
-        parts.strokes += R"(,"given1":)";
-        AppendNumber(parts.strokes, analysis.Given1Strokes);
-        parts.strokes += R"(,"given2":)";
-        AppendNumber(parts.strokes, analysis.Given2Strokes);
-        parts.strokes += '}';
-        const auto object = [&](const char *key, auto value) {
-            (parts.rest += R"(,")") += key;
-            parts.rest += R"(":{)";
-            for (const GridName &grid : kGridNames) {
-                if (grid.grid != analysis::GridKind::Heaven) parts.rest += ',';
-                ((parts.rest += '"') += grid.english) += R"(":)";
-                value(analysis::Index(grid.grid));
-            }
-            parts.rest += '}';
-        };
-        object("grids", [&](std::size_t grid) { AppendNumber(parts.rest, analysis.Grids[grid]); });
-        object("digits", [&](std::size_t grid) { AppendNumber(parts.rest, analysis.Digits[grid]); });
-        object("elements", [&](std::size_t grid) {
-            ((parts.rest += '"') += Utf8ElementOfDigit(analysis.Digits[grid])) += '"';
-        });
-        const auto grade = [&](std::optional<analysis::Grade> grade) {
-            if (grade)
-                ((parts.rest += '"') += analysis::Utf8NameOf(*grade)) += '"';
-            else
-                parts.rest += "null";
-        };
-        object("grades", [&](std::size_t grid) { grade(analysis::GradeOfNumber(analysis.Grids[grid])); });
-        const analysis::SanCai sanCai = analysis::SanCaiOf(analysis);
-        ((parts.rest += R"(,"sancai":{"elements":")") += analysis::Utf8NameOf(sanCai)) += R"(","grade":)";
-        grade(sanCai.grade);
-        parts.rest += R"(},"lucky_grids":)";
-        AppendNumber(parts.rest, analysis::LuckyGridCount(analysis));
+        parts.strokes += '"';
+        AppendJsonMembers(parts.strokes, fields.first(split), row);
+        AppendJsonMembers(parts.rest, fields.subspan(split), row);
         if (texts_) {
             const auto texts = [&](const char *key, const std::vector<std::string> &big5) {
                 nlohmann::json array = nlohmann::json::array();
@@ -229,8 +220,8 @@ private:
                 ((parts.rest += R"(,")") += key) += R"(":)";
                 parts.rest += array.dump();
             };
-            texts("simple_texts", analysis::SimpleExplanationTexts(analysis));
-            texts("detailed_texts", analysis::DetailedExplanationTexts(analysis));
+            texts("simple_texts", analysis::SimpleExplanationTexts(row.Analysis()));
+            texts("detailed_texts", analysis::DetailedExplanationTexts(row.Analysis()));
         }
         return parts;
     }
@@ -266,56 +257,37 @@ public:
     explicit TableWriter(std::ostream &out) : RowWriter(out) {}
 
     void Header() override {
-        Cells({"姓名", "姓", "名一", "名二", kGridNames[0].chinese, kGridNames[1].chinese,
-               kGridNames[2].chinese, kGridNames[3].chinese, kGridNames[4].chinese, "天格吉凶", "地格吉凶",
-               "人格吉凶", "總格吉凶", "外格吉凶", "三才", "吉數", "注音", "聲調", "多音", "諧音"});
+        cells_.clear();
+        for (const analysis::ViewColumn &column : Columns()) cells_.emplace_back(analysis::InfoOf(column.field).heading);
+        Cells();
     }
 
-    void Row(std::string_view name, const NameAnalysis &analysis, RowCache &) override {
-        std::array<std::string, kColumns> cells;
-        cells[0] = name;
-        cells[1] = std::to_string(analysis.SurnameStrokes);
-        cells[2] = std::to_string(analysis.Given1Strokes);
-        cells[3] = std::to_string(analysis.Given2Strokes);
-        for (std::size_t grid = 0; grid < kGridCount; ++grid) {
-            cells[4 + grid] = std::to_string(analysis.Grids[grid]);
-            cells[4 + grid] += ' ';
-            cells[4 + grid] += Utf8ElementOfDigit(analysis.Digits[grid]);
-            if (const std::optional<analysis::Grade> grade = analysis::GradeOfNumber(analysis.Grids[grid]))
-                cells[9 + grid] = analysis::Utf8NameOf(*grade);
+    void Row(const NameRow &row, RowCache &) override {
+        cells_.resize(Columns().size());
+        for (std::size_t at = 0; at < cells_.size(); ++at) {
+            cells_[at].clear();
+            analysis::AppendText(cells_[at], Columns()[at], row);
         }
-        cells[14] = analysis::Utf8TextOf(analysis::SanCaiOf(analysis));
-        cells[15] = std::to_string(analysis::LuckyGridCount(analysis));
-        const std::u32string characters = analysis::Utf32FromUtf8(name);
-        cells[16] = analysis::ReadingsText(characters);
-        cells[17] = analysis::TonesText(characters) + ' ' + analysis::LevelsText(characters);
-        cells[18] = analysis::PolyphonicText(characters);
-        cells[19] = analysis::Readings::Shared().UnfortunateWord(characters);
-        std::array<std::string_view, kColumns> views;
-        std::copy(cells.begin(), cells.end(), views.begin());
-        Cells(views);
+        Cells();
         Written();
     }
 
 private:
-    // The name, the counts, the grids, their grades, 三才 and 吉數; then 注音, tones, 多音字 and 諧音.
-    static constexpr std::size_t kColumns = 4 + 2 * kGridCount + 2 + 4;
-    // Wide enough for three wide characters, two-digit counts, "144 火", the
-    // headings of the grades, "土金木 半吉", three readings and "2-4-2 平仄平".
-    static constexpr int kWidths[kColumns] = {6, 4, 4, 4, 6, 6, 6, 6, 6, 8, 8, 8, 8, 8, 11, 4, 20, 12, 16, 6};
+    static const std::vector<analysis::ViewColumn> &Columns() { return analysis::ColumnsOf(analysis::View::Table); }
 
-    void Cells(const std::array<std::string_view, kColumns> &cells) {
-        std::size_t column = 0;
-        for (const std::string_view cell : cells) {
-            buffer_ += cell;
-            if (column + 1 < kColumns)
-                buffer_.append(std::max(0, kWidths[column] - DisplayWidth(cell)) + 2, ' ');
-            ++column;
+    void Cells() {
+        for (std::size_t column = 0; column < cells_.size(); ++column) {
+            buffer_ += cells_[column];
+            if (column + 1 < cells_.size())
+                buffer_.append(std::max(0, analysis::InfoOf(Columns()[column].field).cells - DisplayWidth(cells_[column])) + 2,
+                               ' ');
         }
         // Empty cells at the end leave no blanks behind.
         buffer_.erase(buffer_.find_last_not_of(' ') + 1);
         buffer_ += '\n';
     }
+
+    std::vector<std::string> cells_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Grids.h"
+#include "NameFields.h"
 #include "Strokes.h"
 
 namespace names {
@@ -27,22 +28,6 @@ struct RowCache {
     std::uint16_t head = 0, tail = 0;  // 0: not written yet
 };
 
-// Each grid's name as the options and the output spell it.
-struct GridName {
-    analysis::GridKind grid;
-    const char *chinese;
-    const char *english;
-};
-// clang-format off
-inline constexpr GridName kGridNames[] = {
-    {analysis::GridKind::Heaven, "天格", "heaven"},
-    {analysis::GridKind::Ground, "地格", "ground"},
-    {analysis::GridKind::Person, "人格", "person"},
-    {analysis::GridKind::Total,  "總格", "total"},
-    {analysis::GridKind::Outer,  "外格", "outer"},
-};
-// clang-format on
-
 class RowWriter {
 public:
     static std::unique_ptr<RowWriter> Create(Format format, bool texts, analysis::StrokeStandard standard,
@@ -50,8 +35,8 @@ public:
     virtual ~RowWriter();
 
     virtual void Header() {}
-    // One name, its three characters in UTF-8 as analysed, and its analysis.
-    virtual void Row(std::string_view name, const analysis::NameAnalysis &analysis, RowCache &cache) = 0;
+    // One name, its three characters as analysed, with its analysis.
+    virtual void Row(const analysis::NameRow &row, RowCache &cache) = 0;
     // Writes out what the buffer holds.
     void Flush();
 

@@ -29,15 +29,10 @@ namespace {
 
 constexpr const char *kProgram = "norvessa-names";
 
-struct ElementName {
-    const char *chinese;
-    const char *english;
-};
-// clang-format off
-constexpr ElementName kElementNames[] = {
-    {"木", "wood"}, {"火", "fire"}, {"土", "earth"}, {"金", "metal"}, {"水", "water"},
-};
-// clang-format on
+// The elements' English names, in the order of analysis::Element; their
+// Chinese ones are the analysis's own.
+constexpr std::string_view kElementKeys[] = {"wood", "fire", "earth", "metal", "water"};
+static_assert(std::size(kElementKeys) == analysis::kElementCount);
 
 class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -88,39 +83,27 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-const GridName *GridNamed(const std::string &text) {
+// A grid by its heading or its key: 天格 or heaven.
+std::optional<analysis::GridKind> GridNamed(const std::string &text) {
     const std::string grid = Lower(text);
-    const auto named = std::find_if(std::begin(kGridNames), std::end(kGridNames),
-                                    [&](const GridName &name) { return grid == name.chinese || grid == name.english; });
-    return named == std::end(kGridNames) ? nullptr : named;
+    for (std::size_t kind = 0; kind < analysis::kGridCount; ++kind) {
+        const analysis::FieldInfo &info = analysis::InfoOf(analysis::GridField(static_cast<analysis::GridKind>(kind)));
+        if (grid == info.heading || grid == info.key) return static_cast<analysis::GridKind>(kind);
+    }
+    return std::nullopt;
 }
 
 constexpr const char *kGridList = "天格 地格 人格 總格 外格, or heaven ground person total outer";
 
-// What the names must be. Two elements asked of one grid keep no name at all.
+// What the names must be: the filters of a query, as the finder asks them
+// (its lists are the command's own). Two elements asked of one grid keep no
+// name at all.
 struct Filters {
-    analysis::NameFilter filter;
+    analysis::CandidateQuery query;
     bool contradictory = false;
-    // How the name sounds, as the finder asks it.
-    analysis::ToneRule tones = analysis::ToneRule::Any;
-    bool noPuns = false;
-    std::vector<char32_t> excludedSounds;
 
-    bool Passes(const analysis::NameAnalysis &analysis) const { return !contradictory && filter.Passes(analysis); }
-    bool SoundPasses(const std::array<char32_t, 3> &name) const {
-        if (tones == analysis::ToneRule::Any && !noPuns && excludedSounds.empty()) return true;
-        const analysis::Readings &readings = analysis::Readings::Shared();
-        const auto tone = [&](std::size_t at) {
-            const analysis::CharacterReading *reading = readings.OfNamePart(name[at], at);
-            return reading ? reading->reading.tone : 0;
-        };
-        if (!analysis::FollowsToneRule(tones, tone(0), tone(1), tone(2))) return false;
-        if (noPuns && !readings.UnfortunateWord({name.data(), name.size()}).empty()) return false;
-        return std::none_of(name.begin() + 1, name.end(), [&](char32_t given) {
-            return std::any_of(excludedSounds.begin(), excludedSounds.end(),
-                               [&](char32_t sound) { return readings.SoundAlike(given, sound); });
-        });
-    }
+    // By the counts alone, as every name of the same counts passes or not.
+    bool Passes(const analysis::NameAnalysis &analysis) const { return !contradictory && query.filter.Passes(analysis); }
 };
 
 analysis::ToneRule ToneRuleNamed(const std::string &text) {
@@ -133,21 +116,21 @@ analysis::ToneRule ToneRuleNamed(const std::string &text) {
 void AddElement(Filters &filters, const std::string &text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos) throw UsageError("--element " + Quoted(text) + " is not GRID=ELEMENT");
-    const GridName *grid = GridNamed(text.substr(0, equals));
+    const std::optional<analysis::GridKind> grid = GridNamed(text.substr(0, equals));
     if (!grid) {
         throw UsageError("--element: unknown grid " + Quoted(text.substr(0, equals)) + " (" + kGridList + ")");
     }
     const std::string element = Lower(text.substr(equals + 1));
-    const auto elementName = std::find_if(
-        std::begin(kElementNames), std::end(kElementNames),
-        [&](const ElementName &name) { return element == name.chinese || element == name.english; });
-    if (elementName == std::end(kElementNames)) {
+    std::size_t named = 0;
+    while (named < analysis::kElementCount && element != kElementKeys[named] &&
+           element != analysis::Utf8NameOf(static_cast<analysis::Element>(named)))
+        ++named;
+    if (named == analysis::kElementCount) {
         throw UsageError("--element: unknown element " + Quoted(text.substr(equals + 1)) +
                          " (木 火 土 金 水, or wood fire earth metal water)");
     }
-    // Listed in the order of the elements.
-    const auto wanted = static_cast<analysis::Element>(elementName - std::begin(kElementNames));
-    std::optional<analysis::Element> &current = filters.filter.elements[analysis::Index(grid->grid)];
+    const auto wanted = static_cast<analysis::Element>(named);
+    std::optional<analysis::Element> &current = filters.query.filter.elements[analysis::Index(*grid)];
     if (current && *current != wanted) filters.contradictory = true;
     current = wanted;
 }
@@ -155,12 +138,12 @@ void AddElement(Filters &filters, const std::string &text) {
 // --lucky GRID, or all five.
 void AddLucky(Filters &filters, const std::string &text) {
     if (Lower(text) == "all") {
-        filters.filter.lucky.fill(true);
+        filters.query.filter.lucky.fill(true);
         return;
     }
-    const GridName *grid = GridNamed(text);
+    const std::optional<analysis::GridKind> grid = GridNamed(text);
     if (!grid) throw UsageError("--lucky: unknown grid " + Quoted(text) + " (" + kGridList + ", or all)");
-    filters.filter.lucky[analysis::Index(grid->grid)] = true;
+    filters.query.filter.lucky[analysis::Index(*grid)] = true;
 }
 
 // --sancai 吉 keeps 吉 alone, --sancai 半吉 吉 or 半吉.
@@ -343,12 +326,14 @@ public:
         Analyses::Analysed &analysed =
             analyses_.Of(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes);
         if (!analysed.passes) return;
-        if (!analyses_.Filtering().SoundPasses({characters[0]->analysed, characters[1]->analysed, characters[2]->analysed})) return;
-        ++passed_;
-        if (!writer_) return;
         name_.clear();
         for (const Character *character : characters) name_ += character->Utf8();
-        writer_->Row(name_, analysed.analysis, analysed.row);
+        const char32_t analysedName[] = {characters[0]->analysed, characters[1]->analysed, characters[2]->analysed};
+        const analysis::NameRow row({analysedName, 3}, analysed.analysis, name_);
+        const analysis::CandidateQuery &query = analyses_.Filtering().query;
+        if (query.NeedsReadings() && !query.Passes(analysed.analysis, row.Sound())) return;
+        ++passed_;
+        if (writer_) writer_->Row(row, analysed.row);
     }
 
     // Every name that the query finds, in list order.
@@ -364,7 +349,8 @@ public:
             name_ += given1.Utf8();
             name_ += given2.Utf8();
             Analyses::Analysed &analysed = analyses_.Of(surname.strokes, given1.strokes, given2.strokes);
-            writer_->Row(name_, analysed.analysis, analysed.row);
+            const char32_t analysedName[] = {query.surname, first, second};
+            writer_->Row(analysis::NameRow({analysedName, 3}, analysed.analysis, name_), analysed.row);
         });
     }
 
@@ -540,19 +526,19 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         characters.emplace(standard);
         for (const std::string &text : filterTexts) AddElement(filters, text);
         for (const std::string &text : luckyTexts) AddLucky(filters, text);
-        if (*sanCaiOption) filters.filter.sanCai = SanCaiNamed(sanCaiText);
-        if (*firstStrokesOption) filters.filter.firstStrokes = StrokeCounts("--first-strokes", firstStrokesText, standard);
+        if (*sanCaiOption) filters.query.filter.sanCai = SanCaiNamed(sanCaiText);
+        if (*firstStrokesOption) filters.query.filter.firstStrokes = StrokeCounts("--first-strokes", firstStrokesText, standard);
         if (*secondStrokesOption)
-            filters.filter.secondStrokes = StrokeCounts("--second-strokes", secondStrokesText, standard);
-        if (*tonesOption) filters.tones = ToneRuleNamed(tonesText);
-        filters.noPuns = noPuns;
+            filters.query.filter.secondStrokes = StrokeCounts("--second-strokes", secondStrokesText, standard);
+        if (*tonesOption) filters.query.tones = ToneRuleNamed(tonesText);
+        filters.query.noUnfortunateWords = noPuns;
         if (*excludedSoundsOption) {
             for (const Character &character : characters->OfOption("--exclude-sounds", excludedSoundsText)) {
                 if (!analysis::Readings::Shared().Of(character.analysed))
                     throw UsageError("--exclude-sounds " + Quoted(excludedSoundsText) + " holds a character with no reading");
-                filters.excludedSounds.push_back(character.analysed);
+                filters.query.excludedSounds.push_back(character.analysed);
             }
-            if (filters.excludedSounds.empty()) throw UsageError("--exclude-sounds needs at least one character");
+            if (filters.query.excludedSounds.empty()) throw UsageError("--exclude-sounds needs at least one character");
         }
         if (formatText == "table") format = Format::Table;
         if (formatText == "tsv") format = Format::Tsv;
@@ -584,10 +570,10 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
             query->second = position(secondOption, "--second-from", secondText);
             for (const Character &character : characters->OfOption("--exclude", excludedText))
                 query->excluded.push_back(character.analysed);
-            query->filter = filters.filter;
-            query->tones = filters.tones;
-            query->noUnfortunateWords = filters.noPuns;
-            query->excludedSounds = filters.excludedSounds;
+            query->filter = filters.query.filter;
+            query->tones = filters.query.tones;
+            query->noUnfortunateWords = filters.query.noUnfortunateWords;
+            query->excludedSounds = filters.query.excludedSounds;
             if (filters.contradictory) query->first.clear();
         }
     } catch (const CLI::ParseError &error) {

@@ -270,10 +270,7 @@ void TForm1::ShowReadings() {
         const char32_t character = AnalysedCharacter(edit);
         const analysis::CharacterReading *reading = analysis::Readings::Shared().OfNamePart(character, at);
         if (!reading) continue;
-        QString text = QString::fromUcs4(&character, 1) + "：" + QString::fromStdString(reading->reading.Text());
-        QStringList others;
-        for (const analysis::Reading &other : reading->others) others << QString::fromStdString(other.Text());
-        if (!others.isEmpty()) text += "（又讀 " + others.join(' ') + "）";
+        const QString text = QString::fromStdString(analysis::CharacterReadingText(character, *reading));
         edit->setToolTip(text);
         edit->setAccessibleDescription(text);
     }

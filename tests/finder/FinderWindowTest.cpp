@@ -33,7 +33,7 @@
 #include "ResultsModel.h"
 #include "Shortlist.h"
 #include "NamesView.h"
-#include "Rows.h"
+#include "NameFields.h"
 
 using analysis::StrokeStandard;
 

@@ -1,0 +1,210 @@
+#include "NameFields.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "Cp950.h"
+#include "Luck.h"
+
+namespace analysis {
+namespace {
+
+constexpr Shown kOwn{Shown::Own}, kNowhere{Shown::Nowhere};
+constexpr Shown After(Field column) { return {Shown::After, column}; }
+
+using F = Field;
+using C = CandidateColumn;
+using J = JsonType;
+
+// clang-format off
+// field, TSV key, JSON group and key and type, heading, tooltip, best first, strokes only, sort,
+// terminal cells, the finder's widest text, where the table and the finder show it.
+constexpr FieldInfo kFields[] = {
+    {F::Name, "name", "", "name", J::String, "姓名", "", false, false, C::Name, 6, "", kOwn, kOwn},
+    {F::SurnameStrokes, "surname_strokes", "strokes", "surname", J::Number, "姓", "", false, true, C::SurnameStrokes, 4, "名一", kOwn, kOwn},
+    {F::Given1Strokes, "given1_strokes", "strokes", "given1", J::Number, "名一", "", false, true, C::Given1Strokes, 4, "名一", kOwn, kOwn},
+    {F::Given2Strokes, "given2_strokes", "strokes", "given2", J::Number, "名二", "", false, true, C::Given2Strokes, 4, "名一", kOwn, kOwn},
+
+    {F::HeavenGrid, "heaven", "grids", "heaven", J::Number, "天格", "數、五行與 81 數理之吉凶", false, true, C::Heaven, 6, "", kOwn, kOwn},
+    {F::GroundGrid, "ground", "grids", "ground", J::Number, "地格", "數、五行與 81 數理之吉凶", false, true, C::Ground, 6, "", kOwn, kOwn},
+    {F::PersonGrid, "person", "grids", "person", J::Number, "人格", "數、五行與 81 數理之吉凶", false, true, C::Person, 6, "", kOwn, kOwn},
+    {F::TotalGrid, "total", "grids", "total", J::Number, "總格", "數、五行與 81 數理之吉凶", false, true, C::Total, 6, "", kOwn, kOwn},
+    {F::OuterGrid, "outer", "grids", "outer", J::Number, "外格", "數、五行與 81 數理之吉凶", false, true, C::Outer, 6, "", kOwn, kOwn},
+
+    {F::HeavenDigit, "heaven_digit", "digits", "heaven", J::Number, "天格個位", "", false, true, C::Heaven, 0, "", kNowhere, kNowhere},
+    {F::GroundDigit, "ground_digit", "digits", "ground", J::Number, "地格個位", "", false, true, C::Ground, 0, "", kNowhere, kNowhere},
+    {F::PersonDigit, "person_digit", "digits", "person", J::Number, "人格個位", "", false, true, C::Person, 0, "", kNowhere, kNowhere},
+    {F::TotalDigit, "total_digit", "digits", "total", J::Number, "總格個位", "", false, true, C::Total, 0, "", kNowhere, kNowhere},
+    {F::OuterDigit, "outer_digit", "digits", "outer", J::Number, "外格個位", "", false, true, C::Outer, 0, "", kNowhere, kNowhere},
+
+    {F::HeavenElement, "heaven_element", "elements", "heaven", J::String, "天格五行", "", false, true, C::Heaven, 0, "", After(F::HeavenGrid), After(F::HeavenGrid)},
+    {F::GroundElement, "ground_element", "elements", "ground", J::String, "地格五行", "", false, true, C::Ground, 0, "", After(F::GroundGrid), After(F::GroundGrid)},
+    {F::PersonElement, "person_element", "elements", "person", J::String, "人格五行", "", false, true, C::Person, 0, "", After(F::PersonGrid), After(F::PersonGrid)},
+    {F::TotalElement, "total_element", "elements", "total", J::String, "總格五行", "", false, true, C::Total, 0, "", After(F::TotalGrid), After(F::TotalGrid)},
+    {F::OuterElement, "outer_element", "elements", "outer", J::String, "外格五行", "", false, true, C::Outer, 0, "", After(F::OuterGrid), After(F::OuterGrid)},
+
+    {F::HeavenGrade, "heaven_grade", "grades", "heaven", J::StringOrNull, "天格吉凶", "", false, true, C::Heaven, 8, "", kOwn, After(F::HeavenGrid)},
+    {F::GroundGrade, "ground_grade", "grades", "ground", J::StringOrNull, "地格吉凶", "", false, true, C::Ground, 8, "", kOwn, After(F::GroundGrid)},
+    {F::PersonGrade, "person_grade", "grades", "person", J::StringOrNull, "人格吉凶", "", false, true, C::Person, 8, "", kOwn, After(F::PersonGrid)},
+    {F::TotalGrade, "total_grade", "grades", "total", J::StringOrNull, "總格吉凶", "", false, true, C::Total, 8, "", kOwn, After(F::TotalGrid)},
+    {F::OuterGrade, "outer_grade", "grades", "outer", J::StringOrNull, "外格吉凶", "", false, true, C::Outer, 8, "", kOwn, After(F::OuterGrid)},
+
+    {F::SanCai, "sancai", "sancai", "elements", J::String, "三才", "三才：天格、地格、人格之五行（天、人、地）與其吉凶", true, true, C::SanCai, 11, "", kOwn, kOwn},
+    {F::SanCaiGrade, "sancai_grade", "sancai", "grade", J::StringOrNull, "三才吉凶", "", true, true, C::SanCai, 0, "", After(F::SanCai), After(F::SanCai)},
+    {F::LuckyGrids, "lucky_grids", "", "lucky_grids", J::Number, "吉數", "五格中吉數（81 數理為吉）之個數", true, true, C::LuckyGrids, 4, "名一", kOwn, kOwn},
+
+    {F::Zhuyin, "zhuyin", "", "zhuyin", J::String, "注音", "注音（台灣讀音）；* 為多音字，其他讀音見提示", false, false, C::Reading, 20, "ㄓㄨㄤˋ* ㄒㄧㄠˇ ㄩㄥˇ*", kOwn, kOwn},
+    {F::Tones, "tones", "", "tones", J::String, "聲調", "各字聲調與平仄（一、二聲為平，三、四聲與輕聲為仄）", false, false, C::Tones, 12, "2-4-2 平仄平", kOwn, kOwn},
+    {F::Levels, "levels", "", "levels", J::String, "平仄", "", false, false, C::Tones, 0, "", After(F::Tones), After(F::Tones)},
+    // The finder tells a name's 多音字 in its 注音's tooltip.
+    {F::Polyphonic, "polyphonic", "", "polyphonic", J::String, "多音", "", false, false, C::Reading, 16, "", kOwn, kNowhere},
+    {F::UnfortunateWord, "unfortunate_word", "", "unfortunate_word", J::StringOrNull, "諧音", "名字讀來像的不雅詞語（不計聲調）", true, false, C::UnfortunateWord, 6, "肚子疼", kOwn, kOwn},
+};
+// clang-format on
+
+constexpr bool InOrder() {
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+        if (Index(kFields[i].field) != i) return false;
+    }
+    return std::size(kFields) == kFieldCount;
+}
+static_assert(InOrder(), "one row a field, in the enum's order");
+
+// The writers copy what follows from the counts alone once for each three
+// counts: those fields stand in one run, right after the name.
+constexpr bool StrokesOnlyInOneRun() {
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+        if (kFields[i].strokesOnly && (i == 0 || !kFields[i - 1].strokesOnly)) ++runs;
+    }
+    return runs == 1 && !kFields[0].strokesOnly && kFields[1].strokesOnly;
+}
+static_assert(StrokesOnlyInOneRun());
+
+void AppendNumber(std::string &out, std::int32_t number) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+void AppendGrade(std::string &out, std::optional<Grade> grade) {
+    if (grade) out += Utf8NameOf(*grade);
+}
+
+std::vector<ViewColumn> MadeColumns(View view) {
+    std::vector<ViewColumn> columns;
+    for (const FieldInfo &info : kFields) {
+        const Shown shown = view == View::Table ? info.table : info.finder;
+        if (shown.how == Shown::Own) columns.push_back({info.field, {info.field}});
+    }
+    for (const FieldInfo &info : kFields) {
+        const Shown shown = view == View::Table ? info.table : info.finder;
+        if (shown.how != Shown::After) continue;
+        for (ViewColumn &column : columns) {
+            if (column.field == shown.column) column.parts.push_back(info.field);
+        }
+    }
+    return columns;
+}
+
+}  // namespace
+
+std::span<const FieldInfo, kFieldCount> Fields() { return std::span<const FieldInfo, kFieldCount>(kFields); }
+
+const std::vector<ViewColumn> &ColumnsOf(View view) {
+    static const std::vector<ViewColumn> table = MadeColumns(View::Table), finder = MadeColumns(View::Finder);
+    return view == View::Table ? table : finder;
+}
+
+int ColumnOf(View view, Field field) {
+    const std::vector<ViewColumn> &columns = ColumnsOf(view);
+    for (std::size_t at = 0; at < columns.size(); ++at) {
+        if (columns[at].field == field) return static_cast<int>(at);
+    }
+    return -1;
+}
+
+NameRow::NameRow(std::u32string_view characters, const NameAnalysis &analysis, std::string_view utf8)
+    : size_(std::min(characters.size(), characters_.size())), analysis_(&analysis), utf8_(utf8) {
+    std::copy_n(characters.begin(), size_, characters_.begin());
+}
+
+NameRow::NameRow(std::u32string_view characters, StrokeStandard standard)
+    : size_(std::min(characters.size(), characters_.size())), analysis_(&own_) {
+    std::copy_n(characters.begin(), size_, characters_.begin());
+    const auto count = [&](std::size_t at) { return at < size_ ? CountStrokes(characters_[at], standard).strokes : 0; };
+    own_ = ComputeGrids(count(0), count(1), count(2));
+}
+
+const NameSound &NameRow::Sound() const {
+    if (!sounded_) {
+        sound_ = Readings::Shared().SoundOf(Characters());
+        sounded_ = true;
+    }
+    return sound_;
+}
+
+void AppendText(std::string &out, Field field, const NameRow &row) {
+    const NameAnalysis &analysis = row.Analysis();
+    const std::size_t index = Index(field);
+    const auto grid = [&](Field first) { return index - Index(first); };
+    switch (field) {
+        case F::Name:
+            if (!row.Utf8().empty()) {
+                out += row.Utf8();
+            } else {
+                for (const char32_t character : row.Characters()) out += Utf8(character);
+            }
+            return;
+        case F::SurnameStrokes: return AppendNumber(out, analysis.SurnameStrokes);
+        case F::Given1Strokes: return AppendNumber(out, analysis.Given1Strokes);
+        case F::Given2Strokes: return AppendNumber(out, analysis.Given2Strokes);
+        case F::HeavenGrid: case F::GroundGrid: case F::PersonGrid: case F::TotalGrid: case F::OuterGrid:
+            return AppendNumber(out, analysis.Grids[grid(F::HeavenGrid)]);
+        case F::HeavenDigit: case F::GroundDigit: case F::PersonDigit: case F::TotalDigit: case F::OuterDigit:
+            return AppendNumber(out, analysis.Digits[grid(F::HeavenDigit)]);
+        case F::HeavenElement: case F::GroundElement: case F::PersonElement: case F::TotalElement: case F::OuterElement:
+            out += Utf8NameOf(ElementNumberOfDigit(analysis.Digits[grid(F::HeavenElement)]));
+            return;
+        case F::HeavenGrade: case F::GroundGrade: case F::PersonGrade: case F::TotalGrade: case F::OuterGrade:
+            return AppendGrade(out, GradeOfNumber(analysis.Grids[grid(F::HeavenGrade)]));
+        case F::SanCai: out += Utf8NameOf(SanCaiOf(analysis)); return;
+        case F::SanCaiGrade: return AppendGrade(out, SanCaiOf(analysis).grade);
+        case F::LuckyGrids: return AppendNumber(out, LuckyGridCount(analysis));
+        case F::Zhuyin: return AppendReadingsText(out, row.Sound());
+        case F::Tones: return AppendTonesText(out, row.Sound());
+        case F::Levels: return AppendLevelsText(out, row.Sound());
+        case F::Polyphonic: return AppendPolyphonicText(out, row.Sound());
+        case F::UnfortunateWord: out += row.Sound().unfortunateWord; return;
+    }
+}
+
+std::string TextOf(Field field, const NameRow &row) {
+    std::string text;
+    AppendText(text, field, row);
+    return text;
+}
+
+void AppendText(std::string &out, const ViewColumn &column, const NameRow &row) {
+    for (const Field field : column.parts) {
+        const std::size_t before = out.size();
+        if (field != column.field) out += ' ';
+        AppendText(out, field, row);
+        if (out.size() == before + (field != column.field ? 1 : 0)) out.resize(before);  // empty: left out
+    }
+}
+
+std::string RowHeader(char separator) {
+    std::string header;
+    for (const FieldInfo &info : kFields) (header += header.empty() ? "" : std::string(1, separator)) += info.key;
+    return header += '\n';
+}
+
+void AppendRow(std::string &out, const NameRow &row, char separator) {
+    for (const FieldInfo &info : kFields) {
+        if (info.field != F::Name) out += separator;
+        AppendText(out, info.field, row);
+    }
+    out += '\n';
+}
+
+}  // namespace analysis

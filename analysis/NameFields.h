@@ -1,0 +1,132 @@
+#pragma once
+// The fields of a name: every value that anything writes or shows of a name
+// (norvessa-names' TSV, JSON Lines and table, the finder's results and
+// shortlist, the printed page, the export), each defined once here: its key,
+// its heading, its tooltip, how a first sort orders it, whether it follows
+// from the stroke counts alone, how wide it is and where each view shows it;
+// and one function giving its text. A field added later is a row in the
+// table of NameFields.cpp and a case in its text.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Grids.h"
+#include "Readings.h"
+#include "Strokes.h"
+
+namespace analysis {
+
+// In the order of norvessa-names' TSV columns.
+enum class Field : std::uint8_t {
+    Name,
+    SurnameStrokes, Given1Strokes, Given2Strokes,
+    HeavenGrid, GroundGrid, PersonGrid, TotalGrid, OuterGrid,
+    HeavenDigit, GroundDigit, PersonDigit, TotalDigit, OuterDigit,
+    HeavenElement, GroundElement, PersonElement, TotalElement, OuterElement,
+    HeavenGrade, GroundGrade, PersonGrade, TotalGrade, OuterGrade,
+    SanCai, SanCaiGrade, LuckyGrids,
+    Zhuyin, Tones, Levels, Polyphonic, UnfortunateWord,
+};
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::UnfortunateWord) + 1;
+
+constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
+// A grid's own fields, by GridKind.
+constexpr Field GridField(GridKind grid) { return static_cast<Field>(Index(Field::HeavenGrid) + Index(grid)); }
+constexpr Field ElementField(GridKind grid) { return static_cast<Field>(Index(Field::HeavenElement) + Index(grid)); }
+constexpr Field GradeField(GridKind grid) { return static_cast<Field>(Index(Field::HeavenGrade) + Index(grid)); }
+
+// The orders the candidate engine sorts its rows in, each defined in Candidates.h.
+enum class CandidateColumn {
+    Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids,
+    Reading, Tones, UnfortunateWord
+};
+
+// The views that show fields in columns: norvessa-names' aligned table, and
+// the finder's tables (the results, the shortlist and the printed page).
+enum class View { Table, Finder };
+
+// Where a view shows a field: in a column of its own, after the text of
+// another field's column (a space between), or not at all.
+struct Shown {
+    enum How : std::uint8_t { Own, After, Nowhere } how = Own;
+    Field column = Field::Name;  // for After
+};
+
+// How a field is written in JSON: a number, a string, or a string that is
+// null where it is empty.
+enum class JsonType : std::uint8_t { Number, String, StringOrNull };
+
+struct FieldInfo {
+    Field field;
+    std::string_view key;        // its TSV column
+    std::string_view jsonGroup;  // the JSON object that holds it, "" for the row itself
+    std::string_view jsonKey;
+    JsonType jsonType;
+    std::string_view heading;    // as a table heads its column
+    std::string_view tooltip;    // a finder column's, "" for none
+    bool bestFirst;              // a first sort ranks the best first, ascending
+    bool strokesOnly;            // follows from the three stroke counts alone
+    CandidateColumn sort;        // the engine's order that sorts by it
+    int cells;                   // a terminal table's column width, in cells
+    std::string_view widest;     // a finder column as wide as this text; "" shares the rest
+    Shown table, finder;
+};
+
+// Every field, in the order of the enum.
+std::span<const FieldInfo, kFieldCount> Fields();
+inline const FieldInfo &InfoOf(Field field) { return Fields()[Index(field)]; }
+
+// A view's columns: each named by the field it shows first, with the fields
+// shown after it.
+struct ViewColumn {
+    Field field;
+    std::vector<Field> parts;  // field first
+};
+const std::vector<ViewColumn> &ColumnsOf(View view);
+// Where a field's own column stands in a view, or -1.
+int ColumnOf(View view, Field field);
+
+// A name in one stroke standard, as its fields are made from: its three
+// characters as analysed, its analysis and how it sounds, looked up once.
+class NameRow {
+public:
+    // Of an analysis that outlives the row; utf8, where given, is the name as
+    // UTF-8, the characters' own.
+    NameRow(std::u32string_view characters, const NameAnalysis &analysis, std::string_view utf8 = {});
+    // Counted in that standard.
+    NameRow(std::u32string_view characters, StrokeStandard standard);
+    NameRow(const NameRow &) = delete;
+    NameRow &operator=(const NameRow &) = delete;
+
+    std::u32string_view Characters() const { return {characters_.data(), size_}; }
+    std::string_view Utf8() const { return utf8_; }
+    const NameAnalysis &Analysis() const { return *analysis_; }
+    // Its readings and unfortunate word, found at the first call.
+    const NameSound &Sound() const;
+
+private:
+    std::array<char32_t, 3> characters_{};
+    std::size_t size_ = 0;
+    NameAnalysis own_;
+    const NameAnalysis *analysis_;
+    std::string_view utf8_;
+    mutable NameSound sound_;
+    mutable bool sounded_ = false;
+};
+
+// A field's text for a name, in UTF-8: numbers in decimal, a grade or the
+// unfortunate word empty for none.
+void AppendText(std::string &out, Field field, const NameRow &row);
+std::string TextOf(Field field, const NameRow &row);
+// A view column's text: its fields' texts, the empty ones left out, a space between.
+void AppendText(std::string &out, const ViewColumn &column, const NameRow &row);
+
+// The TSV or CSV header, with its line end, and a name's line.
+std::string RowHeader(char separator);
+void AppendRow(std::string &out, const NameRow &row, char separator);
+
+}  // namespace analysis
