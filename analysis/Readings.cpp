@@ -224,7 +224,13 @@ struct Readings::Data {
     std::vector<std::string> syllables{std::string()};  // by number; 0 none
     std::vector<std::vector<int>> wordSyllables;
     std::unordered_map<std::uint64_t, int> words;  // word numbers by their syllables' key
-    std::vector<bool> startsWord;                  // by syllable: begins some word
+    // By two syllables: whether they begin some word, a bit each, for most names begin none.
+    std::vector<std::uint64_t> beginsWord;
+    std::vector<bool> surnameFlat = std::vector<bool>(kFlatEnd);  // by code point: a surname that reads otherwise
+    bool BeginsWord(int a, int b) const {
+        const std::size_t bit = static_cast<std::size_t>(a) * syllables.size() + static_cast<std::size_t>(b);
+        return a && b && (beginsWord[bit / 64] >> (bit % 64) & 1);
+    }
     bool fromCache = false;
 };
 
@@ -348,10 +354,11 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
         read.others.insert(read.others.begin(), reading->reading);
         shown(read);
         data_->surnames.emplace_back(surname.character, std::move(read));
+        if (surname.character < kFlatEnd) data_->surnameFlat[surname.character] = true;
     }
 
     // Each word by the readings libchewing takes for it, else its characters' own.
-    data_->startsWord.assign(data_->syllables.size(), false);
+    data_->beginsWord.assign((data_->syllables.size() * data_->syllables.size() + 63) / 64, 0);
     for (std::size_t place = 0; place < UnfortunateWords().size(); ++place) {
         std::vector<int> syllables;
         if (!made->words[place].empty()) {
@@ -368,7 +375,8 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
             continue;
         data_->words.emplace(KeyOf(syllables[0], syllables[1], syllables.size() == 3 ? syllables[2] : 0),
                              static_cast<int>(data_->wordSyllables.size()));
-        data_->startsWord[static_cast<std::size_t>(syllables[0])] = true;
+        const std::size_t bit = static_cast<std::size_t>(syllables[0]) * data_->syllables.size() + static_cast<std::size_t>(syllables[1]);
+        data_->beginsWord[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
 }
 
@@ -403,6 +411,7 @@ const CharacterReading *Readings::Of(char32_t character) const {
 }
 
 const CharacterReading *Readings::OfSurname(char32_t character) const {
+    if (character < kFlatEnd && !data_->surnameFlat[character]) return Of(character);
     for (const auto &[surname, reading] : data_->surnames) {
         if (surname == character) return &reading;
     }
@@ -441,12 +450,12 @@ NameSound Readings::SoundOf(std::u32string_view name) const {
         sound.readings[at] = OfNamePart(name[at], at);
         syllables[at] = sound.readings[at] ? sound.readings[at]->syllable : 0;
     }
-    // The whole name first, then its pairs in order; most syllables begin no word.
-    const auto starts = [&](int syllable) { return syllable && data_->startsWord[static_cast<std::size_t>(syllable)]; };
+    // The whole name first, then its pairs in order; most names begin no word.
     int number = 0;
-    if (sound.size == 3 && starts(syllables[0]) && syllables[2]) number = WordOfSyllables(syllables[0], syllables[1], syllables[2]);
+    if (sound.size == 3 && syllables[2] && data_->BeginsWord(syllables[0], syllables[1]))
+        number = WordOfSyllables(syllables[0], syllables[1], syllables[2]);
     for (std::size_t at = 0; !number && at + 2 <= sound.size; ++at) {
-        if (starts(syllables[at])) number = WordOfSyllables(syllables[at], syllables[at + 1], 0);
+        if (data_->BeginsWord(syllables[at], syllables[at + 1])) number = WordOfSyllables(syllables[at], syllables[at + 1], 0);
     }
     sound.unfortunateWord = UnfortunateWordOfNumber(number);
     return sound;

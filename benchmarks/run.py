@@ -224,11 +224,26 @@ def names(build, quick, table):
             return time.monotonic() - started
 
         # The finder's largest kind of search, decided and counted, not printed.
+        tsv_output = os.path.join(folder, "names.tsv")
+        subprocess.run([program, "--format", "tsv"], stdin=open(path, "rb"), stdout=open(tsv_output, "wb"), check=True)
         finder_search = ["--surname", "王", "--common", "--element", "天格=土", "--element", "人格=木", "--count"]
         luck_search = ["--surname", "王", "--common", "--lucky", "all", "--sancai", "吉", "--count"]
         runs = {key: [] for key in ("tsv", "json", "iconv", "decide", "empty", "print", "cat", "count",
-                                    "luck_count")}
+                                    "luck_count", "cold", "warm", "cat_tsv")}
+        # The first reading, with libchewing's readings in no cache and in a warm one.
+        cache = os.path.join(folder, "cache")
+
+        def reading(fresh):
+            if fresh:
+                subprocess.run(["rm", "-rf", cache], check=True)
+            started = time.monotonic()
+            subprocess.run([program, "王小明"], env={**os.environ, "XDG_CACHE_HOME": cache},
+                           stdout=subprocess.DEVNULL, check=True)
+            return time.monotonic() - started
+
         for _ in range(rounds):
+            runs["cold"].append(reading(True))
+            runs["warm"].append(reading(False))
             runs["tsv"].append(timed([program, "--format", "tsv"], path))
             runs["json"].append(timed([program, "--format", "json"], path))
             runs["count"].append(timed([program, *finder_search]))
@@ -239,13 +254,18 @@ def names(build, quick, table):
             runs["empty"].append(timed([program]))
             runs["print"].append(timed([program, *candidates, "--element", "地格=金", "--element", "外格=火"]))
             runs["cat"].append(timed(["cat"], printed))
+            runs["cat_tsv"].append(timed(["cat"], tsv_output))
         median = {key: statistics.median(times) * 1e3 for key, times in runs.items()}
         rows = sum(1 for _ in open(printed, "rb")) - 1
     pairs = len(frequent) ** 2
-    table.add(f"norvessa-names TSV, {count:,} names", median["tsv"], "iconv of the same file",
-              median["iconv"], "ms", ("<=", 5))
+    table.add(f"norvessa-names TSV, {count:,} names", median["tsv"], "iconv of the same file and cat of the output",
+              median["iconv"] + median["cat_tsv"], "ms", ("<=", 2))
     table.add(f"norvessa-names JSON Lines, {count:,} names", median["json"], "its TSV", median["tsv"], "ms",
               ("<=", 2))
+    # The goal is the warm start's: the cold one types every syllable into libchewing once.
+    for key, cached, goal in (("cold", "no cache", None), ("warm", "a warm cache", ("<=", 1))):
+        table.add(f"norvessa-names: its first reading, {cached}", median[key] - median["empty"], "50 ms", 50, "ms",
+                  goal)
     table.add(f"candidates: {pairs:,} pairs decided, none printed", median["decide"],
               "norvessa-names on no input", median["empty"], "ms")
     table.add(f"candidates: {rows:,} of {pairs:,} pairs printed", median["print"], "cat of that output",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "Candidates.h"
@@ -189,6 +190,62 @@ TEST(Candidates, KeepWhatTheReadingsJudgeOfHowNamesSound) {
         }
     }
     EXPECT_GT(marked, 0u) << "no name to leave out";
+}
+
+// norvessa-names judges each name it is given by the query alone; the engine
+// decides whole lists at once. Both keep the same names, filter by filter.
+TEST(Candidates, OneNameIsJudgedAsTheEngineJudgesItsLists) {
+    CandidateQuery pool;
+    pool.first = Slice(5, 151, 40);
+    pool.second = Slice(11, 113, 40);
+    for (const char32_t character : std::u32string(U"廢物無人要腰晨京經兵病志豪")) {
+        for (std::vector<char32_t> *list : {&pool.first, &pool.second}) {
+            if (std::find(list->begin(), list->end(), character) == list->end()) list->push_back(character);
+        }
+    }
+    for (std::vector<char32_t> *list : {&pool.first, &pool.second}) {  // once each, as the engine lists them
+        std::vector<char32_t> once;
+        for (const char32_t c : *list) {
+            if (std::find(once.begin(), once.end(), c) == once.end()) once.push_back(c);
+        }
+        *list = once;
+    }
+    using Filter = std::function<void(CandidateQuery &)>;
+    const std::vector<std::pair<const char *, Filter>> filters = {
+        {"none", [](CandidateQuery &) {}},
+        {"element", [](CandidateQuery &q) { q.filter.elements[analysis::Index(GridKind::Person)] = Element::Wood; }},
+        {"lucky", [](CandidateQuery &q) { q.filter.lucky[analysis::Index(GridKind::Total)] = true; }},
+        {"sancai good", [](CandidateQuery &q) { q.filter.sanCai = analysis::SanCaiWanted::Good; }},
+        {"sancai fair", [](CandidateQuery &q) { q.filter.sanCai = analysis::SanCaiWanted::GoodOrFair; }},
+        {"counts", [](CandidateQuery &q) { q.filter.firstStrokes = {10, 12}; q.filter.secondStrokes = {3, 11, 13}; }},
+        {"avoid same", [](CandidateQuery &q) { q.tones = analysis::ToneRule::AvoidSame; }},
+        {"alternate", [](CandidateQuery &q) { q.tones = analysis::ToneRule::Alternate; }},
+        {"no puns", [](CandidateQuery &q) { q.noUnfortunateWords = true; }},
+        {"sounds", [](CandidateQuery &q) { q.excludedSounds = {U'文', U'雄'}; }},
+    };
+    for (const char32_t surname : {U'陳', U'沈'}) {
+        for (const StrokeStandard standard : {StrokeStandard::Big5, StrokeStandard::KangXi}) {
+            for (const auto &[what, filter] : filters) {
+                CandidateQuery query = pool;
+                query.surname = surname;
+                query.standard = standard;
+                filter(query);
+                std::vector<Row> judged;
+                const auto strokes = [&](char32_t c) { return analysis::CountStrokes(c, standard).strokes; };
+                for (const char32_t first : query.first) {
+                    for (const char32_t second : query.second) {
+                        const analysis::NameAnalysis analysis =
+                            analysis::ComputeGrids(strokes(surname), strokes(first), strokes(second));
+                        const Row name{surname, first, second};
+                        if (query.Passes(analysis, analysis::Readings::Shared().SoundOf({name.data(), name.size()})))
+                            judged.push_back(name);
+                    }
+                }
+                EXPECT_EQ(Names(Candidates(query)), judged) << what;
+                EXPECT_FALSE(judged.empty()) << what;
+            }
+        }
+    }
 }
 
 TEST(Candidates, ListsEachCharacterOnceAndNoneExcluded) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Candidates.h"
 #include "Cp950.h"
 #include "Readings.h"
 #include "UnfortunateWords.h"
@@ -170,4 +175,68 @@ TEST(UnfortunateWords, EachHasAReadingOfTwoOrThreeSyllables) {
         EXPECT_TRUE(syllables.size() == 2 || syllables.size() == 3) << word;
         EXPECT_EQ(std::count(syllables.begin(), syllables.end(), 0), 0) << word;
     }
+}
+
+namespace {
+
+// Every character's reading and others, and every word's syllables, as one text.
+std::string Everything(const Readings &readings) {
+    std::string text;
+    for (const char32_t character : analysis::FrequentlyUsedCharacters()) {
+        const analysis::CharacterReading *reading = readings.Of(character);
+        const analysis::CharacterReading *surname = readings.OfSurname(character);
+        text += analysis::Utf8(character) + (reading ? reading->text + "/" + reading->othersText : "-") +
+                (surname ? surname->text : "-") + '\n';
+    }
+    for (const std::vector<int> &word : readings.UnfortunateWordSyllables()) {
+        for (const int syllable : word) text += readings.SyllableText(syllable) + ' ';
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+// What libchewing gave is kept where asked and read back the same; a cache
+// that is cut short, damaged or made from other data is made anew.
+TEST(Readings, TheCacheGivesWhatLibchewingGives) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("norvessa-cache-" + std::to_string(getpid()));
+    const std::filesystem::path cache = folder / "norvessa" / "readings";
+    std::filesystem::remove_all(folder);
+    const Readings fresh(std::nullopt, false);
+    ASSERT_FALSE(fresh.FromCache());
+    const std::string expected = Everything(fresh);
+
+    const Readings notKept(cache, false);
+    EXPECT_FALSE(std::filesystem::exists(cache)) << "written though not asked";
+    const Readings kept(cache, true);
+    EXPECT_FALSE(kept.FromCache());
+    ASSERT_TRUE(std::filesystem::exists(cache));
+    const Readings warm(cache, true);
+    EXPECT_TRUE(warm.FromCache());
+    EXPECT_EQ(Everything(warm), expected);
+
+    std::string text;
+    {
+        std::ifstream file(cache, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    const auto written = [&](const std::string &content) {
+        std::ofstream(cache, std::ios::binary | std::ios::trunc) << content;
+    };
+    const std::vector<std::pair<const char *, std::string>> damaged = {
+        {"cut short", text.substr(0, text.size() / 2)},
+        {"another key", "norvessa-readings 2 0\n" + text.substr(text.find('\n') + 1)},
+        {"a bad tone", std::string(text).replace(text.find(":1"), 2, ":9")},
+        {"empty", ""},
+    };
+    for (const auto &[what, content] : damaged) {
+        written(content);
+        const Readings again(cache, true);
+        EXPECT_FALSE(again.FromCache()) << what;
+        EXPECT_EQ(Everything(again), expected) << what;
+        const Readings remade(cache, false);
+        EXPECT_TRUE(remade.FromCache()) << what << ": not made anew";
+    }
+    std::filesystem::remove_all(folder);
 }

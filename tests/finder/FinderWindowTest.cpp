@@ -634,6 +634,52 @@ private slots:
         QCOMPARE(Focus(), window->results);
     }
 
+    // A name opens in the standard of the results it is shown in, though a
+    // search in the other standard has started meanwhile.
+    void aNameOpensInTheStandardOfItsResults() {
+        TypeInto(window->surname, "陳");
+        TypeInto(window->first, "大");
+        TypeInto(window->second, "文");
+        WaitForResults();
+        QSignalSpy opened(window.get(), &FinderWindow::OpenRequested);
+        Choose(window->standard, 1);  // 康熙筆畫: a new search, not shown yet
+        QVERIFY(window->Searching());
+        window->results->setFocus();
+        window->results->setCurrentIndex(window->Model()->index(0, 1));
+        Press(Qt::Key_Return);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0][1].value<StrokeStandard>(), StrokeStandard::Big5);
+        WaitForResults();
+        window->results->setCurrentIndex(window->Model()->index(0, 1));
+        Press(Qt::Key_Return);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[1][1].value<StrokeStandard>(), StrokeStandard::KangXi);
+    }
+
+    // An export writes the rows in the order shown when it started, whatever
+    // is sorted while it runs.
+    void anExportKeepsTheOrderItStartedWith() {
+        TypeInto(window->surname, "王");
+        Click(window->firstCommon);
+        TypeInto(window->second, "明文");
+        WaitForResults();
+        const QList<int> rows = [&] {
+            QList<int> all;
+            for (int row = 0; row < window->Model()->rowCount(); ++row) all << row;
+            return all;
+        }();
+        const QByteArray listed = window->Model()->Text(rows, '\t');
+        QTemporaryDir folder;
+        QSignalSpy finished(window.get(), &FinderWindow::ExportFinished);
+        QVERIFY(window->ExportTo(folder.filePath("names.tsv")));
+        ClickHeader(4);  // 名二, while the export runs
+        QVERIFY(window->Model()->Text(rows, '\t') != listed);
+        QVERIFY(finished.wait(60000));
+        QFile written(folder.filePath("names.tsv"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), listed);
+    }
+
     // The program that a row opens is started on the name in the search's
     // standard: here a stand-in that writes down its arguments.
     void anOpenedNameStartsTheAnalysisWindowInItsStandard() {

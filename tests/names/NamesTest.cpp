@@ -20,6 +20,7 @@
 #include "DetailedExplanation.h"
 #include "Grids.h"
 #include "Luck.h"
+#include "NameFields.h"
 #include "NamesCommand.h"
 #include "SimpleExplanation.h"
 
@@ -170,6 +171,58 @@ TEST(NamesFormats, JsonLinesCarryEveryFieldAndTheTexts) {
     EXPECT_TRUE(uncounted["grades"]["ground"].is_null());
     EXPECT_EQ(uncounted["grades"]["heaven"], "吉");
     EXPECT_TRUE(uncounted["sancai"]["grade"].is_null());
+}
+
+// Each format writes each field of a name as the one function gives it: TSV
+// a column a field, JSON a member, the table a column of the fields it shows.
+TEST(NamesFormats, EveryFormatWritesEachFieldAsTheAnalysisGivesIt) {
+    using analysis::Field;
+    const std::vector<std::u32string> names = {U"王小明", U"陳大文", U"甘蝶美", U"范統一", U"沈京兵", U"曾一心", U"鄭十仇"};
+    for (const analysis::StrokeStandard standard : {analysis::StrokeStandard::Big5, analysis::StrokeStandard::KangXi}) {
+        std::vector<std::string> arguments = {"--strokes", std::string(analysis::NameOf(standard))};
+        for (const std::u32string &name : names) {
+            std::string utf8;
+            for (const char32_t character : name) utf8 += analysis::Utf8(character);
+            arguments.push_back(utf8);
+        }
+        const auto run = [&](const char *format) {
+            std::vector<std::string> all = {"--format", format};
+            all.insert(all.end(), arguments.begin(), arguments.end());
+            return Lines(RunNames(all).out);
+        };
+        const std::vector<std::string> tsv = run("tsv"), json = run("json"), table = run("table");
+        ASSERT_EQ(tsv.size(), names.size() + 1);
+        ASSERT_EQ(json.size(), names.size());
+        ASSERT_EQ(table.size(), names.size() + 1);
+        for (std::size_t at = 0; at < names.size(); ++at) {
+            const analysis::NameRow row(names[at], standard);
+            std::vector<std::string> cells;
+            std::stringstream line(tsv[at + 1]);
+            for (std::string cell; std::getline(line, cell, '\t');) cells.push_back(cell);
+            cells.resize(analysis::kFieldCount);  // empty cells at the end
+            const nlohmann::json object = nlohmann::json::parse(json[at]);
+            std::size_t from = 0;
+            for (const analysis::FieldInfo &info : analysis::Fields()) {
+                const std::string text = analysis::TextOf(info.field, row);
+                EXPECT_EQ(cells[analysis::Index(info.field)], text) << info.key;
+                const nlohmann::json &value = info.jsonGroup.empty() ? object[std::string(info.jsonKey)]
+                                                                     : object[std::string(info.jsonGroup)][std::string(info.jsonKey)];
+                if (info.jsonType == analysis::JsonType::Number)
+                    EXPECT_EQ(value, std::stoi(text)) << info.key;
+                else if (text.empty() && info.jsonType == analysis::JsonType::StringOrNull)
+                    EXPECT_TRUE(value.is_null()) << info.key;
+                else
+                    EXPECT_EQ(value, text) << info.key;
+            }
+            for (const analysis::ViewColumn &column : analysis::ColumnsOf(analysis::View::Table)) {
+                std::string text;
+                analysis::AppendText(text, column, row);
+                const std::size_t found = table[at + 1].find(text, from);
+                EXPECT_NE(found, std::string::npos) << analysis::InfoOf(column.field).key << " in " << table[at + 1];
+                if (found != std::string::npos) from = found + text.size();
+            }
+        }
+    }
 }
 
 TEST(NamesFormats, ATerminalGetsTheTable) {
