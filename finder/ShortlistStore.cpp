@@ -1,0 +1,194 @@
+#include "ShortlistStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
+
+namespace {
+
+const QString kFormat = "norvessa-shortlist";
+
+// A file's text, or nothing where there is no file; an unreadable file says why.
+std::optional<QByteArray> ReadAll(const QString &path, QString *why) {
+    QFile file(path);
+    if (!file.exists()) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = file.errorString();
+        return QByteArray();
+    }
+    return file.readAll();
+}
+
+bool WriteWhole(const QString &path, const QByteArray &text, QString *why) {
+    // Written whole or not at all: a crash or a full disk leaves the old file.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) return true;
+    *why = file.errorString();
+    file.cancelWriting();
+    return false;
+}
+
+}  // namespace
+
+namespace shortlist_codec {
+
+QByteArray Encode(const ShortlistEntries &entries) {
+    QJsonArray names;
+    for (const ShortlistEntry &entry : entries) {
+        names.append(QJsonObject{{"name", entry.name},
+                                 {"standard", QString::fromUtf8(analysis::NameOf(entry.standard).data())},
+                                 {"note", entry.note}});
+    }
+    return QJsonDocument(QJsonObject{{"format", kFormat}, {"version", kVersion}, {"names", names}}).toJson();
+}
+
+std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) {
+    QString ignored;
+    QString *why = whyNot ? whyNot : &ignored;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError) {
+        *why = QString("不是完整的 JSON（第 %1 位元組：%2）").arg(error.offset).arg(error.errorString());
+        return std::nullopt;
+    }
+    const QJsonObject list = document.object();
+    if (list.value("format").toString() != kFormat || !list.value("version").isDouble() || !list.value("names").isArray()) {
+        *why = "不是 Norvessa 的候選名單";
+        return std::nullopt;
+    }
+    if (const int version = list.value("version").toInt(); version != kVersion) {
+        *why = version > kVersion ? QString("第 %1 版的候選名單，較本程式所知（第 %2 版）新").arg(version).arg(kVersion)
+                                  : QString("不明的版本 %1").arg(version);
+        return std::nullopt;
+    }
+    ShortlistEntries entries;
+    for (const QJsonValue value : list.value("names").toArray()) {
+        const QJsonObject name = value.toObject();
+        const std::optional<analysis::StrokeStandard> standard =
+            analysis::StandardNamed(name.value("standard").toString().toStdString());
+        ShortlistEntry entry{name.value("name").toString(), standard.value_or(analysis::StrokeStandard::Big5),
+                             name.value("note").toString()};
+        if (!standard || entry.name.toUcs4().size() != 3 || Find(entries, entry.name, entry.standard) >= 0) {
+            *why = QString("第 %1 個名字有誤").arg(entries.size() + 1);
+            return std::nullopt;
+        }
+        entries << entry;
+    }
+    return entries;
+}
+
+int Find(const ShortlistEntries &entries, const QString &name, analysis::StrokeStandard standard) {
+    for (qsizetype row = 0; row < entries.size(); ++row) {
+        if (entries[row].name == name && entries[row].standard == standard) return static_cast<int>(row);
+    }
+    return -1;
+}
+
+}  // namespace shortlist_codec
+
+ShortlistStore::ShortlistStore(QString path, QObject *parent) : QObject(parent), path_(std::move(path)) {
+    // The file is replaced whole at each save, here or in another window: its folder changes.
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        const ShortlistEntries before = Shown();
+        ReadFile();
+        if (const ShortlistEntries now = Shown(); now != before) emit Reread(now);
+    });
+}
+
+ShortlistEntries ShortlistStore::Shown() const {
+    ShortlistEntries entries = file_;
+    for (const Change &change : pending_) change(entries);
+    return entries;
+}
+
+ShortlistEntries ShortlistStore::Load() {
+    saved_.clear();
+    pending_.clear();
+    ReadFile();
+    Watch();
+    return Shown();
+}
+
+void ShortlistStore::ReadFile() {
+    QString why;
+    const std::optional<QByteArray> text = ReadAll(path_, &why);
+    if (!text) {
+        if (!saved_.isEmpty()) file_.clear();  // removed by hand
+        saved_.clear();
+        return;
+    }
+    if (*text == saved_) return;
+    if (const auto entries = why.isEmpty() ? shortlist_codec::Decode(*text, &why) : std::nullopt) {
+        saved_ = *text;
+        file_ = *entries;
+        return;
+    }
+    // Kept aside, never overwritten; the list shown stands in its place.
+    const QFileInfo file(path_);
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmmss");
+    QString aside;
+    for (int copy = 1; aside.isEmpty() || QFileInfo::exists(aside); ++copy) {
+        aside = file.dir().filePath(QString("%1-unreadable-%2%3.%4")
+                                        .arg(file.completeBaseName(), stamp, copy > 1 ? QString("-%1").arg(copy) : "",
+                                             file.suffix()));
+    }
+    if (!QFile::rename(path_, aside)) {
+        aside.clear();
+        blocked_ = true;  // where it cannot be moved, it is never written over
+    }
+    saved_.clear();
+    file_ = Shown();  // written in its place at the next change
+    pending_.clear();
+    emit SetAside(path_, aside, why);
+}
+
+void ShortlistStore::Watch() {
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (QFileInfo::exists(folder) && !watcher_.directories().contains(folder)) watcher_.addPath(folder);
+}
+
+ShortlistEntries ShortlistStore::Apply(const Change &change, QString *whyNotSaved) {
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QLockFile lock(path_ + ".lock");
+    const bool locked = lock.tryLock(5000);
+    if (locked) ReadFile();  // another window's changes first
+    // Kept until written: a change that cannot be saved now is made again, on
+    // the file as it is then, at the next change that can.
+    pending_.push_back(change);
+    const ShortlistEntries entries = Shown();
+    QString why;
+    if (!locked) why = "另一個 Norvessa 選名視窗正在寫入它";
+    if (blocked_) why = "它無法讀取，也無法移到一旁，不寫入以免覆蓋";
+    whyNotSaved->clear();
+    if (why.isEmpty() && entries == file_ && !saved_.isEmpty()) {
+        pending_.clear();
+        return entries;
+    }
+    const QByteArray text = shortlist_codec::Encode(entries);
+    if (why.isEmpty() && WriteWhole(path_, text, &why)) {
+        saved_ = text;
+        file_ = entries;
+        pending_.clear();
+        Watch();
+        return entries;
+    }
+    *whyNotSaved = why.isEmpty() ? QString("無法寫入") : why;
+    return entries;
+}
+
+std::optional<ShortlistEntries> ShortlistStore::Read(const QString &path, QString *why) {
+    const std::optional<QByteArray> text = ReadAll(path, why);
+    if (!text) *why = "沒有這個檔案";
+    if (!why->isEmpty()) return std::nullopt;
+    return shortlist_codec::Decode(*text, why);
+}
+
+bool ShortlistStore::Write(const QString &path, const ShortlistEntries &entries, QString *why) {
+    return WriteWhole(path, shortlist_codec::Encode(entries), why);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Where the shortlist is kept: one file of the user's data folder, which
+// another finder window may change too. Each change starts from what the file
+// holds, under its lock, so that neither window loses the other's names; a
+// change that cannot be saved is kept and made again, on the file as it is
+// then, at the next change that can. A file that cannot be read is never
+// written over: it is renamed aside with the date and the list starts anew.
+//
+// The file is JSON, in UTF-8:
+//   {
+//       "format": "norvessa-shortlist",
+//       "names": [
+//           {
+//               "name": "陳志豪",
+//               "note": "奶奶喜歡",
+//               "standard": "big5"
+//           }
+//       ],
+//       "version": 1
+//   }
+// "standard" is "big5" or "kangxi", as norvessa-names' --strokes names them.
+
+#include <QByteArray>
+#include <QFileSystemWatcher>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Strokes.h"
+
+struct ShortlistEntry {
+    QString name;  // three characters, surname first
+    analysis::StrokeStandard standard = analysis::StrokeStandard::Big5;
+    QString note;
+
+    bool operator==(const ShortlistEntry &) const = default;
+};
+using ShortlistEntries = QList<ShortlistEntry>;
+
+// The file's text, and a text read back: nothing, with why, where it is not a list of ours.
+namespace shortlist_codec {
+inline constexpr int kVersion = 1;
+QByteArray Encode(const ShortlistEntries &entries);
+std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *why);
+// Where a name in a standard is in the entries, or -1.
+int Find(const ShortlistEntries &entries, const QString &name, analysis::StrokeStandard standard);
+}  // namespace shortlist_codec
+
+class ShortlistStore : public QObject {
+    Q_OBJECT
+public:
+    using Change = std::function<void(ShortlistEntries &)>;
+
+    explicit ShortlistStore(QString path, QObject *parent = nullptr);
+    QString Path() const { return path_; }
+
+    // The list as the file holds it now, with the changes not yet in it; it is
+    // watched from then on, and told by Reread as another window changes it.
+    ShortlistEntries Load();
+    // Applies a change to the list as the file holds it, and saves it: the
+    // list then, saved or not; why not, where it was not.
+    ShortlistEntries Apply(const Change &change, QString *whyNotSaved);
+
+    // A shortlist file of another's, read whole: nothing, with why, where it cannot be.
+    static std::optional<ShortlistEntries> Read(const QString &path, QString *why);
+    // Entries written whole to a file: false, with why, where they cannot be.
+    static bool Write(const QString &path, const ShortlistEntries &entries, QString *why);
+
+signals:
+    void Reread(const ShortlistEntries &entries);
+    void SetAside(const QString &path, const QString &asidePath, const QString &why);
+
+private:
+    // The file's list with the changes not yet in it.
+    ShortlistEntries Shown() const;
+    void ReadFile();
+    void Watch();
+
+    QString path_;
+    ShortlistEntries file_;        // as the file held them when last read or written here
+    QByteArray saved_;             // its text then
+    std::vector<Change> pending_;  // changes not yet in the file
+    bool blocked_ = false;         // the file could be neither read nor moved aside
+    QFileSystemWatcher watcher_;
+};
