@@ -8,14 +8,14 @@
 // analysis window; and the shortlist, the names marked there, kept between
 // runs, noted, reordered and printed for the family.
 
-#include <QFutureWatcher>
 #include <QWidget>
 #include <array>
-#include <atomic>
 #include <memory>
 
 #include "Candidates.h"
 #include "Controls.h"
+#include "ExportJob.h"
+#include "SearchRunner.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,9 +26,13 @@ class QTabWidget;
 class NameEdit;
 class NamesView;
 class PushButton;
+class QueryForm;
 class ResultsModel;
 class Shortlist;
+class ShortlistTab;
 
+// The window: the form above, the results and the shortlist in tabs below,
+// the count line with the export's progress at the foot.
 class FinderWindow : public TopWindow {
     Q_OBJECT
 
@@ -36,7 +40,8 @@ public:
     explicit FinderWindow(QWidget *parent = nullptr);
     ~FinderWindow() override;
 
-    // The controls, each named as a screen reader hears it.
+    // The controls, each named as a screen reader hears it: the form's, the
+    // tabs' and the foot's.
     NameEdit *surname;                              // 姓氏
     QLineEdit *first;                               // 名字第一字
     QLineEdit *firstStrokes;                        // 名字第一字筆畫: empty, 10 or 12,13
@@ -71,8 +76,8 @@ public:
     ResultsModel *Model() const { return model_; }
     Shortlist *List() const { return shortlist_; }
     // Whether the results shown are not yet those of the latest change.
-    bool Searching() const { return shown_ != generation_; }
-    bool Exporting() const { return exportWatcher_.isRunning(); }
+    bool Searching() const;
+    bool Exporting() const;
 
 signals:
     // A name to open in the analysis window, in that standard.
@@ -100,40 +105,16 @@ public slots:
     bool SaveShortlistPdfTo(const QString &path);
 
 private:
-    struct Found {
-        std::shared_ptr<analysis::Candidates> candidates;
-        qint64 milliseconds = 0;
-        int generation = 0;
-    };
-
-    QLineEdit *CreateListEdit(const QString &accessibleName);
-    QLineEdit *CreateStrokesEdit(const QString &accessibleName);
-    // Keeps in the stroke boxes only the counts that the standard can give.
-    void FitStrokesToStandard();
-    QComboBox *CreateChoice(const QString &accessibleName, const QStringList &items);
-    analysis::CandidateQuery Query() const;
-    struct Exported {
-        bool saved = false;
-        QString path;
-        QString why;  // where it was neither saved nor cancelled
-    };
-
-    QWidget *CreateShortlistPage();
-    void Show(const Found &found);
+    void Show(const SearchRunner::Found &found);
     void Open(int row);
     void ToggleMark(int row);
-    void MoveEntry(int row, int to);
-    void RemoveEntry(int row);
-    void ShowExported(const Exported &exported);
+    void ShowExported(const ExportJob::Outcome &exported);
     void Warn(const QString &text);
 
     Shortlist *shortlist_;
     ResultsModel *model_;
-    QFutureWatcher<Found> watcher_;
-    QFutureWatcher<Exported> exportWatcher_;
-    std::shared_ptr<std::atomic<bool>> exportCancelled_;
-    std::shared_ptr<std::atomic<std::size_t>> exported_;  // rows written so far
-    std::shared_ptr<std::atomic<bool>> cancelled_;  // the running search's
-    int generation_ = 0;  // of the latest search
-    int shown_ = 0;       // of the search whose results are shown
+    SearchRunner *search_;
+    ExportJob *export_;
+    QueryForm *form_;
+    ShortlistTab *shortlistTab_;
 };

@@ -1,0 +1,42 @@
+#pragma once
+// 匯出… of the results beside the window: every row in the order it was
+// shown when the export started, as norvessa-names writes them in TSV or,
+// to a file named .csv, CSV, written whole or not at all, cancelled at a word.
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <atomic>
+#include <memory>
+
+#include "Candidates.h"
+
+class ExportJob : public QObject {
+    Q_OBJECT
+
+public:
+    struct Outcome {
+        bool saved = false;
+        QString path;
+        QString why;  // where it was neither saved nor cancelled
+    };
+
+    explicit ExportJob(QObject *parent = nullptr);
+    ~ExportJob() override;
+
+    // False where one runs already.
+    bool Start(std::shared_ptr<const analysis::Candidates> candidates,
+               std::shared_ptr<const analysis::CandidateOrder> order, const QString &path);
+    void Cancel();
+    bool Running() const { return watcher_.isRunning(); }
+    // Rows written so far.
+    std::size_t Written() const { return written_ ? written_->load() : 0; }
+
+signals:
+    void Started();
+    void Finished(const ExportJob::Outcome &outcome);
+
+private:
+    QFutureWatcher<Outcome> watcher_;
+    std::shared_ptr<std::atomic<bool>> cancelled_;
+    std::shared_ptr<std::atomic<std::size_t>> written_;
+};

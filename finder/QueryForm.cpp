@@ -1,0 +1,275 @@
+#include "QueryForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QValidator>
+#include <functional>
+
+#include "Controls.h"
+#include "NameFields.h"
+
+namespace {
+
+// A grid's name as the name's fields head it.
+QString GridName(std::size_t grid) {
+    return QString::fromUtf8(analysis::InfoOf(analysis::GridField(static_cast<analysis::GridKind>(grid))).heading);
+}
+// 不限, then the elements in their order.
+QStringList ElementChoices() {
+    QStringList choices = {"不限"};
+    for (std::size_t element = 0; element < analysis::kElementCount; ++element)
+        choices << QString::fromUtf8(analysis::Utf8NameOf(static_cast<analysis::Element>(element)));
+    return choices;
+}
+// As the choice lists them.
+const QStringList kSanCaiChoices = {"不限", "吉", "吉或半吉"};
+const QStringList kToneChoices = {"不限", "避免三字同調", "平仄相間"};
+constexpr analysis::ToneRule kToneRules[] = {analysis::ToneRule::Any, analysis::ToneRule::AvoidSame,
+                                             analysis::ToneRule::Alternate};
+const analysis::SanCaiWanted kSanCaiWanted[] = {analysis::SanCaiWanted::Any, analysis::SanCaiWanted::Good,
+                                                analysis::SanCaiWanted::GoodOrFair};
+// As the choice lists them, with the command line's names.
+const analysis::StrokeStandard kStandards[] = {analysis::StrokeStandard::Big5, analysis::StrokeStandard::KangXi};
+
+// A list of characters as the search takes it: each typed character first
+// takes its traditional form; what no standard counts is dropped, separators
+// such as spaces and commas included.
+class CharacterList : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override {
+        const QString before = Kept(input.left(pos));
+        input = before + Kept(input.mid(pos));
+        pos = static_cast<int>(before.size());
+        return Acceptable;
+    }
+
+private:
+    static QString Kept(const QString &typed) { return AsAnalysedInKangXi(typed).remove('?'); }
+};
+
+// Stroke counts as typed: numbers between commas or spaces (、 and ， too).
+const QRegularExpression kCountSeparators("[,，、\\s]+");
+
+std::vector<int> CountsOf(const QString &text) {
+    std::vector<int> counts;
+    for (const QString &item : text.split(kCountSeparators, Qt::SkipEmptyParts)) counts.push_back(item.toInt());
+    return counts;
+}
+
+// A box of stroke counts takes only counts that the standard can give, 1 to
+// its largest: what it shows is what the search uses.
+class StrokeCounts : public QValidator {
+public:
+    StrokeCounts(std::function<int()> largest, QObject *parent) : QValidator(parent), largest_(std::move(largest)) {}
+    State validate(QString &input, int &) const override {
+        for (const QString &item : input.split(kCountSeparators, Qt::SkipEmptyParts)) {
+            if (!Usable(item, largest_())) return Invalid;
+        }
+        return Acceptable;
+    }
+    static bool Usable(const QString &item, int largest) {
+        bool number = false;
+        const int count = item.toInt(&number);
+        return number && !item.startsWith('0') && item.front().isDigit() && count >= 1 && count <= largest;
+    }
+
+private:
+    std::function<int()> largest_;
+};
+
+// A row's caption, naming the control it stands for to a screen reader, as a
+// row of one control has it.
+QLabel *Caption(const QString &text, QWidget *control) {
+    auto *label = new QLabel(text);
+    label->setBuddy(control);
+    return label;
+}
+
+std::vector<char32_t> CharactersOf(const QString &text) {
+    std::vector<char32_t> characters;
+    for (const uint character : text.toUcs4()) characters.push_back(static_cast<char32_t>(character));
+    return characters;
+}
+
+// A box of stroke counts. Counts are digits, typed past the input method: with
+// 注音 on, the keys 1 and 0 still give 10, not ㄅㄢ. (A line edit answers the
+// input method's question itself, whatever WA_InputMethodEnabled says.)
+class CountsEdit : public LineEdit {
+public:
+    using LineEdit::LineEdit;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        return query == Qt::ImEnabled ? QVariant(false) : LineEdit::inputMethodQuery(query);
+    }
+};
+
+}  // namespace
+
+QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
+    surname = new NameEdit(this, analysis::StrokeStandard::KangXi);
+    surname->setAccessibleName("姓氏");
+    surname->setFont(KaiFont(24));
+    surname->setFixedWidth(40);
+    first = CreateListEdit("名字第一字");
+    second = CreateListEdit("名字第二字");
+    excluded = CreateListEdit("排除");
+    excludedSounds = CreateListEdit("排除讀音");
+    excludedSounds->setToolTip("如長輩的名字：名字中讀音相同的字（不計聲調）都不用");
+    tones = CreateChoice("聲調", kToneChoices);
+    tones->setToolTip("一、二聲為平，三、四聲與輕聲為仄");
+    noPuns = new QCheckBox("排除不雅諧音");
+    noPuns->setAccessibleName("排除不雅諧音");
+    noPuns->setToolTip("不要讀來像不雅詞語的名字（如甘蝶：乾爹），不計聲調");
+    firstStrokes = CreateStrokesEdit("名字第一字筆畫");
+    secondStrokes = CreateStrokesEdit("名字第二字筆畫");
+    firstCommon = new QCheckBox("常用字");
+    firstCommon->setAccessibleName("名字第一字常用字");
+    secondCommon = new QCheckBox("常用字");
+    secondCommon->setAccessibleName("名字第二字常用字");
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        elements[grid] = CreateChoice(GridName(grid), ElementChoices());
+        lucky[grid] = new QCheckBox("吉數");
+        lucky[grid]->setAccessibleName(GridName(grid) + "吉數");
+        lucky[grid]->setToolTip(QString("只留%1數為吉數的名字（81 數理）").arg(GridName(grid)));
+    }
+    sanCai = CreateChoice("三才", kSanCaiChoices);
+    sanCai->setToolTip("三才：天格、地格、人格之五行（天、人、地）");
+    standard = CreateChoice("筆畫標準", {"Big5 筆畫", "康熙筆畫"});
+
+    auto *names = new QGroupBox("姓名");
+    auto *namesLayout = new QFormLayout(names);
+    const auto position = [](QLineEdit *edit, QLineEdit *strokes, QCheckBox *common) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(edit, 1);
+        // No buddy: a screen reader hears the box by its own name, not as 筆畫.
+        row->addWidget(new QLabel("筆畫"));
+        row->addWidget(strokes);
+        row->addWidget(common);
+        return row;
+    };
+    namesLayout->addRow("姓氏", surname);
+    namesLayout->addRow(Caption("名字第一字", first), position(first, firstStrokes, firstCommon));
+    namesLayout->addRow(Caption("名字第二字", second), position(second, secondStrokes, secondCommon));
+    namesLayout->addRow("排除", excluded);
+    namesLayout->addRow("排除讀音", excludedSounds);
+    auto *sounds = new QHBoxLayout;
+    sounds->addWidget(tones, 1);
+    sounds->addWidget(noPuns);
+    namesLayout->addRow(Caption("聲調", tones), sounds);
+
+    auto *grids = new QGroupBox("五行");
+    auto *gridsLayout = new QFormLayout(grids);
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(elements[grid], 1);
+        row->addWidget(lucky[grid]);
+        gridsLayout->addRow(Caption(GridName(grid), elements[grid]), row);
+    }
+    gridsLayout->addRow("三才", sanCai);
+    gridsLayout->addRow("筆畫標準", standard);
+    for (QGroupBox *box : {names, grids}) {
+        box->setFont(MingFont(16, true));
+        SetColour(box, QPalette::WindowText, clNavy);
+        for (QWidget *child : box->findChildren<QWidget *>()) child->setFont(MingFont(15));
+    }
+    surname->setFont(KaiFont(24));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(names, 3);
+    layout->addWidget(grids, 2);
+
+    // The query follows every change of a control.
+    for (QLineEdit *edit :
+         {static_cast<QLineEdit *>(surname), first, firstStrokes, second, secondStrokes, excluded, excludedSounds})
+        connect(edit, &QLineEdit::textChanged, this, &QueryForm::Changed);
+    for (QCheckBox *box : {firstCommon, secondCommon, noPuns})
+        connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
+    connect(tones, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
+    for (QCheckBox *box : lucky) connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
+    for (QComboBox *choice : elements) connect(choice, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
+    connect(sanCai, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
+    connect(standard, &QComboBox::currentIndexChanged, this, &QueryForm::FitStrokesToStandard);
+    connect(standard, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
+}
+
+analysis::StrokeStandard QueryForm::Standard() const { return kStandards[standard->currentIndex()]; }
+
+QLineEdit *QueryForm::CreateListEdit(const QString &accessibleName) {
+    auto *edit = new LineEdit;
+    edit->setAccessibleName(accessibleName);
+    edit->setValidator(new CharacterList(edit));
+    return edit;
+}
+
+QLineEdit *QueryForm::CreateStrokesEdit(const QString &accessibleName) {
+    auto *edit = new CountsEdit;
+    edit->setAccessibleName(accessibleName);
+    edit->setPlaceholderText("不限");
+    edit->setToolTip("筆畫數，如 10 或 12,13；空白為不限");
+    edit->setFixedWidth(72);
+    edit->setValidator(new StrokeCounts([this] { return analysis::MaxStrokes(kStandards[standard->currentIndex()]); }, edit));
+    return edit;
+}
+
+void QueryForm::FitStrokesToStandard() {
+    const int largest = analysis::MaxStrokes(kStandards[standard->currentIndex()]);
+    for (QLineEdit *edit : {firstStrokes, secondStrokes}) {
+        QStringList kept;
+        for (const QString &item : edit->text().split(kCountSeparators, Qt::SkipEmptyParts)) {
+            if (StrokeCounts::Usable(item, largest)) kept << item;
+        }
+        if (kept.join(',') != edit->text()) edit->setText(kept.join(','));
+    }
+}
+
+QComboBox *QueryForm::CreateChoice(const QString &accessibleName, const QStringList &items) {
+    auto *choice = new QComboBox;
+    choice->setAccessibleName(accessibleName);
+    choice->addItems(items);
+    return choice;
+}
+
+analysis::CandidateQuery QueryForm::Query() const {
+    analysis::CandidateQuery query;
+    query.standard = kStandards[standard->currentIndex()];
+    query.surname = surname->Character();
+    // A position's list: its typed characters, then, ticked, the frequently used block.
+    const auto position = [&](const QLineEdit *edit, const QCheckBox *common) {
+        std::vector<char32_t> listed;
+        for (const char32_t character : CharactersOf(edit->text())) {
+            if (analysis::CountStrokes(character, query.standard).strokes > 0) listed.push_back(character);
+        }
+        if (common->isChecked()) {
+            const std::vector<char32_t> &block = analysis::FrequentlyUsedCharacters();
+            listed.insert(listed.end(), block.begin(), block.end());
+        }
+        return listed;
+    };
+    query.first = position(first, firstCommon);
+    query.second = position(second, secondCommon);
+    query.excluded = CharactersOf(excluded->text());
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        if (const int choice = elements[grid]->currentIndex(); choice > 0)
+            query.filter.elements[grid] = static_cast<analysis::Element>(choice - 1);
+        query.filter.lucky[grid] = lucky[grid]->isChecked();
+    }
+    query.filter.sanCai = kSanCaiWanted[sanCai->currentIndex()];
+    query.filter.firstStrokes = CountsOf(firstStrokes->text());
+    query.filter.secondStrokes = CountsOf(secondStrokes->text());
+    query.tones = kToneRules[tones->currentIndex()];
+    query.noUnfortunateWords = noPuns->isChecked();
+    query.excludedSounds = CharactersOf(excludedSounds->text());
+    if (query.surname == 0 || analysis::CountStrokes(query.surname, query.standard).strokes == 0) {
+        query.first.clear();  // no surname to count: no names
+    }
+    return query;
+}
+

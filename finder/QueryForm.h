@@ -1,0 +1,52 @@
+#pragma once
+// The finder's form: the surname, the characters to draw each given position
+// from and the stroke counts wanted there, characters never to use, how the
+// name must sound, each grid's element and luck, 三才 and the stroke
+// standard; the query they make, and a signal at every change.
+
+#include <QWidget>
+#include <array>
+
+#include "Candidates.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class NameEdit;
+
+class QueryForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit QueryForm(QWidget *parent = nullptr);
+
+    analysis::CandidateQuery Query() const;
+    analysis::StrokeStandard Standard() const;
+
+    // The controls, each named as a screen reader hears it.
+    NameEdit *surname;                                       // 姓氏
+    QLineEdit *first;                                        // 名字第一字
+    QLineEdit *firstStrokes;                                 // 名字第一字筆畫: empty, 10 or 12,13
+    QCheckBox *firstCommon;                                  // 名字第一字常用字
+    QLineEdit *second;                                       // 名字第二字
+    QLineEdit *secondStrokes;                                // 名字第二字筆畫
+    QCheckBox *secondCommon;                                 // 名字第二字常用字
+    QLineEdit *excluded;                                     // 排除
+    QLineEdit *excludedSounds;                               // 排除讀音: a relative's name, by sound
+    QComboBox *tones;                                        // 聲調: 不限, 避免三字同調, 平仄相間
+    QCheckBox *noPuns;                                       // 排除不雅諧音
+    std::array<QComboBox *, analysis::kGridCount> elements;  // 天格 地格 人格 總格 外格
+    std::array<QCheckBox *, analysis::kGridCount> lucky;     // 天格吉數 … 外格吉數
+    QComboBox *sanCai;                                       // 三才: 不限, 吉, 吉或半吉
+    QComboBox *standard;                                     // 筆畫標準
+
+signals:
+    void Changed();
+
+private:
+    QLineEdit *CreateListEdit(const QString &accessibleName);
+    QLineEdit *CreateStrokesEdit(const QString &accessibleName);
+    QComboBox *CreateChoice(const QString &accessibleName, const QStringList &items);
+    // Keeps in the stroke boxes only the counts that the standard can give.
+    void FitStrokesToStandard();
+};

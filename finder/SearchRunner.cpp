@@ -1,0 +1,38 @@
+#include "SearchRunner.h"
+
+#include <QElapsedTimer>
+#include <QtConcurrent>
+
+#include "Readings.h"
+
+SearchRunner::SearchRunner(QObject *parent) : QObject(parent) {
+    connect(&watcher_, &QFutureWatcher<Decided>::finished, this, [this] {
+        const Decided decided = watcher_.result();
+        if (decided.generation != started_) return;
+        told_ = decided.generation;
+        emit Finished(decided.found);
+    });
+}
+
+SearchRunner::~SearchRunner() {
+    if (cancelled_) *cancelled_ = true;
+    watcher_.waitForFinished();
+}
+
+void SearchRunner::Start(const analysis::CandidateQuery &query) {
+    if (cancelled_) *cancelled_ = true;
+    cancelled_ = std::make_shared<std::atomic<bool>>(false);
+    const int generation = ++started_;
+    watcher_.setFuture(QtConcurrent::run([query, cancelled = cancelled_, generation] {
+        QElapsedTimer timer;
+        timer.start();
+        Decided decided;
+        // Loaded once, off the interface thread, before the first row shows:
+        // a window with no surname yet, as at its start, shows none.
+        if (query.surname) analysis::Readings::Shared();
+        decided.found.candidates = std::make_shared<const analysis::Candidates>(query, cancelled.get());
+        decided.found.milliseconds = timer.elapsed();
+        decided.generation = generation;
+        return decided;
+    }));
+}

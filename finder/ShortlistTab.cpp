@@ -1,0 +1,145 @@
+#include "ShortlistTab.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+
+#include "Controls.h"
+#include "NamesView.h"
+#include "Shortlist.h"
+#include "ShortlistPage.h"
+
+ShortlistTab::ShortlistTab(Shortlist *shortlist, Notice *notice, QWidget *parent)
+    : QWidget(parent), shortlist_(shortlist), notice_(notice) {
+    shortlistView = new NamesView;
+    shortlistView->setAccessibleName("候選名單");
+    shortlistView->setModel(shortlist_);
+    shortlistView->SetNoteColumn(Shortlist::kNoteColumn);
+    shortlistView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    shortlistView->setSelectionMode(QAbstractItemView::SingleSelection);
+    shortlistView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    shortlistView->setDragEnabled(true);
+    shortlistView->setDragDropMode(QAbstractItemView::InternalMove);
+    shortlistView->setDropIndicatorShown(true);
+    shortlistView->verticalHeader()->hide();
+    shortlistView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    shortlistView->verticalHeader()->setDefaultSectionSize(QFontMetrics(KaiFont(20)).height() + 6);
+    shortlistView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    shortlistView->horizontalHeader()->setSectionResizeMode(Shortlist::kNoteColumn, QHeaderView::Stretch);
+    shortlistView->setFont(MingFont(15));
+    SetColour(shortlistView, QPalette::Text, clMaroon);
+    SetColour(shortlistView, QPalette::Base, palette().color(QPalette::ToolTipBase));
+    const QString keys = "Enter 或按兩下：開啟名字；F2 或在附註按兩下：寫附註；Alt+↑ Alt+↓ 或拖曳：調整順序；Delete：移除";
+    shortlistView->setAccessibleDescription(keys);
+    connect(shortlistView, &NamesView::OpenRequested, this, [this](int row) {
+        const ShortlistEntry &entry = shortlist_->Entries()[row];
+        emit OpenRequested(entry.name, entry.standard);
+    });
+    // The list read or changed anew, the current name stays current.
+    auto kept = std::make_shared<std::pair<ShortlistEntry, int>>();
+    connect(shortlist_, &QAbstractItemModel::modelAboutToBeReset, this, [this, kept] {
+        const QModelIndex current = shortlistView->currentIndex();
+        *kept = {current.isValid() ? shortlist_->Entries()[current.row()] : ShortlistEntry{}, std::max(0, current.column())};
+    });
+    connect(shortlist_, &QAbstractItemModel::modelReset, this, [this, kept] {
+        if (const int row = shortlist_->IndexOf(kept->first.name, kept->first.standard); row >= 0)
+            shortlistView->setCurrentIndex(shortlist_->index(row, kept->second));
+    });
+    connect(shortlistView, &NamesView::MoveRequested, this, &ShortlistTab::MoveEntry);
+    connect(shortlistView, &NamesView::RemoveRequested, this, &ShortlistTab::RemoveEntry);
+
+    const auto button = [this](const QString &text, const QString &accessibleName, const std::function<void()> &act) {
+        auto *pushButton = new PushButton(text);
+        pushButton->setAccessibleName(accessibleName);
+        pushButton->setAutoDefault(false);
+        connect(pushButton, &QPushButton::clicked, this, act);
+        return pushButton;
+    };
+    const auto current = [this] { return shortlistView->currentIndex().isValid() ? shortlistView->currentIndex().row() : -1; };
+    moveUpButton = button("上移", "上移", [this, current] { MoveEntry(current(), current() - 1); });
+    moveDownButton = button("下移", "下移", [this, current] { MoveEntry(current(), current() + 1); });
+    removeButton = button("移除", "移除", [this, current] { RemoveEntry(current()); });
+    importButton = button("匯入…", "匯入候選名單", [this] { Import(); });
+    exportShortlistButton = button("匯出…", "匯出候選名單", [this] { Export(); });
+    printButton = button("列印…", "列印…", [this] { Print(); });
+    pdfButton = button("另存 PDF…", "另存 PDF…", [this] { SavePdf(); });
+
+    auto *buttons = new QHBoxLayout;
+    for (PushButton *pushButton : {moveUpButton, moveDownButton, removeButton}) buttons->addWidget(pushButton);
+    buttons->addStretch(1);
+    for (PushButton *pushButton : {importButton, exportShortlistButton, printButton, pdfButton}) buttons->addWidget(pushButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(shortlistView, 1);
+    layout->addLayout(buttons);
+}
+
+void ShortlistTab::MoveEntry(int row, int to) {
+    const int column = std::max(0, shortlistView->currentIndex().column());
+    if (!shortlist_->Move(row, to)) return;
+    shortlistView->setCurrentIndex(shortlist_->index(to, column));
+    notice_->Tell(QString("%1 移到第 %2 個").arg(shortlist_->Entries()[to].name).arg(to + 1));
+}
+
+void ShortlistTab::RemoveEntry(int row) {
+    const int column = std::max(0, shortlistView->currentIndex().column());
+    const QString name = shortlist_->Entries().value(row).name;
+    if (!shortlist_->Remove(row)) return;
+    notice_->Tell(name + " 已移出候選名單");
+    if (shortlist_->rowCount() > 0)
+        shortlistView->setCurrentIndex(shortlist_->index(std::min(row, shortlist_->rowCount() - 1), column));
+}
+
+void ShortlistTab::Import() {
+    const QString path = QFileDialog::getOpenFileName(this, "匯入候選名單", {}, "候選名單 (*.json)");
+    if (!path.isEmpty()) ImportFrom(path);
+}
+
+void ShortlistTab::ImportFrom(const QString &path) {
+    QString why;
+    if (const std::optional<int> added = shortlist_->Import(path, &why))
+        QMessageBox::information(this, window()->windowTitle(), QString("已從 %1 加入 %2 個名字。").arg(path).arg(*added));
+    else if (!why.isEmpty())
+        Warn(QString("無法匯入 %1：%2").arg(path, why));
+}
+
+void ShortlistTab::Export() {
+    const QString path = QFileDialog::getSaveFileName(this, "匯出候選名單", "shortlist.json", "候選名單 (*.json)");
+    if (!path.isEmpty()) ExportTo(path);
+}
+
+void ShortlistTab::ExportTo(const QString &path) {
+    if (QString why; !shortlist_->Export(path, &why)) Warn(QString("無法匯出到 %1：%2").arg(path, why));
+}
+
+void ShortlistTab::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(ShortlistPage::Layout());
+    printer.setDocName(ShortlistPage(shortlist_->Entries(), QDate::currentDate()).Title());
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle("列印候選名單");
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *device) {
+        ShortlistPage(shortlist_->Entries(), QDate::currentDate()).Print(*device);
+    });
+    preview.exec();
+}
+
+void ShortlistTab::SavePdf() {
+    const QString path = QFileDialog::getSaveFileName(this, "另存 PDF", "候選名字.pdf", "PDF (*.pdf)");
+    if (!path.isEmpty()) SavePdfTo(path);
+}
+
+bool ShortlistTab::SavePdfTo(const QString &path) {
+    QString why;
+    const bool saved = ShortlistPage(shortlist_->Entries(), QDate::currentDate()).SavePdf(path, &why);
+    if (!saved) Warn(QString("無法存到 %1：%2").arg(path, why));
+    return saved;
+}
+
+void ShortlistTab::Warn(const QString &text) { QMessageBox::warning(this, window()->windowTitle(), text); }

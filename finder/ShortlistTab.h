@@ -1,0 +1,50 @@
+#pragma once
+// The finder's tab 候選名單: the shortlist's table, its order changed by keys,
+// buttons and a drag, its names removed and opened, the list imported,
+// exported, printed and saved as a PDF.
+
+#include <QWidget>
+
+#include "Strokes.h"
+
+class NamesView;
+class Notice;
+class PushButton;
+class Shortlist;
+
+class ShortlistTab : public QWidget {
+    Q_OBJECT
+
+public:
+    // What it did is told by the notice.
+    ShortlistTab(Shortlist *shortlist, Notice *notice, QWidget *parent = nullptr);
+
+    NamesView *shortlistView;           // 候選名單
+    PushButton *moveUpButton;           // 上移
+    PushButton *moveDownButton;         // 下移
+    PushButton *removeButton;           // 移除
+    PushButton *importButton;           // 匯入… (匯入候選名單)
+    PushButton *exportShortlistButton;  // 匯出… (匯出候選名單)
+    PushButton *printButton;            // 列印…
+    PushButton *pdfButton;              // 另存 PDF…
+
+signals:
+    void OpenRequested(const QString &name, analysis::StrokeStandard standard);
+
+public slots:
+    void Import();
+    void ImportFrom(const QString &path);
+    void Export();
+    void ExportTo(const QString &path);
+    void Print();
+    void SavePdf();
+    bool SavePdfTo(const QString &path);
+
+private:
+    void MoveEntry(int row, int to);
+    void RemoveEntry(int row);
+    void Warn(const QString &text);
+
+    Shortlist *shortlist_;
+    Notice *notice_;
+};
