@@ -23,12 +23,15 @@ Reading ParsedReading(std::string_view text);
 inline bool IsPing(int tone) { return tone == 1 || tone == 2; }
 inline bool IsZe(int tone) { return tone >= 3 && tone <= 5; }
 
-struct CharacterReading {
-    Reading reading;
-    std::vector<Reading> others;  // 多音字: its other readings; empty for most
-    int syllable = 0;             // the reading's syllable as a number, for comparing
+// What a row of names reads of each character first, in one cache line.
+struct alignas(64) CharacterReading {
     // As shown, made once: "ㄔㄣˊ", and the others' "ㄓㄣˋ", a space between.
-    std::string text, othersText;
+    std::string text;
+    int syllable = 0;  // the reading's syllable as a number, for comparing
+    int tone = 0;      // the reading's tone
+    std::vector<Reading> others;  // 多音字: its other readings; empty for most
+    Reading reading;
+    std::string othersText;
 };
 
 }  // namespace analysis

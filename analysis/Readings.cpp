@@ -330,6 +330,7 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
     const auto shown = [&](CharacterReading &reading) {
         reading.syllable = numberOf(reading.reading.syllable);
         reading.text = reading.reading.Text();
+        reading.tone = reading.reading.tone;
         reading.othersText = OthersText(reading.others);
     };
     data_->flat.assign(kFlatEnd, 0);
@@ -485,7 +486,7 @@ void AppendTonesText(std::string &out, const NameSound &sound) {
     for (std::size_t at = 0; at < sound.size; ++at) {
         if (at) out += '-';
         if (sound.readings[at])
-            out += static_cast<char>('0' + sound.readings[at]->reading.tone);
+            out += static_cast<char>('0' + sound.readings[at]->tone);
         else
             out += "？";
     }
@@ -496,7 +497,7 @@ void AppendLevelsText(std::string &out, const NameSound &sound) {
         if (!sound.readings[at])
             out += "？";
         else
-            out += IsPing(sound.readings[at]->reading.tone) ? "平" : "仄";
+            out += IsPing(sound.readings[at]->tone) ? "平" : "仄";
     }
 }
 

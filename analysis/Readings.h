@@ -44,7 +44,7 @@ struct NameSound {
     std::size_t size = 0;
     std::string_view unfortunateWord;
 
-    int Tone(std::size_t at) const { return readings[at] ? readings[at]->reading.tone : 0; }
+    int Tone(std::size_t at) const { return readings[at] ? readings[at]->tone : 0; }
 };
 
 class Readings {

@@ -277,7 +277,7 @@ public:
     const Filters &Filtering() const { return filters_; }
 
     Analysed &Of(int surname, int given1, int given2) {
-        std::unique_ptr<Analysed> &known = known_[(surname * counts_ + given1) * counts_ + given2];
+        std::unique_ptr<Analysed> &known = known_[Triple(surname, given1, given2)];
         if (!known) {
             known = std::make_unique<Analysed>();
             known->analysis = analysis::ComputeGrids(surname, given1, given2);
@@ -285,12 +285,24 @@ public:
         }
         return *known;
     }
+    // Whether names of these counts pass, from a table small enough to stay
+    // in the cache: most rows of a run that filters need no more.
+    bool Passes(int surname, int given1, int given2) {
+        std::int8_t &passes = passes_[Triple(surname, given1, given2)];
+        if (passes < 0) passes = Of(surname, given1, given2).passes ? 1 : 0;
+        return passes > 0;
+    }
 
 private:
+    std::size_t Triple(int surname, int given1, int given2) const {
+        return static_cast<std::size_t>((surname * counts_ + given1) * counts_ + given2);
+    }
+
     int counts_;
     Filters filters_;
     std::vector<std::unique_ptr<Analysed>> known_ =
         std::vector<std::unique_ptr<Analysed>>(static_cast<std::size_t>(counts_ * counts_ * counts_));
+    std::vector<std::int8_t> passes_ = std::vector<std::int8_t>(known_.size(), -1);
 };
 
 std::string_view Trimmed(std::string_view text) {
@@ -323,14 +335,18 @@ public:
         if (count != characters.size())
             return Error(source, number, QuotedLine(text) + " is not a three-character name");
         // As AnalyseName of the three, whose grids follow from their counts.
+        if (!analyses_.Passes(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes)) return;
+        const analysis::CandidateQuery &query = analyses_.Filtering().query;
+        if (!writer_ && !query.NeedsReadings()) {
+            ++passed_;
+            return;
+        }
         Analyses::Analysed &analysed =
             analyses_.Of(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes);
-        if (!analysed.passes) return;
         name_.clear();
         for (const Character *character : characters) name_ += character->Utf8();
         const char32_t analysedName[] = {characters[0]->analysed, characters[1]->analysed, characters[2]->analysed};
         const analysis::NameRow row({analysedName, 3}, analysed.analysis, name_);
-        const analysis::CandidateQuery &query = analyses_.Filtering().query;
         if (query.NeedsReadings() && !query.Passes(analysed.analysis, row.Sound())) return;
         ++passed_;
         if (writer_) writer_->Row(row, analysed.row);

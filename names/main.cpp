@@ -8,6 +8,7 @@
 
 int main(int argc, char *argv[]) {
     std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);  // reading a line need not flush what was written
     // What libchewing gives is kept in the user's cache for the next run.
     analysis::Readings::WriteCache(true);
     try {
