@@ -39,21 +39,7 @@ FinderWindow::FinderWindow(QWidget *parent)
     setFont(MingFont(15));
 
     form_ = new QueryForm(this);
-    surname = form_->surname;
-    first = form_->first;
-    firstStrokes = form_->firstStrokes;
-    firstCommon = form_->firstCommon;
-    second = form_->second;
-    secondStrokes = form_->secondStrokes;
-    secondCommon = form_->secondCommon;
-    excluded = form_->excluded;
-    excludedSounds = form_->excludedSounds;
-    tones = form_->tones;
-    noPuns = form_->noPuns;
-    elements = form_->elements;
-    lucky = form_->lucky;
-    sanCai = form_->sanCai;
-    standard = form_->standard;
+    static_cast<QueryControls &>(*this) = *form_;
 
     results = new NamesView;
     results->setAccessibleName("結果");
@@ -90,14 +76,7 @@ FinderWindow::FinderWindow(QWidget *parent)
 
     notice = new Notice;
     shortlistTab_ = new ShortlistTab(shortlist_, notice);
-    shortlistView = shortlistTab_->shortlistView;
-    moveUpButton = shortlistTab_->moveUpButton;
-    moveDownButton = shortlistTab_->moveDownButton;
-    removeButton = shortlistTab_->removeButton;
-    importButton = shortlistTab_->importButton;
-    exportShortlistButton = shortlistTab_->exportShortlistButton;
-    printButton = shortlistTab_->printButton;
-    pdfButton = shortlistTab_->pdfButton;
+    static_cast<ShortlistControls &>(*this) = *shortlistTab_;
     connect(shortlistTab_, &ShortlistTab::OpenRequested, this, &FinderWindow::OpenRequested);
 
     tabs = new QTabWidget;
@@ -254,10 +233,6 @@ void FinderWindow::ToggleMark(int row) {
     notice->Tell(shortlist_->IndexOf(name, candidates->Standard()) >= 0 ? name + " 已列入候選名單" : name + " 已移出候選名單");
 }
 
-void FinderWindow::ImportShortlist() { shortlistTab_->Import(); }
 void FinderWindow::ImportShortlistFrom(const QString &path) { shortlistTab_->ImportFrom(path); }
-void FinderWindow::ExportShortlist() { shortlistTab_->Export(); }
 void FinderWindow::ExportShortlistTo(const QString &path) { shortlistTab_->ExportTo(path); }
-void FinderWindow::PrintShortlist() { shortlistTab_->Print(); }
-void FinderWindow::SaveShortlistPdf() { shortlistTab_->SavePdf(); }
 bool FinderWindow::SaveShortlistPdfTo(const QString &path) { return shortlistTab_->SavePdfTo(path); }

@@ -15,17 +15,13 @@
 #include "Candidates.h"
 #include "Controls.h"
 #include "ExportJob.h"
+#include "QueryForm.h"
 #include "SearchRunner.h"
+#include "ShortlistTab.h"
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QTabWidget;
-class NameEdit;
-class NamesView;
-class PushButton;
 class QueryForm;
 class ResultsModel;
 class Shortlist;
@@ -33,40 +29,17 @@ class ShortlistTab;
 
 // The window: the form above, the results and the shortlist in tabs below,
 // the count line with the export's progress at the foot.
-class FinderWindow : public TopWindow {
+class FinderWindow : public TopWindow, public QueryControls, public ShortlistControls {
     Q_OBJECT
 
 public:
     explicit FinderWindow(QWidget *parent = nullptr);
     ~FinderWindow() override;
 
-    // The controls, each named as a screen reader hears it: the form's, the
-    // tabs' and the foot's.
-    NameEdit *surname;                              // 姓氏
-    QLineEdit *first;                               // 名字第一字
-    QLineEdit *firstStrokes;                        // 名字第一字筆畫: empty, 10 or 12,13
-    QCheckBox *firstCommon;                         // 名字第一字常用字
-    QLineEdit *second;                              // 名字第二字
-    QLineEdit *secondStrokes;                       // 名字第二字筆畫
-    QCheckBox *secondCommon;                        // 名字第二字常用字
-    QLineEdit *excluded;                            // 排除
-    QLineEdit *excludedSounds;                      // 排除讀音: a relative's name, by sound
-    QComboBox *tones;                               // 聲調: 不限, 避免三字同調, 平仄相間
-    QCheckBox *noPuns;                              // 排除不雅諧音
-    std::array<QComboBox *, analysis::kGridCount> elements;  // 天格 地格 人格 總格 外格
-    std::array<QCheckBox *, analysis::kGridCount> lucky;     // 天格吉數 … 外格吉數
-    QComboBox *sanCai;                              // 三才: 不限, 吉, 吉或半吉
-    QComboBox *standard;                            // 筆畫標準
+    // The controls, each named as a screen reader hears it: the form's and
+    // the shortlist tab's (QueryControls, ShortlistControls), and these.
     QTabWidget *tabs;                               // 搜尋結果, 候選名單
     NamesView *results;                             // 結果
-    NamesView *shortlistView;                       // 候選名單
-    PushButton *moveUpButton;                       // 上移
-    PushButton *moveDownButton;                     // 下移
-    PushButton *removeButton;                       // 移除
-    PushButton *importButton;                       // 匯入… (匯入候選名單)
-    PushButton *exportShortlistButton;              // 匯出… (匯出候選名單)
-    PushButton *printButton;                        // 列印…
-    PushButton *pdfButton;                          // 另存 PDF…
     QLabel *status;                                 // how many match, how long it took
     Notice *notice;                                 // what a mark did, told at once
     QProgressBar *exportProgress;                   // 匯出進度, while the results are exported
@@ -96,12 +69,9 @@ public slots:
     bool ExportTo(const QString &path);
     void CancelExport();
 
-    void ImportShortlist();
+    // The shortlist tab's, from a file without a dialog.
     void ImportShortlistFrom(const QString &path);
-    void ExportShortlist();
     void ExportShortlistTo(const QString &path);
-    void PrintShortlist();
-    void SaveShortlistPdf();
     bool SaveShortlistPdfTo(const QString &path);
 
 private:

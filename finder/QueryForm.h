@@ -14,16 +14,8 @@ class QComboBox;
 class QLineEdit;
 class NameEdit;
 
-class QueryForm : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit QueryForm(QWidget *parent = nullptr);
-
-    analysis::CandidateQuery Query() const;
-    analysis::StrokeStandard Standard() const;
-
-    // The controls, each named as a screen reader hears it.
+// The form's controls, each named as a screen reader hears it.
+struct QueryControls {
     NameEdit *surname;                                       // 姓氏
     QLineEdit *first;                                        // 名字第一字
     QLineEdit *firstStrokes;                                 // 名字第一字筆畫: empty, 10 or 12,13
@@ -39,6 +31,16 @@ public:
     std::array<QCheckBox *, analysis::kGridCount> lucky;     // 天格吉數 … 外格吉數
     QComboBox *sanCai;                                       // 三才: 不限, 吉, 吉或半吉
     QComboBox *standard;                                     // 筆畫標準
+};
+
+class QueryForm : public QWidget, public QueryControls {
+    Q_OBJECT
+
+public:
+    explicit QueryForm(QWidget *parent = nullptr);
+
+    analysis::CandidateQuery Query() const;
+    analysis::StrokeStandard Standard() const;
 
 signals:
     void Changed();

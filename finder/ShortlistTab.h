@@ -12,13 +12,8 @@ class Notice;
 class PushButton;
 class Shortlist;
 
-class ShortlistTab : public QWidget {
-    Q_OBJECT
-
-public:
-    // What it did is told by the notice.
-    ShortlistTab(Shortlist *shortlist, Notice *notice, QWidget *parent = nullptr);
-
+// The tab's table and buttons, each named as a screen reader hears it.
+struct ShortlistControls {
     NamesView *shortlistView;           // 候選名單
     PushButton *moveUpButton;           // 上移
     PushButton *moveDownButton;         // 下移
@@ -27,6 +22,14 @@ public:
     PushButton *exportShortlistButton;  // 匯出… (匯出候選名單)
     PushButton *printButton;            // 列印…
     PushButton *pdfButton;              // 另存 PDF…
+};
+
+class ShortlistTab : public QWidget, public ShortlistControls {
+    Q_OBJECT
+
+public:
+    // What it did is told by the notice.
+    ShortlistTab(Shortlist *shortlist, Notice *notice, QWidget *parent = nullptr);
 
 signals:
     void OpenRequested(const QString &name, analysis::StrokeStandard standard);
