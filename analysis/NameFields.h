@@ -60,7 +60,8 @@ struct Shown {
 // null where it is empty.
 enum class JsonType : std::uint8_t { Number, String, StringOrNull };
 
-struct FieldInfo {
+// In the order its table reads, a row a field: 32 rows, whose padding costs nothing.
+struct FieldInfo {  // NOLINT(clang-analyzer-optin.performance.Padding)
     Field field;
     std::string_view key;        // its TSV column
     std::string_view jsonGroup;  // the JSON object that holds it, "" for the row itself

@@ -15,8 +15,8 @@ ExportJob::~ExportJob() {
     watcher_.waitForFinished();
 }
 
-bool ExportJob::Start(std::shared_ptr<const analysis::Candidates> candidates,
-                      std::shared_ptr<const analysis::CandidateOrder> order, const QString &path) {
+bool ExportJob::Start(const std::shared_ptr<const analysis::Candidates> &candidates,
+                      const std::shared_ptr<const analysis::CandidateOrder> &order, const QString &path) {
     if (Running() || !candidates || !order) return false;
     const char separator = path.endsWith(".csv", Qt::CaseInsensitive) ? ',' : '\t';
     cancelled_ = std::make_shared<std::atomic<bool>>(false);

@@ -24,8 +24,8 @@ public:
     ~ExportJob() override;
 
     // False where one runs already.
-    bool Start(std::shared_ptr<const analysis::Candidates> candidates,
-               std::shared_ptr<const analysis::CandidateOrder> order, const QString &path);
+    bool Start(const std::shared_ptr<const analysis::Candidates> &candidates,
+               const std::shared_ptr<const analysis::CandidateOrder> &order, const QString &path);
     void Cancel();
     bool Running() const { return watcher_.isRunning(); }
     // Rows written so far.

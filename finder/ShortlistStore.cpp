@@ -161,7 +161,7 @@ ShortlistEntries ShortlistStore::Apply(const Change &change, QString *whyNotSave
     // Kept until written: a change that cannot be saved now is made again, on
     // the file as it is then, at the next change that can.
     pending_.push_back(change);
-    const ShortlistEntries entries = Shown();
+    ShortlistEntries entries = Shown();
     QString why;
     if (!locked) why = "另一個 Norvessa 選名視窗正在寫入它";
     if (blocked_) why = "它無法讀取，也無法移到一旁，不寫入以免覆蓋";

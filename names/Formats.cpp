@@ -25,8 +25,6 @@
 namespace names {
 namespace {
 
-using analysis::kGridCount;
-using analysis::NameAnalysis;
 
 constexpr std::size_t kFlushAt = 1 << 16;
 
@@ -130,16 +128,26 @@ void AppendJsonString(std::string &out, std::string_view text) {
     out += '"';
 }
 
-// A field's value in JSON, from its text.
+// A field's value in JSON, from its text, written in place: escaped only
+// where it holds what JSON escapes, which few texts do.
 void AppendJsonValue(std::string &out, const FieldInfo &info, const NameRow &row) {
-    std::string text;
-    analysis::AppendText(text, info.field, row);
-    if (info.jsonType == analysis::JsonType::Number)
-        out += text;
-    else if (info.jsonType == analysis::JsonType::StringOrNull && text.empty())
+    const std::size_t start = out.size();
+    analysis::AppendText(out, info.field, row);
+    if (info.jsonType == analysis::JsonType::Number) return;
+    if (out.size() == start && info.jsonType == analysis::JsonType::StringOrNull) {
         out += "null";
-    else
-        AppendJsonString(out, text);
+        return;
+    }
+    const std::string_view text(out.data() + start, out.size() - start);
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; })) {
+        const std::string raw(text);
+        out.resize(start);
+        AppendJsonString(out, raw);
+        return;
+    }
+    out.insert(start, 1, '"');
+    out += '"';
 }
 
 // Fields as JSON members, each after a comma: those of one group in an object of its own.

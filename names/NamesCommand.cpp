@@ -295,7 +295,9 @@ public:
 
 private:
     std::size_t Triple(int surname, int given1, int given2) const {
-        return static_cast<std::size_t>((surname * counts_ + given1) * counts_ + given2);
+        const auto counts = static_cast<std::size_t>(counts_);
+        return (static_cast<std::size_t>(surname) * counts + static_cast<std::size_t>(given1)) * counts +
+               static_cast<std::size_t>(given2);
     }
 
     int counts_;
