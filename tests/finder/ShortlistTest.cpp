@@ -8,6 +8,7 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include "NameFields.h"
 #include "Shortlist.h"
 #include "ShortlistPage.h"
 
@@ -258,6 +259,42 @@ private slots:
         QCOMPARE(list.Import(folder.filePath("broken.json"), &why), std::nullopt);
         QVERIFY(why.startsWith("不是完整的 JSON"));
         QCOMPARE(list.Entries().size(), 6);
+    }
+
+    // The shortlist's cells and the printed page show each field of a name as
+    // the analysis gives it, the 注音 cell with each 多音字 marked *.
+    void showsEachFieldAsTheAnalysisGivesIt() {
+        const QList<ShortlistEntry> names = {{"甘蝶美", StrokeStandard::Big5, ""}, {"沈京兵", StrokeStandard::Big5, ""},
+                                             {"曾一心", StrokeStandard::KangXi, ""}, {"陳大文", StrokeStandard::KangXi, ""}};
+        Shortlist list(Path());
+        list.Load();
+        for (const ShortlistEntry &entry : names) QVERIFY(list.Toggle(entry.name, entry.standard));
+        const QString pdf = folder.filePath("fields.pdf");
+        QString why;
+        QVERIFY2(ShortlistPage(list.Entries(), QDate(2026, 12, 17)).SavePdf(pdf, &why), qPrintable(why));
+        const QString page = Poppler("pdftotext", {"-enc", "UTF-8", "-raw", pdf, "-"}).remove('\n');
+        const auto &columns = analysis::ColumnsOf(analysis::View::Finder);
+        for (int row = 0; row < names.size(); ++row) {
+            std::u32string characters;
+            for (const uint c : names[row].name.toUcs4()) characters += static_cast<char32_t>(c);
+            const analysis::NameRow fields(characters, names[row].standard);
+            for (std::size_t column = 0; column < columns.size(); ++column) {
+                std::string expected;
+                analysis::AppendText(expected, columns[column], fields);
+                if (columns[column].field == analysis::Field::Zhuyin) {
+                    expected.clear();
+                    for (std::size_t at = 0; at < characters.size(); ++at) {
+                        const analysis::CharacterReading *reading = fields.Sound().readings[at];
+                        (expected += at ? " " : "") += reading->text + (reading->others.empty() ? "" : "*");
+                    }
+                }
+                const int shown = column == 0 ? Shortlist::kNameColumn : Shortlist::kStandardColumn + static_cast<int>(column);
+                QCOMPARE(list.index(row, shown).data().toString(), QString::fromStdString(expected));
+                if (column > 0 && !expected.empty() && columns[column].field != analysis::Field::Zhuyin)
+                    QVERIFY2(page.contains(QString::fromStdString(expected)), expected.c_str());
+            }
+            QVERIFY(page.contains(QString::fromStdString(analysis::TextOf(analysis::Field::Zhuyin, fields))));
+        }
     }
 
     // The page for the family: one A4 page for five names, each name and note
