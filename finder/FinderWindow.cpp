@@ -40,7 +40,32 @@ FinderWindow::FinderWindow(QWidget *parent)
 
     form_ = new QueryForm(this);
     static_cast<QueryControls &>(*this) = *form_;
+    CreateResults();
+    notice = new Notice;
+    shortlistTab_ = new ShortlistTab(shortlist_, notice);
+    static_cast<ShortlistControls &>(*this) = *shortlistTab_;
+    connect(shortlistTab_, &ShortlistTab::OpenRequested, this, &FinderWindow::OpenRequested);
+    CreateTabs();
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(form_);
+    layout->addWidget(tabs, 1);
+    layout->addWidget(CreateFoot());
+    // Room for every column where the screen has it; a smaller screen gets what it has.
+    resize(QSize(1180, 760).boundedTo(screen()->availableGeometry().size()));
+
+    TellShortlistTroubles();
+    shortlist_->Load();
+    CountShortlist();
+
+    // The results follow every change of the form.
+    connect(form_, &QueryForm::Changed, this, &FinderWindow::Search);
+    connect(search_, &SearchRunner::Finished, this, &FinderWindow::Show);
+    Search();
+}
+
+// The table of results: marked, opened and copied by keys and clicks, sorted by its header.
+void FinderWindow::CreateResults() {
     results = new NamesView;
     results->setAccessibleName("結果");
     results->setModel(model_);
@@ -74,11 +99,10 @@ FinderWindow::FinderWindow(QWidget *parent)
         if (index.column() == ResultsModel::kMarkColumn) ToggleMark(index.row());
     });
 
-    notice = new Notice;
-    shortlistTab_ = new ShortlistTab(shortlist_, notice);
-    static_cast<ShortlistControls &>(*this) = *shortlistTab_;
-    connect(shortlistTab_, &ShortlistTab::OpenRequested, this, &FinderWindow::OpenRequested);
+}
 
+// The results and the shortlist, a page each, turned by Ctrl+PgDown and Ctrl+PgUp.
+void FinderWindow::CreateTabs() {
     tabs = new QTabWidget;
     tabs->addTab(results, "搜尋結果");
     tabs->addTab(shortlistTab_, "候選名單");
@@ -91,9 +115,14 @@ FinderWindow::FinderWindow(QWidget *parent)
             (tabs->currentIndex() == 0 ? results : shortlistView)->setFocus(Qt::ShortcutFocusReason);
         });
     }
-    const auto countShortlist = [this] { tabs->setTabText(1, QString("候選名單（%1）").arg(shortlist_->rowCount())); };
-    connect(shortlist_, &Shortlist::Changed, this, countShortlist);
+    connect(shortlist_, &Shortlist::Changed, this, &FinderWindow::CountShortlist);
 
+}
+
+void FinderWindow::CountShortlist() { tabs->setTabText(1, QString("候選名單（%1）").arg(shortlist_->rowCount())); }
+
+// The foot: how many names match, what a mark did, and the export with its progress.
+QWidget *FinderWindow::CreateFoot() {
     status = new QLabel;
     SetColour(status, QPalette::WindowText, clNavy);
     exportButton = new PushButton("匯出…");
@@ -133,15 +162,10 @@ FinderWindow::FinderWindow(QWidget *parent)
     });
     connect(export_, &ExportJob::Started, progressTimer, qOverload<>(&QTimer::start));
     connect(export_, &ExportJob::Finished, progressTimer, &QTimer::stop);
+    return bar;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(form_);
-    layout->addWidget(tabs, 1);
-    layout->addWidget(bar);
-    // Room for every column where the screen has it; a smaller screen gets what it has.
-    resize(QSize(1180, 760).boundedTo(screen()->availableGeometry().size()));
-
-    // A list that cannot be read, or saved, is told once the window shows.
+void FinderWindow::TellShortlistTroubles() {
     connect(shortlist_, &Shortlist::SetAside, this, [this](const QString &path, const QString &aside, const QString &why) {
         Warn(aside.isEmpty()
                  ? QString("無法讀取候選名單 %1：%2。\n它也無法移到一旁，所以不會被覆寫；這次的候選名單不會儲存。").arg(path, why)
@@ -150,13 +174,6 @@ FinderWindow::FinderWindow(QWidget *parent)
     connect(shortlist_, &Shortlist::SaveFailed, this, [this](const QString &why) {
         Warn(QString("無法儲存候選名單 %1：%2。\n名單仍在視窗中，下次變更時會再儲存。").arg(shortlist_->Path(), why));
     }, Qt::QueuedConnection);
-    shortlist_->Load();
-    countShortlist();
-
-    // The results follow every change of the form.
-    connect(form_, &QueryForm::Changed, this, &FinderWindow::Search);
-    connect(search_, &SearchRunner::Finished, this, &FinderWindow::Show);
-    Search();
 }
 
 FinderWindow::~FinderWindow() = default;

@@ -75,6 +75,13 @@ public slots:
     bool SaveShortlistPdfTo(const QString &path);
 
 private:
+    void CreateResults();
+    void CreateTabs();
+    QWidget *CreateFoot();
+    // A list that cannot be read, or saved, is told once the window shows.
+    void TellShortlistTroubles();
+    void CountShortlist();
+
     void Show(const SearchRunner::Found &found);
     void Open(int row);
     void ToggleMark(int row);
