@@ -2,7 +2,9 @@
 // A reading of a character in 注音 with its tone, and the readings that a
 // character has: the one it is read by and its others (多音字).
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace analysis {
@@ -32,6 +34,18 @@ struct alignas(64) CharacterReading {
     std::vector<Reading> others;  // 多音字: its other readings; empty for most
     Reading reading;
     std::string othersText;
+};
+
+// What a row of names reads of a character's reading, small enough that the
+// keys of every character stay in the cache: its syllable's number, its tone,
+// whether it has others, and its text as shown.
+struct SoundKey {
+    std::uint16_t syllable = 0;
+    std::uint8_t tone = 0;
+    bool polyphonic = false;
+    std::uint8_t size = 0;  // of text
+    char text[11] = {};     // "ㄓㄨㄤˋ", the longest, is 11 bytes
+    std::string_view Text() const { return {text, size}; }
 };
 
 }  // namespace analysis

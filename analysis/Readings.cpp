@@ -218,9 +218,15 @@ bool FollowsToneRule(ToneRule rule, int surname, int first, int second) {
 }
 
 struct Readings::Data {
-    std::vector<CharacterReading> readings;           // every character's, in no order
-    std::vector<std::uint32_t> flat;                  // by code point below kFlatEnd: 1 + its place in readings, 0 none
-    std::vector<std::pair<char32_t, CharacterReading>> surnames;  // where a surname reads otherwise
+    std::vector<CharacterReading> readings;  // every character's, in code order
+    std::vector<SoundKey> keys;              // theirs, in the same order
+    std::vector<std::uint16_t> flat;         // by code point below kFlatEnd: 1 + its place in readings, 0 none
+    struct Surname {
+        char32_t character;
+        CharacterReading reading;
+        SoundKey key;
+    };
+    std::vector<Surname> surnames;  // where a surname reads otherwise
     std::vector<std::string> syllables{std::string()};  // by number; 0 none
     std::vector<std::vector<int>> wordSyllables;
     std::unordered_map<std::uint64_t, int> words;  // word numbers by their syllables' key
@@ -332,14 +338,20 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
         reading.text = reading.reading.Text();
         reading.tone = reading.reading.tone;
         reading.othersText = OthersText(reading.others);
+        SoundKey key;
+        key.syllable = static_cast<std::uint16_t>(reading.syllable);
+        key.tone = static_cast<std::uint8_t>(reading.tone);
+        key.polyphonic = !reading.others.empty();
+        key.size = static_cast<std::uint8_t>(reading.text.copy(key.text, sizeof key.text));
+        return key;
     };
     data_->flat.assign(kFlatEnd, 0);
     data_->readings.reserve(made->characters.size());
     for (auto &[character, reading] : made->characters) {
-        if (character >= kFlatEnd) continue;
-        shown(reading);
+        if (character >= kFlatEnd || data_->readings.size() == UINT16_MAX) continue;
+        data_->keys.push_back(shown(reading));
         data_->readings.push_back(std::move(reading));
-        data_->flat[character] = static_cast<std::uint32_t>(data_->readings.size());
+        data_->flat[character] = static_cast<std::uint16_t>(data_->readings.size());
     }
 
     // A surname's reading, where it is one of the character's others.
@@ -353,8 +365,8 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
         read.reading = *other;
         read.others.erase(read.others.begin() + (other - reading->others.begin()));
         read.others.insert(read.others.begin(), reading->reading);
-        shown(read);
-        data_->surnames.emplace_back(surname.character, std::move(read));
+        const SoundKey key = shown(read);
+        data_->surnames.push_back({surname.character, std::move(read), key});
         if (surname.character < kFlatEnd) data_->surnameFlat[surname.character] = true;
     }
 
@@ -407,14 +419,14 @@ bool Readings::FromCache() const { return data_->fromCache; }
 
 const CharacterReading *Readings::Of(char32_t character) const {
     if (character >= kFlatEnd) return nullptr;
-    const std::uint32_t at = data_->flat[character];
-    return at ? &data_->readings[at - 1] : nullptr;
+    const std::uint16_t at = data_->flat[character];
+    return at ? &data_->readings[at - 1u] : nullptr;
 }
 
 const CharacterReading *Readings::OfSurname(char32_t character) const {
     if (character < kFlatEnd && !data_->surnameFlat[character]) return Of(character);
-    for (const auto &[surname, reading] : data_->surnames) {
-        if (surname == character) return &reading;
+    for (const Data::Surname &surname : data_->surnames) {
+        if (surname.character == character) return &surname.reading;
     }
     return Of(character);
 }
@@ -448,8 +460,22 @@ NameSound Readings::SoundOf(std::u32string_view name) const {
     int syllables[3] = {};
     for (std::size_t at = 0; at < sound.size; ++at) {
         sound.characters[at] = name[at];
-        sound.readings[at] = OfNamePart(name[at], at);
-        syllables[at] = sound.readings[at] ? sound.readings[at]->syllable : 0;
+        // The reading's place, and its key alone read.
+        const char32_t character = name[at];
+        const Data::Surname *surname = nullptr;
+        if (at == 0 && character < kFlatEnd && data_->surnameFlat[character]) {
+            for (const Data::Surname &read : data_->surnames) {
+                if (read.character == character) surname = &read;
+            }
+        }
+        if (surname) {
+            sound.readings[at] = &surname->reading;
+            sound.keys[at] = &surname->key;
+        } else if (const std::uint16_t place = character < kFlatEnd ? data_->flat[character] : 0) {
+            sound.readings[at] = &data_->readings[place - 1u];
+            sound.keys[at] = &data_->keys[place - 1u];
+        }
+        syllables[at] = sound.keys[at] ? sound.keys[at]->syllable : 0;
     }
     // The whole name first, then its pairs in order; most names begin no word.
     int number = 0;
@@ -472,21 +498,21 @@ const std::string &Readings::SyllableText(int syllable) const { return data_->sy
 void AppendReadingsText(std::string &out, const NameSound &sound, bool marked) {
     for (std::size_t at = 0; at < sound.size; ++at) {
         if (at) out += ' ';
-        const CharacterReading *reading = sound.readings[at];
-        if (!reading) {
+        const SoundKey *key = sound.keys[at];
+        if (!key) {
             out += "？";
             continue;
         }
-        out += reading->text;
-        if (marked && !reading->others.empty()) out += '*';
+        out += key->Text();
+        if (marked && key->polyphonic) out += '*';
     }
 }
 
 void AppendTonesText(std::string &out, const NameSound &sound) {
     for (std::size_t at = 0; at < sound.size; ++at) {
         if (at) out += '-';
-        if (sound.readings[at])
-            out += static_cast<char>('0' + sound.readings[at]->tone);
+        if (sound.keys[at])
+            out += static_cast<char>('0' + sound.keys[at]->tone);
         else
             out += "？";
     }
@@ -494,22 +520,21 @@ void AppendTonesText(std::string &out, const NameSound &sound) {
 
 void AppendLevelsText(std::string &out, const NameSound &sound) {
     for (std::size_t at = 0; at < sound.size; ++at) {
-        if (!sound.readings[at])
+        if (!sound.keys[at])
             out += "？";
         else
-            out += IsPing(sound.readings[at]->tone) ? "平" : "仄";
+            out += IsPing(sound.keys[at]->tone) ? "平" : "仄";
     }
 }
 
 void AppendPolyphonicText(std::string &out, const NameSound &sound) {
     bool first = true;
     for (std::size_t at = 0; at < sound.size; ++at) {
-        const CharacterReading *reading = sound.readings[at];
-        if (!reading || reading->others.empty()) continue;
+        if (!sound.keys[at] || !sound.keys[at]->polyphonic) continue;
         if (!first) out += "；";
         first = false;
         out += Utf8(sound.characters[at]);
-        (out += "：") += reading->othersText;
+        (out += "：") += sound.readings[at]->othersText;
     }
 }
 

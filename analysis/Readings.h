@@ -41,10 +41,11 @@ bool FollowsToneRule(ToneRule rule, int surname, int first, int second);
 struct NameSound {
     std::array<char32_t, 3> characters{};
     std::array<const CharacterReading *, 3> readings{};
+    std::array<const SoundKey *, 3> keys{};  // the same readings' keys
     std::size_t size = 0;
     std::string_view unfortunateWord;
 
-    int Tone(std::size_t at) const { return readings[at] ? readings[at]->tone : 0; }
+    int Tone(std::size_t at) const { return keys[at] ? keys[at]->tone : 0; }
 };
 
 class Readings {
