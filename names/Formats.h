@@ -39,6 +39,7 @@ public:
     virtual void Row(const analysis::NameRow &row, RowCache &cache) = 0;
     // Writes out what the buffer holds.
     void Flush();
+    bool Holds() const { return !buffer_.empty(); }
 
 protected:
     explicit RowWriter(std::ostream &out);

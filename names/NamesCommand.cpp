@@ -351,7 +351,9 @@ public:
         const analysis::NameRow row({analysedName, 3}, analysed.analysis, name_);
         if (query.NeedsReadings() && !query.Passes(analysed.analysis, row.Sound())) return;
         ++passed_;
-        if (writer_) writer_->Row(row, analysed.row);
+        if (!writer_) return;
+        if (!errors_.empty()) WriteErrors();
+        writer_->Row(row, analysed.row);
     }
 
     // Every name that the query finds, in list order.
@@ -376,6 +378,7 @@ public:
         if (writer_) writer_->Header();
     }
     void Finish() {
+        if (!errors_.empty()) WriteErrors();
         if (writer_)
             writer_->Flush();
         else
@@ -384,17 +387,27 @@ public:
     bool Failed() const { return failed_; }
 
 private:
+    // Each error line after the rows before it and before those after it, as
+    // a terminal shows both; written a buffer at a time, as the rows are.
     void Error(const char *source, std::size_t number, const std::string &message) {
         failed_ = true;
-        if (writer_) writer_->Flush();  // the rows before it first, in order
-        streams_.err << kProgram << ": " << source << ' ' << number << ": " << message << '\n' << std::flush;
+        if (writer_ && writer_->Holds()) writer_->Flush();
+        ((((errors_ += kProgram) += ": ") += source) += ' ') += std::to_string(number);
+        ((errors_ += ": ") += message) += '\n';
+        if (errors_.size() >= 1 << 16) WriteErrors();
+    }
+    void WriteErrors() {
+        streams_.err.write(errors_.data(), static_cast<std::streamsize>(errors_.size()));
+        streams_.err.flush();
+        errors_.clear();
     }
 
     Streams streams_;
     std::unique_ptr<RowWriter> writer_;
     Characters characters_;
     Analyses analyses_;
-    std::string name_;  // reused for every row
+    std::string name_;    // reused for every row
+    std::string errors_;  // error lines not yet written
     bool failed_ = false;
     std::size_t passed_ = 0;  // names that passed the filters
 };
@@ -566,6 +579,9 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
             const std::vector<Character> surnames = characters->OfOption("--surname", surnameText);
             if (surnames.size() != 1)
                 throw UsageError("--surname " + Quoted(surnameText) + " is not one character");
+            if (surnames.front().strokes == 0)
+                throw UsageError("--surname " + Quoted(surnameText) + " is not a character that " +
+                                 std::string(analysis::NameOf(standard)) + " counts");
             query.emplace();
             query->standard = standard;
             query->surname = surnames.front().analysed;
@@ -616,8 +632,13 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         }
     } else {
         std::string line;
+        // A byte-order mark before the first line, and blank lines, are no names.
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
         for (std::size_t number = 1; std::getline(streams.in, line); ++number) {
-            command.Name("line", number, Trimmed(line));
+            std::string_view name = line;
+            if (number == 1 && name.starts_with(kByteOrderMark)) name.remove_prefix(kByteOrderMark.size());
+            name = Trimmed(name);
+            if (!name.empty()) command.Name("line", number, name);
         }
     }
     command.Finish();

@@ -239,6 +239,9 @@ TEST(NamesInput, ReadsOneNameALineWhenGivenNone) {
         << "blanks around a name do not count";
     EXPECT_EQ(RunNames({}, "王小明").out, kTsvHeader + "\n" + kWang + "\n")
         << "a last line without its line end";
+    const Result marked = RunNames({}, "\xEF\xBB\xBF王小明\r\n\r\n\n");
+    EXPECT_EQ(marked.status, 0) << marked.err;
+    EXPECT_EQ(marked.out, kTsvHeader + "\n" + kWang + "\n") << "a byte-order mark and blank lines are no names";
 }
 
 TEST(NamesInput, ShowsEachNameAsAnalysed) {
@@ -378,13 +381,20 @@ TEST(NamesErrors, EachSaysWhatAndTheOtherNamesAreStillPrinted) {
          1,
          "norvessa-names: argument 2: \"王小\" is not a three-character name\n",
          {"王小明", "陳大文"}},
+        // A byte-order mark before the first line and blank lines are no names, and no errors.
         {{},
-         "王小明\n\n王小明小\n\xff\xfe\xfd\n陳大文\n",
+         "\xEF\xBB\xBF王小明\n\n  \n王小明小\n\xff\xfe\xfd\n陳大文\n\n",
          1,
-         "norvessa-names: line 2: \"\" is not a three-character name\n"
-         "norvessa-names: line 3: \"王小明小\" is not a three-character name\n"
-         "norvessa-names: line 4: invalid UTF-8\n",
+         "norvessa-names: line 4: \"王小明小\" is not a three-character name\n"
+         "norvessa-names: line 5: invalid UTF-8\n",
          {"王小明", "陳大文"}},
+        // A surname that the standard does not count names nothing.
+        {{"--surname", "a", "--given-from", "大文"}, "", 2,
+         "norvessa-names: --surname \"a\" is not a character that big5 counts\n", {}},
+        {{"--surname", "😀", "--given-from", "大文"}, "", 2,
+         "norvessa-names: --surname \"😀\" is not a character that big5 counts\n", {}},
+        {{"--strokes", "kangxi", "--surname", "a", "--common"}, "", 2,
+         "norvessa-names: --surname \"a\" is not a character that kangxi counts\n", {}},
         {{"王\x1b[2J明"},
          "",
          1,
