@@ -15,6 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QSaveFile>
 #include <QSignalSpy>
@@ -32,6 +35,7 @@
 #include "Controls.h"
 #include "FinderWindow.h"
 #include "ResultsModel.h"
+#include "Shortlist.h"
 #include "NamesView.h"
 
 namespace {
@@ -142,6 +146,37 @@ Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::f
     return measured;
 }
 
+// A shortlist of 100,000 names opened, against the same file read and parsed
+// as JSON alone: the list must load in linear time.
+struct Loaded {
+    double list = 0, json = 0;
+};
+Loaded MeasureShortlist(int rounds) {
+    QList<ShortlistEntry> entries;
+    const std::vector<char32_t> &block = analysis::FrequentlyUsedCharacters();
+    for (std::size_t i = 0; entries.size() < 100'000; ++i) {
+        const char32_t name[] = {U'陳', block[i % block.size()], block[(i / block.size() * 7 + i) % block.size()]};
+        entries << ShortlistEntry{QString::fromUcs4(name, 3), analysis::StrokeStandard::Big5, i % 3 ? "" : "奶奶喜歡"};
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shortlist.json");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(Shortlist::Encode(entries)) < 0 || !file.commit()) std::exit(1);
+    std::vector<double> list, json;
+    for (int round = 0; round < rounds; ++round) {
+        list.push_back(Seconds([&] {
+            Shortlist shortlist(path);
+            shortlist.Load();
+            if (shortlist.rowCount() != 100'000) std::exit(1);
+        }));
+        json.push_back(Seconds([&] {
+            QFile read(path);
+            if (!read.open(QIODevice::ReadOnly) || QJsonDocument::fromJson(read.readAll()).object().isEmpty()) std::exit(1);
+        }));
+    }
+    return {Median(list), Median(json)};
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -183,12 +218,13 @@ int main(int argc, char *argv[]) {
         window.noPuns->setChecked(true);
     });
 
-    std::printf(R"({"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f, "sort_by_luck": %.6f, )"
+    const Loaded shortlist = MeasureShortlist(rounds);
+    std::printf(R"({"shortlist": {"list": %.6f, "json": %.6f}, "rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f, "sort_by_luck": %.6f, )"
                 R"("luck": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu}, )"
                 R"("sounds": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f}, )"
                 R"("export": {"beside": %.6f, "here": %.6f, "longest_pause": %.6f}})"
                 "\n",
-                elements.rows, elements.decide, elements.fill, elements.bytes, elements.sort, elements.sortByLuck,
+                shortlist.list, shortlist.json, elements.rows, elements.decide, elements.fill, elements.bytes, elements.sort, elements.sortByLuck,
                 luck.rows, luck.decide, luck.fill, luck.bytes, sounds.rows, sounds.decide, sounds.fill, sounds.bytes,
                 sounds.sort, exported.beside, exported.here, exported.longestPause);
     return 0;

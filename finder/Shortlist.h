@@ -73,5 +73,6 @@ private:
     void Show(const ShortlistEntries &entries);
 
     ShortlistStore *store_;
-    ShortlistEntries entries_;  // as shown: the file's, with the changes not yet in it
+    ShortlistEntries entries_;   // as shown: the file's, with the changes not yet in it
+    QHash<QString, int> index_;  // their places, by shortlist_codec::KeyOf
 };

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +39,41 @@ bool WriteWhole(const QString &path, const QByteArray &text, QString *why) {
 }  // namespace
 
 namespace shortlist_codec {
+namespace {
+
+// Whether the entry's name in its standard was not yet among those seen; it is now.
+bool Added(QSet<QString> &seen, const ShortlistEntry &entry) {
+    const qsizetype before = seen.size();
+    seen.insert(KeyOf(entry.name, entry.standard));
+    return seen.size() > before;
+}
+
+// A standard by the name the file gives it, as norvessa-names' --strokes names it.
+std::optional<analysis::StrokeStandard> StandardNamed(const QString &name) {
+    for (const analysis::StrokeStandard standard : {analysis::StrokeStandard::Big5, analysis::StrokeStandard::KangXi}) {
+        const std::string_view known = analysis::NameOf(standard);
+        if (name == QLatin1StringView(known.data(), static_cast<qsizetype>(known.size()))) return standard;
+    }
+    return std::nullopt;
+}
+
+qsizetype CodePoints(const QString &text) {
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return !c.isLowSurrogate(); });
+}
+
+}  // namespace
+
+QString KeyOf(const QString &name, analysis::StrokeStandard standard) {
+    return name + QChar(standard == analysis::StrokeStandard::KangXi ? 'k' : 'b');
+}
+
+QHash<QString, int> IndexOf(const ShortlistEntries &entries) {
+    QHash<QString, int> index;
+    index.reserve(entries.size());
+    for (qsizetype row = 0; row < entries.size(); ++row)
+        index.insert(KeyOf(entries[row].name, entries[row].standard), static_cast<int>(row));
+    return index;
+}
 
 QByteArray Encode(const ShortlistEntries &entries) {
     QJsonArray names;
@@ -68,13 +105,13 @@ std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) 
         return std::nullopt;
     }
     ShortlistEntries entries;
+    QSet<QString> seen;  // each name in its standard once, found in linear time
     for (const QJsonValue value : list.value("names").toArray()) {
         const QJsonObject name = value.toObject();
-        const std::optional<analysis::StrokeStandard> standard =
-            analysis::StandardNamed(name.value("standard").toString().toStdString());
+        const std::optional<analysis::StrokeStandard> standard = StandardNamed(name.value("standard").toString());
         ShortlistEntry entry{name.value("name").toString(), standard.value_or(analysis::StrokeStandard::Big5),
                              name.value("note").toString()};
-        if (!standard || entry.name.toUcs4().size() != 3 || Find(entries, entry.name, entry.standard) >= 0) {
+        if (!standard || CodePoints(entry.name) != 3 || !Added(seen, entry)) {
             *why = QString("第 %1 個名字有誤").arg(entries.size() + 1);
             return std::nullopt;
         }

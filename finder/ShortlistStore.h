@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -47,6 +48,10 @@ QByteArray Encode(const ShortlistEntries &entries);
 std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *why);
 // Where a name in a standard is in the entries, or -1.
 int Find(const ShortlistEntries &entries, const QString &name, analysis::StrokeStandard standard);
+// A name in a standard as one key, and every entry's place by its key, for
+// lists too long to search one by one.
+QString KeyOf(const QString &name, analysis::StrokeStandard standard);
+QHash<QString, int> IndexOf(const ShortlistEntries &entries);
 }  // namespace shortlist_codec
 
 class ShortlistStore : public QObject {
