@@ -25,7 +25,7 @@ bool ExportJob::Start(const std::shared_ptr<const analysis::Candidates> &candida
         Outcome outcome{false, path, {}};
         // Written whole or not at all: a failed or cancelled write leaves no file behind.
         QSaveFile file(path);
-        outcome.saved = file.open(QIODevice::WriteOnly) &&
+        outcome.saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
                         WriteRows(*candidates, *order, file, separator, *cancelled,
                                   [&rows](std::size_t written) { *rows = written; }) &&
                         file.commit();

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QSet>
 #include <algorithm>
 
@@ -27,11 +28,22 @@ std::optional<QByteArray> ReadAll(const QString &path, QString *why) {
     return file.readAll();
 }
 
+// Why a file could not be written there, in words that name the cause where it can be told.
+QString WhyNotWritten(const QString &path, qint64 size, const QString &error) {
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isWritable()) return QString("資料夾 %1 無法寫入").arg(folder.filePath());
+    const QStorageInfo storage(folder.filePath());
+    if (storage.isValid() && storage.bytesAvailable() < size + 4096) return QString("磁碟已滿（%1）").arg(error);
+    return error.isEmpty() ? QString("無法寫入") : error;
+}
+
 bool WriteWhole(const QString &path, const QByteArray &text, QString *why) {
     // Written whole or not at all: a crash or a full disk leaves the old file.
+    // Unbuffered, so that each write says whether it reached the file.
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) return true;
-    *why = file.errorString();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(text) == text.size() && file.commit())
+        return true;
+    *why = WhyNotWritten(path, text.size(), file.errorString());
     file.cancelWriting();
     return false;
 }
@@ -200,7 +212,11 @@ ShortlistEntries ShortlistStore::Apply(const Change &change, QString *whyNotSave
     pending_.push_back(change);
     ShortlistEntries entries = Shown();
     QString why;
-    if (!locked) why = "另一個 Norvessa 選名視窗正在寫入它";
+    if (!locked) {
+        // Held by another window, or not to be made at all: the folder cannot be written, the disk is full.
+        why = lock.error() == QLockFile::LockFailedError ? QString("另一個 Norvessa 選名視窗正在寫入它")
+                                                         : WhyNotWritten(path_, 0, "無法建立鎖定檔");
+    }
     if (blocked_) why = "它無法讀取，也無法移到一旁，不寫入以免覆蓋";
     whyNotSaved->clear();
     if (why.isEmpty() && entries == file_ && !saved_.isEmpty()) {

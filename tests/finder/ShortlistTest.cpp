@@ -1,5 +1,7 @@
 // The shortlist as a model with its file, and its printed page, without a window.
 
+#include <sys/resource.h>
+
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <QtTest>
+#include <csignal>
 
 #include "NameFields.h"
 #include "Shortlist.h"
@@ -259,6 +262,52 @@ private slots:
         QCOMPARE(list.Import(folder.filePath("broken.json"), &why), std::nullopt);
         QVERIFY(why.startsWith("不是完整的 JSON"));
         QCOMPARE(list.Entries().size(), 6);
+    }
+
+    // A save that cannot be written whole (here the file size limit stands
+    // in for a full disk) leaves the old file byte for byte, no temporary
+    // file beside it, and says it could not save.
+    void aSaveThatCannotBeWrittenLeavesTheOldFile() {
+        Shortlist list(Path());
+        list.Load();
+        for (const QChar given : QString("一二三四五六七八九十上下大小山川工己干弓"))
+            QVERIFY(list.Toggle(QString("林美") + given, StrokeStandard::Big5));
+        const QByteArray before = Contents(Path());
+        QSignalSpy failed(&list, &Shortlist::SaveFailed);
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit unlimited = limit;
+        const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+        limit.rlim_cur = static_cast<rlim_t>(before.size() + 100);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const bool saved = list.SetNote(3, QString(400, QChar(u'好')));
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, ignored);
+        QVERIFY(!saved);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(Contents(Path()), before);
+        QCOMPARE(QDir(folder.filePath("data")).entryList(QDir::Files | QDir::Hidden), QStringList{"shortlist.json"});
+        QCOMPARE(list.Entries()[3].note, QString(400, QChar(u'好')));  // still shown, saved at the next change
+        QVERIFY(list.SetNote(0, "好"));
+        QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr)->at(3).note, QString(400, QChar(u'好')));
+    }
+
+    // A folder that cannot be written is said to be so, not taken for another
+    // window's lock; the list stays shown, and the file as it was.
+    void aFolderThatCannotBeWrittenIsSaidToBeSo() {
+        if (geteuid() == 0) QSKIP("root writes any folder");
+        Shortlist list(Path());
+        list.Load();
+        QVERIFY(list.Toggle("陳志豪", StrokeStandard::Big5));
+        const QByteArray before = Contents(Path());
+        QFile::setPermissions(folder.filePath("data"), QFile::ReadOwner | QFile::ExeOwner);
+        QSignalSpy failed(&list, &Shortlist::SaveFailed);
+        const bool saved = list.Toggle("陳志明", StrokeStandard::Big5);
+        QFile::setPermissions(folder.filePath("data"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!saved);
+        QVERIFY2(failed.value(0).value(0).toString().contains("無法寫入"), qPrintable(failed.value(0).value(0).toString()));
+        QCOMPARE(Contents(Path()), before);
+        QCOMPARE(Names(list), QStringList({"陳志豪", "陳志明"}));
     }
 
     // The shortlist's cells and the printed page show each field of a name as
