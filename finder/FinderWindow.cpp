@@ -168,7 +168,7 @@ QWidget *FinderWindow::CreateFoot() {
 void FinderWindow::TellShortlistTroubles() {
     connect(shortlist_, &Shortlist::SetAside, this, [this](const QString &path, const QString &aside, const QString &why) {
         Warn(aside.isEmpty()
-                 ? QString("無法讀取候選名單 %1：%2。\n它也無法移到一旁，所以不會被覆寫；這次的候選名單不會儲存。").arg(path, why)
+                 ? QString("無法讀取候選名單 %1：%2。\n它保持原樣，不會被覆寫；這次的候選名單不會儲存，可用「匯出…」另存。").arg(path, why)
                  : QString("無法讀取候選名單 %1：%2。\n原檔已保留為 %3，另起新的候選名單。").arg(path, why, aside));
     }, Qt::QueuedConnection);
     connect(shortlist_, &Shortlist::SaveFailed, this, [this](const QString &why) {

@@ -1,5 +1,7 @@
 #include "ShortlistStore.h"
 
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,9 +20,28 @@ namespace {
 const QString kFormat = "norvessa-shortlist";
 
 // A file's text, or nothing where there is no file; an unreadable file says why.
+// Far above any real list: a file larger is none of ours.
+constexpr qint64 kLargest = qint64{256} << 20;
+
+// A file's text, or nothing where there is no file. A file that cannot be a
+// list of ours, or cannot be read, says why, and is to be left as it is:
+// only a regular file (or a link to one of the user's own) is read, so that
+// no read blocks on a FIFO or runs on through an endless device.
 std::optional<QByteArray> ReadAll(const QString &path, QString *why) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return std::nullopt;
+    if (!info.exists())
+        *why = "它是連結，指向不存在的檔案";
+    else if (info.isDir())
+        *why = "它是資料夾，不是檔案";
+    else if (!info.isFile())
+        *why = "它不是一般檔案（是裝置、FIFO 或 socket）";
+    else if (info.isSymLink() && info.ownerId() != geteuid())
+        *why = "它是連結，指向別人的檔案";
+    else if (info.size() > kLargest)
+        *why = "它大於 256 MiB，不是候選名單";
+    if (!why->isEmpty()) return QByteArray();
     QFile file(path);
-    if (!file.exists()) return std::nullopt;
     if (!file.open(QIODevice::ReadOnly)) {
         *why = file.errorString();
         return QByteArray();
@@ -111,7 +132,7 @@ std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) 
         *why = "不是 Norvessa 的候選名單";
         return std::nullopt;
     }
-    if (const int version = list.value("version").toInt(); version != kVersion) {
+    if (const double version = list.value("version").toDouble(); version != kVersion) {
         *why = version > kVersion ? QString("第 %1 版的候選名單，較本程式所知（第 %2 版）新").arg(version).arg(kVersion)
                                   : QString("不明的版本 %1").arg(version);
         return std::nullopt;
@@ -172,7 +193,9 @@ void ShortlistStore::ReadFile() {
         saved_.clear();
         return;
     }
-    if (*text == saved_) return;
+    if (why.isEmpty() && *text == saved_) return;
+    // What cannot be read as a file at all is left exactly as it is.
+    const bool untouchable = !why.isEmpty();
     if (const auto entries = why.isEmpty() ? shortlist_codec::Decode(*text, &why) : std::nullopt) {
         saved_ = *text;
         file_ = *entries;
@@ -187,7 +210,7 @@ void ShortlistStore::ReadFile() {
                                         .arg(file.completeBaseName(), stamp, copy > 1 ? QString("-%1").arg(copy) : "",
                                              file.suffix()));
     }
-    if (!QFile::rename(path_, aside)) {
+    if (untouchable || !QFile::rename(path_, aside)) {
         aside.clear();
         blocked_ = true;  // where it cannot be moved, it is never written over
     }

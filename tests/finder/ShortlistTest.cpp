@@ -1,6 +1,9 @@
 // The shortlist as a model with its file, and its printed page, without a window.
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QLockFile>
@@ -148,6 +151,10 @@ private slots:
         QTest::newRow("a name of two") << QByteArray(good).replace("陳志豪", "陳志") << "第 1 個名字有誤";
         QTest::newRow("no standard") << QByteArray(good).replace("\"kangxi\"", "\"pinyin\"") << "第 4 個名字有誤";
         QTest::newRow("not text") << QByteArray("\x89PNG\r\n\x1a\n", 8) << "不是完整的 JSON";
+        QTest::newRow("version 1.5") << QByteArray(good).replace("\"version\": 1", "\"version\": 1.5")
+                                     << "第 1.5 版的候選名單";
+        QTest::newRow("version 0.5") << QByteArray(good).replace("\"version\": 1", "\"version\": 0.5")
+                                     << "不明的版本 0.5";
     }
     void keepsAnUnreadableFileAside() {
         QFETCH(QByteArray, text);
@@ -253,15 +260,30 @@ private slots:
         list.Load();
         QVERIFY(list.Toggle("林怡君", StrokeStandard::Big5));
         QVERIFY(list.Toggle("陳志豪", StrokeStandard::Big5));
+        QVERIFY(list.Toggle("陳志宏", StrokeStandard::Big5));
+        QVERIFY(list.SetNote(2, "我們的"));
         QString why;
-        QCOMPARE(list.Import(exported, &why), std::optional<int>(4));
-        QCOMPARE(Names(list), (QStringList{"林怡君", "陳志豪", "陳志明", "陳志宏", "陳志遠", "陳志文"}));
+        QCOMPARE(list.Import(exported, &why), std::optional<int>(3));
+        QCOMPARE(Names(list), (QStringList{"林怡君", "陳志豪", "陳志宏", "陳志明", "陳志遠", "陳志文"}));
         QCOMPARE(list.Entries()[1].note, "奶奶喜歡");  // its note came with it
+        QCOMPARE(list.Entries()[2].note, "我們的");    // a note of this list's own stays
         QCOMPARE(list.Import(exported, &why), std::optional<int>(0));
         Write(folder.filePath("broken.json"), "{");
         QCOMPARE(list.Import(folder.filePath("broken.json"), &why), std::nullopt);
         QVERIFY(why.startsWith("不是完整的 JSON"));
         QCOMPARE(list.Entries().size(), 6);
+    }
+
+    // A dozen names with notes, the most a family compares at once, fit one page.
+    void aDozenNamesWithNotesFitOnePage() {
+        QList<ShortlistEntry> dozen;
+        for (const QChar given : QString("一二三四五六七八九十上下"))
+            dozen << ShortlistEntry{QString("林美") + given, StrokeStandard::Big5, "奶奶喜歡，字義也好"};
+        const QString pdf = folder.filePath("dozen.pdf");
+        QString why;
+        QVERIFY2(ShortlistPage(dozen, QDate(2026, 12, 17)).SavePdf(pdf, &why), qPrintable(why));
+        const QString info = Poppler("pdfinfo", {pdf});
+        QVERIFY2(info.contains(QRegularExpression("Pages: +1\n")), qPrintable(info));
     }
 
     // A save that cannot be written whole (here the file size limit stands
@@ -308,6 +330,72 @@ private slots:
         QVERIFY2(failed.value(0).value(0).toString().contains("無法寫入"), qPrintable(failed.value(0).value(0).toString()));
         QCOMPARE(Contents(Path()), before);
         QCOMPARE(Names(list), QStringList({"陳志豪", "陳志明"}));
+    }
+
+    // Only a regular file is read or replaced: a folder, a FIFO or a device at
+    // the list's place, or a link to one, is left as it is and never written
+    // through, and the finder says what it found (never reading a FIFO, which
+    // would wait for ever, nor a device, which may never end).
+    void leavesWhatIsNoRegularFileAsItIs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("linked");
+        for (const char *kind : {"folder", "fifo", "device"}) {
+            QTest::addRow("a %s", kind) << kind << false;
+            QTest::addRow("a link to a %s", kind) << kind << true;
+        }
+    }
+    void leavesWhatIsNoRegularFileAsItIs() {
+        QFETCH(QString, kind);
+        QFETCH(bool, linked);
+        QVERIFY(QDir().mkpath(folder.filePath("data")));
+        QFile::remove(folder.filePath("elsewhere"));  // what a row before left, had it failed
+        QDir(folder.filePath("elsewhere")).removeRecursively();
+        const QByteArray target = (linked ? folder.filePath("elsewhere") : Path()).toLocal8Bit();
+        QFile::remove(QString::fromLocal8Bit(target));
+        if (kind == "folder") QVERIFY(QDir().mkpath(QString::fromLocal8Bit(target)));
+        if (kind == "fifo") QCOMPARE(mkfifo(target.constData(), 0600), 0);
+        // A device of our own making, never a real one: where this file system
+        // or user may not make one, there is nothing to test.
+        if (kind == "device" && mknod(target.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("no device node can be made here");
+        if (linked) QVERIFY(QFile::link(QString::fromLocal8Bit(target), Path()));
+        struct stat before {};
+        QCOMPARE(stat(target.constData(), &before), 0);
+
+        Shortlist list(Path());
+        QSignalSpy setAside(&list, &Shortlist::SetAside);
+        list.Load();
+        QCOMPARE(setAside.size(), 1);
+        QCOMPARE(setAside[0][1].toString(), QString());  // not moved aside: left where it is
+        QVERIFY2(setAside[0][2].toString().startsWith("它"), qPrintable(setAside[0][2].toString()));
+        QSignalSpy failed(&list, &Shortlist::SaveFailed);
+        QVERIFY(!list.Toggle("陳志豪", StrokeStandard::Big5));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(Names(list), QStringList{"陳志豪"});  // kept in the window
+        struct stat after {};
+        QCOMPARE(stat(target.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(QFileInfo(Path()).isSymLink(), linked);
+        QFile::remove(Path());
+        if (kind == "folder") QDir(QString::fromLocal8Bit(target)).removeRecursively();
+        QFile::remove(QString::fromLocal8Bit(target));
+    }
+
+    // A file that cannot be read is reported and left exactly as it is.
+    void leavesAnUnreadableFileAsItIs() {
+        if (geteuid() == 0) QSKIP("root reads any file");
+        QVERIFY(QDir().mkpath(folder.filePath("data")));
+        Write(Path(), Shortlist::Encode(kFive));
+        QFile::setPermissions(Path(), QFile::WriteOwner);
+        Shortlist list(Path());
+        QSignalSpy setAside(&list, &Shortlist::SetAside);
+        list.Load();
+        QCOMPARE(setAside.size(), 1);
+        QCOMPARE(setAside[0][1].toString(), QString());
+        QVERIFY(!list.Toggle("陳志豪", StrokeStandard::Big5));
+        QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(Contents(Path()), Shortlist::Encode(kFive));
     }
 
     // The shortlist's cells and the printed page show each field of a name as
