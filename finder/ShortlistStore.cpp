@@ -180,6 +180,7 @@ ShortlistEntries ShortlistStore::Shown() const {
 ShortlistEntries ShortlistStore::Load() {
     saved_.clear();
     pending_.clear();
+    RemoveLeftovers();
     ReadFile();
     Watch();
     return Shown();
@@ -220,6 +221,16 @@ void ShortlistStore::ReadFile() {
     emit SetAside(path_, aside, why);
 }
 
+void ShortlistStore::RemoveLeftovers() const {
+    // What a save cut short by a crash left beside the file; one younger than a
+    // minute may be another window's save under way.
+    const QFileInfo file(path_);
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
+    for (const QFileInfo &left : file.dir().entryInfoList({file.fileName() + ".??????"}, QDir::Files | QDir::Hidden)) {
+        if (left.lastModified() < old) QFile::remove(left.filePath());
+    }
+}
+
 void ShortlistStore::Watch() {
     const QString folder = QFileInfo(path_).absolutePath();
     if (QFileInfo::exists(folder) && !watcher_.directories().contains(folder)) watcher_.addPath(folder);
@@ -228,7 +239,11 @@ void ShortlistStore::Watch() {
 ShortlistEntries ShortlistStore::Apply(const Change &change, QString *whyNotSaved) {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QLockFile lock(path_ + ".lock");
-    const bool locked = lock.tryLock(5000);
+    // A holder that is gone is known at once; a lock file with no holder
+    // written in it yet is given a second, the moment between its making and
+    // its first write, not half a minute. A save holds it for milliseconds.
+    lock.setStaleLockTime(1000);
+    const bool locked = lock.tryLock(1500);
     if (locked) ReadFile();  // another window's changes first
     // Kept until written: a change that cannot be saved now is made again, on
     // the file as it is then, at the next change that can.

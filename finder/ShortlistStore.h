@@ -82,6 +82,7 @@ private:
     // The file's list with the changes not yet in it.
     ShortlistEntries Shown() const;
     void ReadFile();
+    void RemoveLeftovers() const;
     void Watch();
 
     QString path_;

@@ -332,6 +332,40 @@ private slots:
         QCOMPARE(Names(list), QStringList({"陳志豪", "陳志明"}));
     }
 
+    // What a save cut short by a crash left beside the list is removed at the
+    // next start; what another window may be saving now is left alone.
+    void removesWhatACrashLeft() {
+        QVERIFY(QDir().mkpath(folder.filePath("data")));
+        const QString left = Path() + ".Xq3kP9", saving = Path() + ".Ab12Cd", lock = Path() + ".lock.other";
+        for (const QString &path : {left, saving, lock}) Write(path, Shortlist::Encode(kFive));
+        QFile old(left);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+        old.close();
+        Shortlist list(Path());
+        list.Load();
+        QVERIFY(!QFile::exists(left));
+        QVERIFY(QFile::exists(saving));
+        QVERIFY(QFile::exists(lock));
+    }
+
+    // An empty lock file, left by a window killed as it made it, holds a change
+    // back for a second at most, not half a minute.
+    void takesOverAnEmptyLockFile() {
+        QVERIFY(QDir().mkpath(folder.filePath("data")));
+        Write(Path() + ".lock", "");
+        QFile lock(Path() + ".lock");
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-2), QFileDevice::FileModificationTime));
+        lock.close();
+        Shortlist list(Path());
+        list.Load();
+        QSignalSpy failed(&list, &Shortlist::SaveFailed);
+        QVERIFY(list.Toggle("陳志豪", StrokeStandard::Big5));
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr)->size(), 1);
+    }
+
     // Only a regular file is read or replaced: a folder, a FIFO or a device at
     // the list's place, or a link to one, is left as it is and never written
     // through, and the finder says what it found (never reading a FIFO, which
