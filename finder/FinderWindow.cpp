@@ -1,6 +1,7 @@
 #include "FinderWindow.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -238,6 +239,28 @@ void FinderWindow::ShowExported(const ExportJob::Outcome &exported) {
     exportButton->setEnabled(true);
     if (!exported.saved && !exported.why.isEmpty()) Warn(QString("無法匯出到 %1：%2").arg(exported.path, exported.why));
     emit ExportFinished(exported.saved);
+}
+
+void FinderWindow::closeEvent(QCloseEvent *event) {
+    while (shortlist_->Unsaved()) {
+        QString why;
+        if (shortlist_->SaveNow(&why)) break;
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        QString("候選名單的變更還沒有儲存：%1。").arg(why), QMessageBox::NoButton, this);
+        box.setInformativeText("可以另存到別處、再試一次，或放棄這些變更。");
+        const QAbstractButton *elsewhere = box.addButton("另存…", QMessageBox::AcceptRole);
+        const QAbstractButton *retry = box.addButton("再試一次", QMessageBox::ActionRole);
+        const QAbstractButton *discard = box.addButton("放棄變更", QMessageBox::DestructiveRole);
+        box.addButton("取消", QMessageBox::RejectRole);
+        box.exec();
+        if (box.clickedButton() == discard) break;
+        if (box.clickedButton() == elsewhere && shortlistTab_->Export()) break;
+        if (box.clickedButton() != retry && box.clickedButton() != elsewhere) {
+            event->ignore();  // 取消: the window stays, with the list as shown
+            return;
+        }
+    }
+    TopWindow::closeEvent(event);
 }
 
 void FinderWindow::Warn(const QString &text) { QMessageBox::warning(this, windowTitle(), text); }

@@ -74,6 +74,11 @@ public slots:
     void ExportShortlistTo(const QString &path);
     bool SaveShortlistPdfTo(const QString &path);
 
+protected:
+    // A change to the shortlist not saved yet is saved now, or the user says
+    // what becomes of it: never lost in silence.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void CreateResults();
     void CreateTabs();

@@ -64,6 +64,11 @@ void Shortlist::Show(const ShortlistEntries &entries) {
     emit Changed();
 }
 
+bool Shortlist::SaveNow(QString *why) {
+    if (const ShortlistEntries entries = store_->Apply([](ShortlistEntries &) {}, why); entries != entries_) Show(entries);
+    return why->isEmpty();
+}
+
 bool Shortlist::Toggle(const QString &name, analysis::StrokeStandard standard) {
     // Marked or unmarked as the user sees it, whatever another window did meanwhile.
     const bool mark = IndexOf(name, standard) < 0;

@@ -43,6 +43,9 @@ public:
     bool Remove(int row);
     bool Move(int row, int to);
     bool SetNote(int row, const QString &note);
+    // Whether a change is not saved yet, and an attempt to save it now.
+    bool Unsaved() const { return store_->Unsaved(); }
+    bool SaveNow(QString *why);
     // Adds the names of a shortlist file not on the list yet, after the others;
     // how many, or nothing with why not.
     std::optional<int> Import(const QString &path, QString *why);

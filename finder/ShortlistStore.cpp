@@ -195,8 +195,9 @@ void ShortlistStore::ReadFile() {
         return;
     }
     if (why.isEmpty() && *text == saved_) return;
-    // What cannot be read as a file at all is left exactly as it is.
+    // What cannot be read as a file at all is left exactly as it is, and told once.
     const bool untouchable = !why.isEmpty();
+    if (untouchable && blocked_) return;
     if (const auto entries = why.isEmpty() ? shortlist_codec::Decode(*text, &why) : std::nullopt) {
         saved_ = *text;
         file_ = *entries;

@@ -68,6 +68,8 @@ public:
     // Applies a change to the list as the file holds it, and saves it: the
     // list then, saved or not; why not, where it was not.
     ShortlistEntries Apply(const Change &change, QString *whyNotSaved);
+    // Whether a change shown is not in the file yet.
+    bool Unsaved() const { return !pending_.empty() || (blocked_ && !file_.isEmpty()); }
 
     // A shortlist file of another's, read whole: nothing, with why, where it cannot be.
     static std::optional<ShortlistEntries> Read(const QString &path, QString *why);

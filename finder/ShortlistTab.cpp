@@ -109,13 +109,16 @@ void ShortlistTab::ImportFrom(const QString &path) {
         Warn(QString("無法匯入 %1：%2").arg(path, why));
 }
 
-void ShortlistTab::Export() {
+bool ShortlistTab::Export() {
     const QString path = QFileDialog::getSaveFileName(this, "匯出候選名單", "shortlist.json", "候選名單 (*.json)");
-    if (!path.isEmpty()) ExportTo(path);
+    return !path.isEmpty() && ExportTo(path);
 }
 
-void ShortlistTab::ExportTo(const QString &path) {
-    if (QString why; !shortlist_->Export(path, &why)) Warn(QString("無法匯出到 %1：%2").arg(path, why));
+bool ShortlistTab::ExportTo(const QString &path) {
+    QString why;
+    if (shortlist_->Export(path, &why)) return true;
+    Warn(QString("無法匯出到 %1：%2").arg(path, why));
+    return false;
 }
 
 void ShortlistTab::Print() {

@@ -37,8 +37,9 @@ signals:
 public slots:
     void Import();
     void ImportFrom(const QString &path);
-    void Export();
-    void ExportTo(const QString &path);
+    // Whether the list was written.
+    bool Export();
+    bool ExportTo(const QString &path);
     void Print();
     void SavePdf();
     bool SavePdfTo(const QString &path);

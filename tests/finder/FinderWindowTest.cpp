@@ -868,6 +868,52 @@ private slots:
         QVERIFY(window->List()->Entries().isEmpty());
     }
 
+    // A change that cannot be saved is not lost at close: the window asks,
+    // and stays open until the user says what becomes of it.
+    void aChangeNotSavedIsNotLostAtClose() {
+        window.reset();
+        QVERIFY(QDir().mkpath(Shortlist::DefaultPath()));  // a folder where the list would be: never written
+        QString told;
+        CloseMessageBox(told);
+        window = std::make_unique<FinderWindow>();
+        window->show();
+        QTRY_VERIFY(!told.isEmpty());
+        QVERIFY2(told.contains("資料夾"), qPrintable(told));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        TypeInto(window->surname, "王");
+        TypeInto(window->first, "小");
+        TypeInto(window->second, "明");
+        WaitForResults();
+        told.clear();
+        CloseMessageBox(told);
+        ClickStar(*window, 0);
+        QTRY_VERIFY(!told.isEmpty());
+        const auto answer = [this](const QString &button, QString &asked) {
+            WhenModal([button, &asked](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                if (!box) return modal->close();
+                asked = box->text();
+                for (QAbstractButton *choice : box->buttons()) {
+                    if (choice->text() == button) choice->click();
+                }
+                return true;
+            });
+        };
+        QString asked;
+        answer("取消", asked);
+        QVERIFY(!window->close());
+        QVERIFY2(asked.startsWith("候選名單的變更還沒有儲存"), qPrintable(asked));
+        QVERIFY(window->isVisible());
+        QCOMPARE(Listed(*window), QStringList{"王小明"});
+        asked.clear();
+        answer("放棄變更", asked);
+        QVERIFY(window->close());
+        QVERIFY(!asked.isEmpty());
+        QVERIFY(QFileInfo(Shortlist::DefaultPath()).isDir());
+        QDir(Shortlist::DefaultPath()).removeRecursively();
+    }
+
     // Two finders open at once, each marking names: none lost in either.
     void twoFindersKeepEveryName() {
         FinderWindow other;
