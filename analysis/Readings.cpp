@@ -222,9 +222,9 @@ struct Readings::Data {
     std::vector<SoundKey> keys;              // theirs, in the same order
     std::vector<std::uint16_t> flat;         // by code point below kFlatEnd: 1 + its place in readings, 0 none
     struct Surname {
-        char32_t character;
         CharacterReading reading;
         SoundKey key;
+        char32_t character;
     };
     std::vector<Surname> surnames;  // where a surname reads otherwise
     std::vector<std::string> syllables{std::string()};  // by number; 0 none
@@ -366,7 +366,7 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
         read.others.erase(read.others.begin() + (other - reading->others.begin()));
         read.others.insert(read.others.begin(), reading->reading);
         const SoundKey key = shown(read);
-        data_->surnames.push_back({surname.character, std::move(read), key});
+        data_->surnames.push_back({std::move(read), key, surname.character});
         if (surname.character < kFlatEnd) data_->surnameFlat[surname.character] = true;
     }
 
