@@ -1,6 +1,7 @@
 // norvessa-names on arbitrary standard input and a few arbitrary arguments:
-// no crash and no sanitizer finding, and every input line ends as exactly one
-// row or one error line (fewer rows under an element filter, never more).
+// no crash and no sanitizer finding, and every input line but a blank one ends
+// as exactly one row or one error line (fewer rows under an element filter,
+// never more).
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -22,6 +23,17 @@ std::size_t CountLines(const std::string &text) {
     std::size_t lines = 0;
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) ++lines;
+    return lines;
+}
+
+// The lines that hold a name or an error: not blank, a byte-order mark before the first aside.
+std::size_t CountNameLines(const std::string &text) {
+    std::size_t lines = 0, number = 0;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (++number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        if (line.find_first_not_of(" \t\r") != std::string::npos) ++lines;
+    }
     return lines;
 }
 
@@ -67,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require((status == 1) == !err.str().empty(), "exit status 1 exactly when something was said");
     const std::size_t rows = CountLines(out.str()) - (json ? 0 : 1);  // less the header
     const std::size_t ended = rows + CountLines(err.str());
-    Require(filtered ? ended <= CountLines(text) : ended == CountLines(text), "one row or error a line");
+    Require(filtered ? ended <= CountNameLines(text) : ended == CountNameLines(text), "one row or error a line");
     return 0;
 }
