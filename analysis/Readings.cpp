@@ -227,6 +227,14 @@ struct Readings::Data {
         char32_t character;
     };
     std::vector<Surname> surnames;  // where a surname reads otherwise
+    // A surname's own reading, where it reads otherwise than its character.
+    const Surname *SurnameOf(char32_t character) const {
+        if (character < kFlatEnd && !surnameFlat[character]) return nullptr;
+        for (const Surname &surname : surnames) {
+            if (surname.character == character) return &surname;
+        }
+        return nullptr;
+    }
     std::vector<std::string> syllables{std::string()};  // by number; 0 none
     std::vector<std::vector<int>> wordSyllables;
     std::unordered_map<std::uint64_t, int> words;  // word numbers by their syllables' key
@@ -424,11 +432,8 @@ const CharacterReading *Readings::Of(char32_t character) const {
 }
 
 const CharacterReading *Readings::OfSurname(char32_t character) const {
-    if (character < kFlatEnd && !data_->surnameFlat[character]) return Of(character);
-    for (const Data::Surname &surname : data_->surnames) {
-        if (surname.character == character) return &surname.reading;
-    }
-    return Of(character);
+    const Data::Surname *surname = data_->SurnameOf(character);
+    return surname ? &surname->reading : Of(character);
 }
 
 bool Readings::SoundAlike(char32_t a, char32_t b) const {
@@ -462,13 +467,7 @@ NameSound Readings::SoundOf(std::u32string_view name) const {
         sound.characters[at] = name[at];
         // The reading's place, and its key alone read.
         const char32_t character = name[at];
-        const Data::Surname *surname = nullptr;
-        if (at == 0 && character < kFlatEnd && data_->surnameFlat[character]) {
-            for (const Data::Surname &read : data_->surnames) {
-                if (read.character == character) surname = &read;
-            }
-        }
-        if (surname) {
+        if (const Data::Surname *surname = at == 0 ? data_->SurnameOf(character) : nullptr) {
             sound.readings[at] = &surname->reading;
             sound.keys[at] = &surname->key;
         } else if (const std::uint16_t place = character < kFlatEnd ? data_->flat[character] : 0) {
