@@ -47,16 +47,21 @@ using analysis::Field;
 using analysis::FieldInfo;
 using analysis::NameRow;
 
-// The fields that follow the name and the counts alone, and those after them (how it sounds).
+// The fields that follow the name and the counts alone, and those after them
+// (how it sounds): found once, for every row reads them.
 std::span<const FieldInfo> StrokesOnlyFields() {
-    const auto fields = analysis::Fields();
-    const auto first = std::find_if(fields.begin(), fields.end(), [](const FieldInfo &info) { return info.strokesOnly; });
-    const auto last = std::find_if(first, fields.end(), [](const FieldInfo &info) { return !info.strokesOnly; });
-    return {first, last};
+    static const std::span<const FieldInfo> run = [] {
+        const auto fields = analysis::Fields();
+        const auto first = std::find_if(fields.begin(), fields.end(), [](const FieldInfo &info) { return info.strokesOnly; });
+        const auto last = std::find_if(first, fields.end(), [](const FieldInfo &info) { return !info.strokesOnly; });
+        return std::span<const FieldInfo>(first, last);
+    }();
+    return run;
 }
 std::span<const FieldInfo> SoundFields() {
-    const std::span<const FieldInfo> strokesOnly = StrokesOnlyFields();
-    return {strokesOnly.data() + strokesOnly.size(), analysis::Fields().data() + analysis::kFieldCount};
+    static const std::span<const FieldInfo> rest(StrokesOnlyFields().data() + StrokesOnlyFields().size(),
+                                                 analysis::Fields().data() + analysis::kFieldCount);
+    return rest;
 }
 
 class TsvWriter : public RowWriter {
