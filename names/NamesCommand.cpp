@@ -582,7 +582,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
             if (surnames.front().strokes == 0)
                 throw UsageError("--surname " + Quoted(surnameText) + " is not a character that " +
                                  std::string(analysis::NameOf(standard)) + " counts");
-            query.emplace();
+            query.emplace(filters.query);  // its filters, with the lists below
             query->standard = standard;
             query->surname = surnames.front().analysed;
             // Each position's list: its own, else --given-from, else the frequently used block.
@@ -604,10 +604,6 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
             query->second = position(secondOption, "--second-from", secondText);
             for (const Character &character : characters->OfOption("--exclude", excludedText))
                 query->excluded.push_back(character.analysed);
-            query->filter = filters.query.filter;
-            query->tones = filters.query.tones;
-            query->noUnfortunateWords = filters.query.noUnfortunateWords;
-            query->excludedSounds = filters.query.excludedSounds;
             if (filters.contradictory) query->first.clear();
         }
     } catch (const CLI::ParseError &error) {
