@@ -81,12 +81,15 @@ constexpr bool StrokesOnlyInOneRun() {
 }
 static_assert(StrokesOnlyInOneRun());
 
-void AppendNumber(std::string &out, std::int32_t number) {
+template <typename Text>
+void AppendNumber(Text &out, std::int32_t number) {
     char digits[16];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-void AppendGrade(std::string &out, std::optional<Grade> grade) {
+template <typename Text>
+void AppendGrade(Text &out, std::optional<Grade> grade) {
     if (grade) out += Utf8NameOf(*grade);
 }
 
@@ -129,21 +132,22 @@ NameRow::NameRow(std::u32string_view characters, const NameAnalysis &analysis, s
 }
 
 NameRow::NameRow(std::u32string_view characters, StrokeStandard standard)
-    : size_(std::min(characters.size(), characters_.size())), analysis_(&own_) {
+    : size_(std::min(characters.size(), characters_.size())) {
     std::copy_n(characters.begin(), size_, characters_.begin());
     const auto count = [&](std::size_t at) { return at < size_ ? CountStrokes(characters_[at], standard).strokes : 0; };
-    own_ = ComputeGrids(count(0), count(1), count(2));
+    analysis_ = &own_.emplace(ComputeGrids(count(0), count(1), count(2)));
 }
 
-const NameSound &NameRow::Sound() const {
-    if (!sounded_) {
-        sound_ = Readings::Shared().SoundOf(Characters());
-        sounded_ = true;
-    }
+const NameSound &NameRow::Sounded() const {
+    sound_ = Readings::Shared().SoundOf(Characters());
+    sounded_ = true;
     return sound_;
 }
 
-void AppendText(std::string &out, Field field, const NameRow &row) {
+namespace {
+
+template <typename Text>
+[[gnu::always_inline]] inline void AppendFieldText(Text &out, Field field, const NameRow &row) {
     const NameAnalysis &analysis = row.Analysis();
     const std::size_t index = Index(field);
     const auto grid = [&](Field first) { return index - Index(first); };
@@ -177,6 +181,23 @@ void AppendText(std::string &out, Field field, const NameRow &row) {
         case F::UnfortunateWord: out += row.Sound().unfortunateWord; return;
     }
 }
+
+}  // namespace
+
+template <typename Text>
+void AppendText(Text &out, Field field, const NameRow &row) {
+    AppendFieldText(out, field, row);
+}
+
+template <typename Text>
+void AppendTexts(Text &out, std::span<const FieldInfo> fields, const NameRow &row, char separator) {
+    for (const FieldInfo &info : fields) AppendFieldText(out += separator, info.field, row);
+}
+
+template void AppendText(std::string &, Field, const NameRow &);
+template void AppendText(TextBuffer &, Field, const NameRow &);
+template void AppendTexts(std::string &, std::span<const FieldInfo>, const NameRow &, char);
+template void AppendTexts(TextBuffer &, std::span<const FieldInfo>, const NameRow &, char);
 
 std::string TextOf(Field field, const NameRow &row) {
     std::string text;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "Grids.h"
 #include "Readings.h"
 #include "Strokes.h"
+#include "TextBuffer.h"
 
 namespace analysis {
 
@@ -107,22 +109,28 @@ public:
     std::string_view Utf8() const { return utf8_; }
     const NameAnalysis &Analysis() const { return *analysis_; }
     // Its readings and unfortunate word, found at the first call.
-    const NameSound &Sound() const;
+    const NameSound &Sound() const { return sounded_ ? sound_ : Sounded(); }
 
 private:
     std::array<char32_t, 3> characters_{};
     std::size_t size_ = 0;
-    NameAnalysis own_;
-    const NameAnalysis *analysis_;
+    std::optional<NameAnalysis> own_;  // counted here; a row of a table borrows its analysis
+    const NameAnalysis *analysis_ = nullptr;
     std::string_view utf8_;
+    const NameSound &Sounded() const;
     mutable NameSound sound_;
     mutable bool sounded_ = false;
 };
 
 // A field's text for a name, in UTF-8: numbers in decimal, a grade or the
-// unfortunate word empty for none.
-void AppendText(std::string &out, Field field, const NameRow &row);
+// unfortunate word empty for none; to a std::string or a TextBuffer.
+template <typename Text>
+void AppendText(Text &out, Field field, const NameRow &row);
 std::string TextOf(Field field, const NameRow &row);
+// The texts of a run of fields, each after the separator: a row's fields
+// are written a run at a time.
+template <typename Text>
+void AppendTexts(Text &out, std::span<const FieldInfo> fields, const NameRow &row, char separator);
 // A view column's text: its fields' texts, the empty ones left out, a space between.
 void AppendText(std::string &out, const ViewColumn &column, const NameRow &row);
 

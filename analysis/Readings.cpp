@@ -494,12 +494,13 @@ std::size_t Readings::UnfortunateWordCount() const { return data_->wordSyllables
 int Readings::SyllableCount() const { return static_cast<int>(data_->syllables.size()) - 1; }
 const std::string &Readings::SyllableText(int syllable) const { return data_->syllables[static_cast<std::size_t>(syllable)]; }
 
-void AppendReadingsText(std::string &out, const NameSound &sound, bool marked) {
+template <typename Text>
+void AppendReadingsText(Text &out, const NameSound &sound, bool marked) {
     for (std::size_t at = 0; at < sound.size; ++at) {
         if (at) out += ' ';
         const SoundKey *key = sound.keys[at];
         if (!key) {
-            out += "？";
+            out += std::string_view("？");
             continue;
         }
         out += key->Text();
@@ -507,35 +508,47 @@ void AppendReadingsText(std::string &out, const NameSound &sound, bool marked) {
     }
 }
 
-void AppendTonesText(std::string &out, const NameSound &sound) {
+template <typename Text>
+void AppendTonesText(Text &out, const NameSound &sound) {
     for (std::size_t at = 0; at < sound.size; ++at) {
         if (at) out += '-';
         if (sound.keys[at])
             out += static_cast<char>('0' + sound.keys[at]->tone);
         else
-            out += "？";
+            out += std::string_view("？");
     }
 }
 
-void AppendLevelsText(std::string &out, const NameSound &sound) {
+template <typename Text>
+void AppendLevelsText(Text &out, const NameSound &sound) {
     for (std::size_t at = 0; at < sound.size; ++at) {
         if (!sound.keys[at])
-            out += "？";
+            out += std::string_view("？");
         else
-            out += IsPing(sound.keys[at]->tone) ? "平" : "仄";
+            out += std::string_view(IsPing(sound.keys[at]->tone) ? "平" : "仄");
     }
 }
 
-void AppendPolyphonicText(std::string &out, const NameSound &sound) {
+template <typename Text>
+void AppendPolyphonicText(Text &out, const NameSound &sound) {
     bool first = true;
     for (std::size_t at = 0; at < sound.size; ++at) {
         if (!sound.keys[at] || !sound.keys[at]->polyphonic) continue;
-        if (!first) out += "；";
+        if (!first) out += std::string_view("；");
         first = false;
         out += Utf8(sound.characters[at]);
-        (out += "：") += sound.readings[at]->othersText;
+        (out += std::string_view("：")) += sound.readings[at]->othersText;
     }
 }
+
+template void AppendReadingsText(std::string &, const NameSound &, bool);
+template void AppendReadingsText(TextBuffer &, const NameSound &, bool);
+template void AppendTonesText(std::string &, const NameSound &);
+template void AppendTonesText(TextBuffer &, const NameSound &);
+template void AppendLevelsText(std::string &, const NameSound &);
+template void AppendLevelsText(TextBuffer &, const NameSound &);
+template void AppendPolyphonicText(std::string &, const NameSound &);
+template void AppendPolyphonicText(TextBuffer &, const NameSound &);
 
 std::string CharacterReadingText(char32_t character, const CharacterReading &reading) {
     std::string text = Utf8(character) + "：" + reading.text;
@@ -557,8 +570,8 @@ void AppendPlainReadings(std::string &out, const NameSound &sound) { AppendReadi
 }  // namespace
 
 std::string ReadingsText(std::u32string_view name) { return TextOfName<AppendPlainReadings>(name); }
-std::string TonesText(std::u32string_view name) { return TextOfName<AppendTonesText>(name); }
-std::string LevelsText(std::u32string_view name) { return TextOfName<AppendLevelsText>(name); }
-std::string PolyphonicText(std::u32string_view name) { return TextOfName<AppendPolyphonicText>(name); }
+std::string TonesText(std::u32string_view name) { return TextOfName<AppendTonesText<std::string>>(name); }
+std::string LevelsText(std::u32string_view name) { return TextOfName<AppendLevelsText<std::string>>(name); }
+std::string PolyphonicText(std::u32string_view name) { return TextOfName<AppendPolyphonicText<std::string>>(name); }
 
 }  // namespace analysis

@@ -22,6 +22,7 @@
 
 #include "Reading.h"
 #include "SurnameReadings.h"
+#include "TextBuffer.h"
 
 namespace analysis {
 
@@ -108,10 +109,15 @@ private:
 // readings, "ㄔㄣˊ ㄓˋ ㄏㄠˊ", "？" for a character with none, and with each
 // 多音字 marked "ㄔㄣˊ*"; its tones, "2-4-2", and their 平仄, "平仄平"; its
 // 多音字 with their other readings, "陳：ㄓㄣˋ", empty for none.
-void AppendReadingsText(std::string &out, const NameSound &sound, bool marked = false);
-void AppendTonesText(std::string &out, const NameSound &sound);
-void AppendLevelsText(std::string &out, const NameSound &sound);
-void AppendPolyphonicText(std::string &out, const NameSound &sound);
+// Each to a std::string or a TextBuffer.
+template <typename Text>
+void AppendReadingsText(Text &out, const NameSound &sound, bool marked = false);
+template <typename Text>
+void AppendTonesText(Text &out, const NameSound &sound);
+template <typename Text>
+void AppendLevelsText(Text &out, const NameSound &sound);
+template <typename Text>
+void AppendPolyphonicText(Text &out, const NameSound &sound);
 // A character's reading as a tooltip tells it: "陳：ㄔㄣˊ（又讀 ㄓㄣˋ）".
 std::string CharacterReadingText(char32_t character, const CharacterReading &reading);
 

@@ -73,25 +73,23 @@ public:
     void Row(const NameRow &row, RowCache &cache) override {
         analysis::AppendText(buffer_, Field::Name, row);
         // What follows the name depends on the stroke counts alone.
-        if (cache.size == 0) {
-            std::string tail;
-            for (const FieldInfo &info : StrokesOnlyFields()) analysis::AppendText(tail += '\t', info.field, row);
-            if (tail.size() > sizeof cache.text) {
-                buffer_ += tail;
-                return Sounds(row);
-            }
-            cache.size = static_cast<std::uint8_t>(tail.copy(cache.text, sizeof cache.text));
+        if (cache.head == 0) {
+            const std::size_t start = store_.size();
+            analysis::AppendTexts(store_, StrokesOnlyFields(), row, '\t');
+            Keep(cache, start, store_.size() - start, 0);
         }
-        buffer_.append(cache.text, cache.size);
+        buffer_.append(store_.data() + cache.at, cache.head);
         Sounds(row);
     }
 
 private:
     void Sounds(const NameRow &row) {
-        for (const FieldInfo &info : SoundFields()) analysis::AppendText(buffer_ += '\t', info.field, row);
+        analysis::AppendTexts(buffer_, SoundFields(), row, '\t');
         buffer_ += '\n';
         Written();
     }
+
+    std::string store_;
 };
 
 // How a character was counted in 康熙: its radical's full form, that form's
@@ -111,7 +109,8 @@ nlohmann::ordered_json KangXiCountOf(char32_t character) {
 
 // A name in JSON. As analysed it is valid UTF-8 without control characters
 // (they become "?"), so only quotes and backslashes need escaping.
-void AppendJsonString(std::string &out, std::string_view text) {
+template <typename Text>
+void AppendJsonString(Text &out, std::string_view text) {
     out += '"';
     if (std::none_of(text.begin(), text.end(),
                      [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; })) {
@@ -135,15 +134,18 @@ void AppendJsonString(std::string &out, std::string_view text) {
 
 // A field's value in JSON, from its text, written in place: escaped only
 // where it holds what JSON escapes, which few texts do.
-void AppendJsonValue(std::string &out, const FieldInfo &info, const NameRow &row) {
+template <typename Text>
+void AppendJsonValue(Text &out, const FieldInfo &info, const NameRow &row) {
+    if (info.jsonType == analysis::JsonType::Number) return analysis::AppendText(out, info.field, row);
     const std::size_t start = out.size();
+    out += '"';
     analysis::AppendText(out, info.field, row);
-    if (info.jsonType == analysis::JsonType::Number) return;
-    if (out.size() == start && info.jsonType == analysis::JsonType::StringOrNull) {
+    if (out.size() == start + 1 && info.jsonType == analysis::JsonType::StringOrNull) {
+        out.resize(start);
         out += "null";
         return;
     }
-    const std::string_view text(out.data() + start, out.size() - start);
+    const std::string_view text(out.data() + start + 1, out.size() - start - 1);
     if (std::any_of(text.begin(), text.end(),
                     [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; })) {
         const std::string raw(text);
@@ -151,12 +153,12 @@ void AppendJsonValue(std::string &out, const FieldInfo &info, const NameRow &row
         AppendJsonString(out, raw);
         return;
     }
-    out.insert(start, 1, '"');
     out += '"';
 }
 
 // Fields as JSON members, each after a comma: those of one group in an object of its own.
-void AppendJsonMembers(std::string &out, std::span<const FieldInfo> fields, const NameRow &row) {
+template <typename Text>
+void AppendJsonMembers(Text &out, std::span<const FieldInfo> fields, const NameRow &row) {
     for (std::size_t at = 0; at < fields.size(); ++at) {
         const FieldInfo &info = fields[at];
         const bool opens = !info.jsonGroup.empty() && (at == 0 || fields[at - 1].jsonGroup != info.jsonGroup);
@@ -179,11 +181,9 @@ public:
     void Row(const NameRow &row, RowCache &cache) override {
         if (cache.head == 0) {
             const Parts parts = PartsOf(row);
-            if (std::max(parts.strokes.size(), parts.rest.size()) > UINT16_MAX) throw std::length_error("a JSON row");
-            cache.at = static_cast<std::uint32_t>(store_.size());
-            cache.head = static_cast<std::uint16_t>(parts.strokes.size());
-            cache.tail = static_cast<std::uint16_t>(parts.rest.size());
+            const std::size_t start = store_.size();
             (store_ += parts.strokes) += parts.rest;
+            Keep(cache, start, parts.strokes.size(), parts.rest.size());
         }
         const std::string_view head(store_.data() + cache.at, cache.head);
         const std::string_view tail(store_.data() + cache.at + cache.head, cache.tail);
@@ -247,8 +247,6 @@ private:
 
     bool texts_;
     analysis::StrokeStandard standard_;
-    // Each analysis's parts, one after the other, in the order first met: rows
-    // copy them from one place.
     std::string store_;
     std::unordered_map<char32_t, std::string> kangXi_;
 };
@@ -289,18 +287,20 @@ private:
     static const std::vector<analysis::ViewColumn> &Columns() { return analysis::ColumnsOf(analysis::View::Table); }
 
     void Cells() {
+        line_.clear();
         for (std::size_t column = 0; column < cells_.size(); ++column) {
-            buffer_ += cells_[column];
+            line_ += cells_[column];
             if (column + 1 < cells_.size())
-                buffer_.append(std::max(0, analysis::InfoOf(Columns()[column].field).cells - DisplayWidth(cells_[column])) + 2,
-                               ' ');
+                line_.append(std::max(0, analysis::InfoOf(Columns()[column].field).cells - DisplayWidth(cells_[column])) + 2,
+                             ' ');
         }
         // Empty cells at the end leave no blanks behind.
-        buffer_.erase(buffer_.find_last_not_of(' ') + 1);
-        buffer_ += '\n';
+        line_.erase(line_.find_last_not_of(' ') + 1);
+        (buffer_ += line_) += '\n';
     }
 
     std::vector<std::string> cells_;
+    std::string line_;
 };
 
 }  // namespace
@@ -316,6 +316,13 @@ std::unique_ptr<RowWriter> RowWriter::Create(Format format, bool texts, analysis
         case Format::Tsv: break;
     }
     return std::make_unique<TsvWriter>(out);
+}
+
+void RowWriter::Keep(RowCache &cache, std::size_t at, std::size_t head, std::size_t tail) {
+    if (at > UINT32_MAX || head == 0 || std::max(head, tail) > UINT16_MAX) throw std::length_error("a row's parts");
+    cache.at = static_cast<std::uint32_t>(at);
+    cache.head = static_cast<std::uint16_t>(head);
+    cache.tail = static_cast<std::uint16_t>(tail);
 }
 
 void RowWriter::Written() {

@@ -11,21 +11,19 @@
 #include "Grids.h"
 #include "NameFields.h"
 #include "Strokes.h"
+#include "TextBuffer.h"
 
 namespace names {
 
 enum class Format { Table, Tsv, Json };
 
-// What a writer keeps of the row it wrote for one analysis: the rows of names
-// with the same stroke counts differ in their names alone, so the next one
-// can be written by a copy. Kept beside the analysis, for the caller holds
-// each analysis once.
+// What a writer keeps of the rows it wrote for one analysis: the rows of
+// names with the same stroke counts differ in their names and sounds alone,
+// so what they share is made once, kept in the writer's store, and copied.
+// Kept beside the analysis, for the caller holds each analysis once.
 struct RowCache {
-    std::uint8_t size = 0;  // TSV: what follows the name
-    char text[127];
-    // JSON: where this analysis's two parts stand in the writer's store, and their sizes.
-    std::uint32_t at = 0;
-    std::uint16_t head = 0, tail = 0;  // 0: not written yet
+    std::uint32_t at = 0;              // where it stands in the store
+    std::uint16_t head = 0, tail = 0;  // its sizes, in two parts; 0: not written yet
 };
 
 class RowWriter {
@@ -44,7 +42,11 @@ public:
 protected:
     explicit RowWriter(std::ostream &out);
     void Written();  // flushes once the buffer is large
-    std::string buffer_;
+    // Records in a row's cache where the parts it shares stand in a store
+    // (each writer's own, which holds each analysis's parts one after the
+    // other in the order first met).
+    static void Keep(RowCache &cache, std::size_t at, std::size_t head, std::size_t tail);
+    analysis::TextBuffer buffer_;
 
 private:
     std::ostream &out_;

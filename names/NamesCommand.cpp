@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -197,6 +198,7 @@ struct Character {
     char utf8[4];
     std::uint8_t utf8Size = 0;  // 0: not converted yet
     std::uint8_t strokes = 0;
+    bool itself = false;  // analysed as the character typed
 
     std::string_view Utf8() const { return {utf8, utf8Size}; }
 };
@@ -207,53 +209,61 @@ class Characters {
 public:
     explicit Characters(analysis::StrokeStandard standard) : standard_(standard) {}
 
-    // Calls use on each character of valid UTF-8 text, as analysed, while it returns true.
+    // Calls use on each character of UTF-8 text, as analysed, while it
+    // returns true; false where the text is not UTF-8.
     template <typename Use>
-    void ForEach(std::string_view utf8, Use use) {
-        for (int32_t at = 0; at < static_cast<int32_t>(utf8.size());) {
+    bool ForEach(std::string_view utf8, Use use) {
+        const auto size = static_cast<int32_t>(utf8.size());
+        for (int32_t at = 0; at < size;) {
             UChar32 c;
-            U8_NEXT_UNSAFE(utf8.data(), at, c);
-            if (!use(Of(static_cast<char32_t>(c)))) return;
+            U8_NEXT(utf8.data(), at, size, c);
+            if (c < 0) return false;
+            if (!use(Of(static_cast<char32_t>(c)))) return IsUtf8(utf8.substr(static_cast<std::size_t>(at)));
         }
+        return true;
     }
 
     // The characters of an option's text; a usage error where it is not UTF-8.
     std::vector<Character> OfOption(const char *option, const std::string &text) {
-        if (!IsUtf8(text)) throw UsageError(std::string(option) + ": invalid UTF-8");
         std::vector<Character> characters;
-        ForEach(text, [&](const Character &character) {
+        const bool utf8 = ForEach(text, [&](const Character &character) {
             characters.push_back(character);
             return true;
         });
+        if (!utf8) throw UsageError(std::string(option) + ": invalid UTF-8");
         return characters;
     }
 
     // A character as analysed; of one already analysed, itself.
     const Character &Of(char32_t codePoint) {
         Character &character = codePoint <= 0xFFFF ? bmp_[codePoint] : astral_[codePoint];
-        if (character.utf8Size == 0) {
-            char16_t units[U16_MAX_LENGTH];
-            int32_t size = 0;
-            U16_APPEND_UNSAFE(units, size, codePoint);
-            const std::u16string_view typed(units, static_cast<std::size_t>(size));
-            if (standard_ == analysis::StrokeStandard::Big5) {
-                const std::string big5 = analysis::Cp950FromInput(typed);
-                const std::u16string analysed = analysis::Utf16FromCp950(big5);
-                if (analysed.size() != 1) throw std::logic_error("a character of code page 950 beyond the BMP");
-                character.analysed = analysed.front();
-                character.strokes = static_cast<std::uint8_t>(analysis::GetStrokeCount(big5));
-            } else {
-                character.analysed = analysis::KangXiFromInput(typed).front();
-                character.strokes = static_cast<std::uint8_t>(analysis::KangXiStrokes(character.analysed));
-            }
-            int32_t length = 0;
-            U8_APPEND_UNSAFE(character.utf8, length, character.analysed);
-            character.utf8Size = static_cast<std::uint8_t>(length);
-        }
-        return character;
+        return character.utf8Size ? character : Analysed(codePoint, character);
     }
 
 private:
+    // Met for the first time.
+    const Character &Analysed(char32_t codePoint, Character &character) {
+        char16_t units[U16_MAX_LENGTH];
+        int32_t size = 0;
+        U16_APPEND_UNSAFE(units, size, codePoint);
+        const std::u16string_view typed(units, static_cast<std::size_t>(size));
+        if (standard_ == analysis::StrokeStandard::Big5) {
+            const std::string big5 = analysis::Cp950FromInput(typed);
+            const std::u16string analysed = analysis::Utf16FromCp950(big5);
+            if (analysed.size() != 1) throw std::logic_error("a character of code page 950 beyond the BMP");
+            character.analysed = analysed.front();
+            character.strokes = static_cast<std::uint8_t>(analysis::GetStrokeCount(big5));
+        } else {
+            character.analysed = analysis::KangXiFromInput(typed).front();
+            character.strokes = static_cast<std::uint8_t>(analysis::KangXiStrokes(character.analysed));
+        }
+        int32_t length = 0;
+        U8_APPEND_UNSAFE(character.utf8, length, character.analysed);
+        character.itself = character.analysed == codePoint;
+        character.utf8Size = static_cast<std::uint8_t>(length);
+        return character;
+    }
+
     analysis::StrokeStandard standard_;
     std::vector<Character> bmp_ = std::vector<Character>(0x10000);
     std::unordered_map<char32_t, Character> astral_;
@@ -264,9 +274,8 @@ private:
 class Analyses {
 public:
     struct Analysed {
-        bool passes = false;
-        RowCache row;
-        analysis::NameAnalysis analysis;
+        const analysis::NameAnalysis &analysis;
+        RowCache &row;
     };
 
     Analyses(Filters filters, analysis::StrokeStandard standard)
@@ -276,20 +285,25 @@ public:
     int Counts() const { return counts_; }
     const Filters &Filtering() const { return filters_; }
 
-    Analysed &Of(int surname, int given1, int given2) {
-        std::unique_ptr<Analysed> &known = known_[Triple(surname, given1, given2)];
-        if (!known) {
-            known = std::make_unique<Analysed>();
-            known->analysis = analysis::ComputeGrids(surname, given1, given2);
-            known->passes = filters_.Passes(known->analysis);
+    Analysed Of(int surname, int given1, int given2) {
+        std::int32_t &place = places_[Triple(surname, given1, given2)];
+        if (place < 0) {
+            place = static_cast<std::int32_t>(known_.size());
+            known_.push_back({analysis::ComputeGrids(surname, given1, given2), false});
+            known_.back().passes = filters_.Passes(known_.back().analysis);
+            rows_.emplace_back();
         }
-        return *known;
+        const auto at = static_cast<std::size_t>(place);
+        return {known_[at].analysis, rows_[at]};
     }
     // Whether names of these counts pass, from a table small enough to stay
     // in the cache: most rows of a run that filters need no more.
     bool Passes(int surname, int given1, int given2) {
         std::int8_t &passes = passes_[Triple(surname, given1, given2)];
-        if (passes < 0) passes = Of(surname, given1, given2).passes ? 1 : 0;
+        if (passes < 0) {
+            Of(surname, given1, given2);
+            passes = known_[static_cast<std::size_t>(places_[Triple(surname, given1, given2)])].passes ? 1 : 0;
+        }
         return passes > 0;
     }
 
@@ -302,9 +316,58 @@ private:
 
     int counts_;
     Filters filters_;
-    std::vector<std::unique_ptr<Analysed>> known_ =
-        std::vector<std::unique_ptr<Analysed>>(static_cast<std::size_t>(counts_ * counts_ * counts_));
-    std::vector<std::int8_t> passes_ = std::vector<std::int8_t>(known_.size(), -1);
+    struct Known {
+        analysis::NameAnalysis analysis;
+        bool passes;
+    };
+    // The analyses in the order first met, and apart from them, what the
+    // writer keeps of their rows, which is all that most rows read; each
+    // three counts' place among them, -1 for none yet.
+    std::vector<Known> known_;
+    std::vector<RowCache> rows_;
+    std::vector<std::int32_t> places_ = std::vector<std::int32_t>(static_cast<std::size_t>(counts_ * counts_ * counts_), -1);
+    std::vector<std::int8_t> passes_ = std::vector<std::int8_t>(places_.size(), -1);
+};
+
+// The lines of a stream, read a large block at a time: a million names are
+// read in a few dozen reads, not a million calls of getline.
+class Lines {
+public:
+    explicit Lines(std::istream &in) : in_(in) {}
+
+    // The next line, without its line end; false at the end of the stream.
+    bool Next(std::string_view &line) {
+        for (;;) {
+            const char *start = block_.data() + at_, *end = block_.data() + size_;
+            if (const auto *found = static_cast<const char *>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)))) {
+                line = {start, static_cast<std::size_t>(found - start)};
+                at_ = static_cast<std::size_t>(found + 1 - block_.data());
+                return true;
+            }
+            if (ended_) {
+                if (at_ == size_) return false;
+                line = {start, static_cast<std::size_t>(end - start)};  // the last line, without a line end
+                at_ = size_;
+                return true;
+            }
+            // What is left of the block moves to its front; a block too
+            // full for the rest of a line grows.
+            std::memmove(block_.data(), start, static_cast<std::size_t>(end - start));
+            size_ -= at_;
+            at_ = 0;
+            if (block_.size() - size_ < kBlock / 2) block_.resize(block_.size() * 2);
+            in_.read(block_.data() + size_, static_cast<std::streamsize>(block_.size() - size_));
+            size_ += static_cast<std::size_t>(in_.gcount());
+            ended_ = !in_;
+        }
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1 << 16;
+    std::istream &in_;
+    std::vector<char> block_ = std::vector<char>(kBlock);
+    std::size_t at_ = 0, size_ = 0;
+    bool ended_ = false;
 };
 
 std::string_view Trimmed(std::string_view text) {
@@ -327,13 +390,13 @@ public:
     // One name, from the argument or input line of that number; a line on
     // standard error where it cannot be analysed.
     void Name(const char *source, std::size_t number, std::string_view text) {
-        if (!IsUtf8(text)) return Error(source, number, "invalid UTF-8");
         std::array<const Character *, 3> characters{};
         std::size_t count = 0;
-        characters_.ForEach(text, [&](const Character &character) {
+        const bool utf8 = characters_.ForEach(text, [&](const Character &character) {
             if (count < characters.size()) characters[count] = &character;
             return ++count <= characters.size();
         });
+        if (!utf8) return Error(source, number, "invalid UTF-8");
         if (count != characters.size())
             return Error(source, number, QuotedLine(text) + " is not a three-character name");
         // As AnalyseName of the three, whose grids follow from their counts.
@@ -343,12 +406,17 @@ public:
             ++passed_;
             return;
         }
-        Analyses::Analysed &analysed =
+        const Analyses::Analysed analysed =
             analyses_.Of(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes);
-        name_.clear();
-        for (const Character *character : characters) name_ += character->Utf8();
+        // The name as typed, where it is the name as analysed, as most are.
+        std::string_view name = text;
+        if (!characters[0]->itself || !characters[1]->itself || !characters[2]->itself) {
+            name_.clear();
+            for (const Character *character : characters) name_ += character->Utf8();
+            name = name_;
+        }
         const char32_t analysedName[] = {characters[0]->analysed, characters[1]->analysed, characters[2]->analysed};
-        const analysis::NameRow row({analysedName, 3}, analysed.analysis, name_);
+        const analysis::NameRow row({analysedName, 3}, analysed.analysis, name);
         if (query.NeedsReadings() && !query.Passes(analysed.analysis, row.Sound())) return;
         ++passed_;
         if (!writer_) return;
@@ -368,7 +436,7 @@ public:
             name_ = surname.Utf8();
             name_ += given1.Utf8();
             name_ += given2.Utf8();
-            Analyses::Analysed &analysed = analyses_.Of(surname.strokes, given1.strokes, given2.strokes);
+            const Analyses::Analysed analysed = analyses_.Of(surname.strokes, given1.strokes, given2.strokes);
             const char32_t analysedName[] = {query.surname, first, second};
             writer_->Row(analysis::NameRow({analysedName, 3}, analysed.analysis, name_), analysed.row);
         });
@@ -627,11 +695,11 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
             command.Name("argument", i + 1, Trimmed(nameArguments[i]));
         }
     } else {
-        std::string line;
+        Lines lines(streams.in);
         // A byte-order mark before the first line, and blank lines, are no names.
         constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-        for (std::size_t number = 1; std::getline(streams.in, line); ++number) {
-            std::string_view name = line;
+        std::string_view name;
+        for (std::size_t number = 1; lines.Next(name); ++number) {
             if (number == 1 && name.starts_with(kByteOrderMark)) name.remove_prefix(kByteOrderMark.size());
             name = Trimmed(name);
             if (!name.empty()) command.Name("line", number, name);

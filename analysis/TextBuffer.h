@@ -1,0 +1,60 @@
+#pragma once
+// A growing run of text for the writers of many rows: the few operations of
+// std::string that the field texts use, each small enough to be inlined, for
+// a row of norvessa-names is some forty appends.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace analysis {
+
+class TextBuffer {
+public:
+    TextBuffer &operator+=(char c) {
+        Room(1);
+        *end_++ = c;
+        return *this;
+    }
+    TextBuffer &operator+=(std::string_view text) { return append(text.data(), text.size()); }
+    TextBuffer &append(const char *text, std::size_t size) {
+        Room(size);
+        if (size) std::memcpy(end_, text, size);
+        end_ += size;
+        return *this;
+    }
+    TextBuffer &append(std::size_t count, char c) {
+        Room(count);
+        std::memset(end_, c, count);
+        end_ += count;
+        return *this;
+    }
+
+    const char *data() const { return data_.get(); }
+    std::size_t size() const { return static_cast<std::size_t>(end_ - data_.get()); }
+    bool empty() const { return end_ == data_.get(); }
+    std::string_view View() const { return {data(), size()}; }
+    void clear() { end_ = data_.get(); }
+    // Back to an earlier size.
+    void resize(std::size_t size) { end_ = data_.get() + size; }
+
+private:
+    void Room(std::size_t size) {
+        if (static_cast<std::size_t>(limit_ - end_) < size) Grow(size);
+    }
+    [[gnu::noinline]] void Grow(std::size_t size) {
+        const std::size_t used = this->size(), capacity = std::max<std::size_t>(2 * (used + size), 256);
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (used) std::memcpy(grown.get(), data_.get(), used);
+        data_ = std::move(grown);
+        end_ = data_.get() + used;
+        limit_ = data_.get() + capacity;
+    }
+
+    std::unique_ptr<char[]> data_;
+    char *end_ = nullptr, *limit_ = nullptr;
+};
+
+}  // namespace analysis
