@@ -242,6 +242,7 @@ TEST(NamesInput, ReadsOneNameALineWhenGivenNone) {
     const Result marked = RunNames({}, "\xEF\xBB\xBF王小明\r\n\r\n\n");
     EXPECT_EQ(marked.status, 0) << marked.err;
     EXPECT_EQ(marked.out, kTsvHeader + "\n" + kWang + "\n") << "a byte-order mark and blank lines are no names";
+    EXPECT_EQ(RunNames({}, "陈大文\n").out, kTsvHeader + "\n" + kChen + "\n") << "simplified, in its traditional form";
 }
 
 TEST(NamesInput, ShowsEachNameAsAnalysed) {
@@ -645,6 +646,8 @@ TEST(NamesErrors, ALongLineIsQuotedByItsBeginningAndItsLength) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "norvessa-names: line 1: \"" + std::string(40, 'a') +
                               "\"… (100000 characters) is not a three-character name\n");
+    EXPECT_EQ(RunNames({}, line + "\n王小明").out, kTsvHeader + "\n" + kWang + "\n")
+        << "the name after a line longer than a block of input";
     EXPECT_EQ(RunNames({"--surname", "王"}).status, 2);
     EXPECT_EQ(RunNames({"--common", "王小明"}).status, 2);
     EXPECT_EQ(RunNames({"--surname", "王", "--first-from", "大"}).status, 2) << "no list for the second position";
