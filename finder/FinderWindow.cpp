@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <utility>
 
 #include "Controls.h"
 #include "ExportJob.h"
@@ -173,7 +174,17 @@ void FinderWindow::TellShortlistTroubles() {
                  : QString("無法讀取候選名單 %1：%2。\n原檔已保留為 %3，另起新的候選名單。").arg(path, why, aside));
     }, Qt::QueuedConnection);
     connect(shortlist_, &Shortlist::SaveFailed, this, [this](const QString &why) {
-        Warn(QString("無法儲存候選名單 %1：%2。\n名單仍在視窗中，下次變更時會再儲存。").arg(shortlist_->Path(), why));
+        if (!closeWhenSaved_)
+            return Warn(QString("無法儲存候選名單 %1：%2。\n名單仍在視窗中，下次變更時會再儲存。").arg(shortlist_->Path(), why));
+        // Closed while it waited: the user says what becomes of it.
+        const AtClose choice = AskAboutUnsaved(why);
+        closeWhenSaved_ = choice == AtClose::Retry && shortlist_->Waiting();
+        closeUnsaved_ = choice == AtClose::Close;
+        if (!closeWhenSaved_) status->clear();
+        if (choice != AtClose::Stay) close();
+    }, Qt::QueuedConnection);
+    connect(shortlist_, &Shortlist::Saved, this, [this] {
+        if (closeWhenSaved_) close();
     }, Qt::QueuedConnection);
 }
 
@@ -241,21 +252,34 @@ void FinderWindow::ShowExported(const ExportJob::Outcome &exported) {
     emit ExportFinished(exported.saved);
 }
 
+FinderWindow::AtClose FinderWindow::AskAboutUnsaved(const QString &why) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(), QString("候選名單的變更還沒有儲存：%1。").arg(why),
+                    QMessageBox::NoButton, this);
+    box.setInformativeText("可以另存到別處、再試一次，或放棄這些變更。");
+    const QAbstractButton *elsewhere = box.addButton("另存…", QMessageBox::AcceptRole);
+    const QAbstractButton *retry = box.addButton("再試一次", QMessageBox::ActionRole);
+    const QAbstractButton *discard = box.addButton("放棄變更", QMessageBox::DestructiveRole);
+    box.addButton("取消", QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() == discard) return AtClose::Close;
+    if (box.clickedButton() == elsewhere) return shortlistTab_->Export() ? AtClose::Close : AtClose::Retry;
+    return box.clickedButton() == retry ? AtClose::Retry : AtClose::Stay;
+}
+
 void FinderWindow::closeEvent(QCloseEvent *event) {
-    while (shortlist_->Unsaved()) {
+    while (!closeUnsaved_ && shortlist_->Unsaved()) {
         QString why;
-        if (shortlist_->SaveNow(&why)) break;
-        QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QString("候選名單的變更還沒有儲存：%1。").arg(why), QMessageBox::NoButton, this);
-        box.setInformativeText("可以另存到別處、再試一次，或放棄這些變更。");
-        const QAbstractButton *elsewhere = box.addButton("另存…", QMessageBox::AcceptRole);
-        const QAbstractButton *retry = box.addButton("再試一次", QMessageBox::ActionRole);
-        const QAbstractButton *discard = box.addButton("放棄變更", QMessageBox::DestructiveRole);
-        box.addButton("取消", QMessageBox::RejectRole);
-        box.exec();
-        if (box.clickedButton() == discard) break;
-        if (box.clickedButton() == elsewhere && shortlistTab_->Export()) break;
-        if (box.clickedButton() != retry && box.clickedButton() != elsewhere) {
+        if (shortlist_->SaveNow(&why) && shortlist_->Waiting()) {
+            // Another window holds the lock for a moment: closed once saved,
+            // or, where it holds it for long, once the user says so.
+            if (!std::exchange(closeWhenSaved_, true)) status->setText("正在儲存候選名單…");
+            event->ignore();
+            return;
+        }
+        if (why.isEmpty()) break;
+        const AtClose choice = AskAboutUnsaved(why);
+        if (choice == AtClose::Close) break;
+        if (choice == AtClose::Stay) {
             event->ignore();  // 取消: the window stays, with the list as shown
             return;
         }

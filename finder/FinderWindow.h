@@ -76,7 +76,8 @@ public slots:
 
 protected:
     // A change to the shortlist not saved yet is saved now, or the user says
-    // what becomes of it: never lost in silence.
+    // what becomes of it: never lost in silence. While another window holds
+    // the list's lock, the window stays, answering, and closes once it is saved.
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -92,6 +93,10 @@ private:
     void ToggleMark(int row);
     void ShowExported(const ExportJob::Outcome &exported);
     void Warn(const QString &text);
+    // What becomes of a change that could not be saved, at close: whether
+    // the window may close now (saved elsewhere, or given up).
+    enum class AtClose { Close, Retry, Stay };
+    AtClose AskAboutUnsaved(const QString &why);
 
     Shortlist *shortlist_;
     ResultsModel *model_;
@@ -99,4 +104,6 @@ private:
     ExportJob *export_;
     QueryForm *form_;
     ShortlistTab *shortlistTab_;
+    bool closeWhenSaved_ = false;  // closed while the list waited for the lock
+    bool closeUnsaved_ = false;    // the user gave the change up
 };

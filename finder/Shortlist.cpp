@@ -17,6 +17,11 @@ Shortlist::Shortlist(QString path, QObject *parent)
     : QAbstractTableModel(parent), store_(new ShortlistStore(std::move(path), this)) {
     connect(store_, &ShortlistStore::Reread, this, &Shortlist::Show);
     connect(store_, &ShortlistStore::SetAside, this, &Shortlist::SetAside);
+    connect(store_, &ShortlistStore::Saved, this, [this](const ShortlistEntries &entries) {
+        if (entries != entries_) Show(entries);
+        emit Saved();
+    });
+    connect(store_, &ShortlistStore::RetryFailed, this, &Shortlist::SaveFailed);
 }
 
 QString Shortlist::DefaultPath() {
@@ -65,7 +70,7 @@ void Shortlist::Show(const ShortlistEntries &entries) {
 }
 
 bool Shortlist::SaveNow(QString *why) {
-    if (const ShortlistEntries entries = store_->Apply([](ShortlistEntries &) {}, why); entries != entries_) Show(entries);
+    if (const ShortlistEntries entries = store_->Save(why); entries != entries_) Show(entries);
     return why->isEmpty();
 }
 

@@ -43,9 +43,13 @@ public:
     bool Remove(int row);
     bool Move(int row, int to);
     bool SetNote(int row, const QString &note);
-    // Whether a change is not saved yet, and an attempt to save it now.
+    // Whether a change is not saved yet, whether it waits for another
+    // window's lock (and is saved when it is free), and an attempt to save it now.
     bool Unsaved() const { return store_->Unsaved(); }
+    bool Waiting() const { return store_->Waiting(); }
     bool SaveNow(QString *why);
+    // The store, for the tests' look at a save under way.
+    ShortlistStore &Store() { return *store_; }
     // Adds the names of a shortlist file not on the list yet, after the others;
     // how many, or nothing with why not.
     std::optional<int> Import(const QString &path, QString *why);
@@ -69,6 +73,7 @@ signals:
     void Changed();
     void SetAside(const QString &path, const QString &asidePath, const QString &why);
     void SaveFailed(const QString &why);
+    void Saved();  // what waited for the lock
 
 private:
     // Makes a change through the store and shows the list it leaves.

@@ -163,6 +163,9 @@ int Find(const ShortlistEntries &entries, const QString &name, analysis::StrokeS
 }  // namespace shortlist_codec
 
 ShortlistStore::ShortlistStore(QString path, QObject *parent) : QObject(parent), path_(std::move(path)) {
+    retry_.setSingleShot(true);
+    retry_.setInterval(100);
+    connect(&retry_, &QTimer::timeout, this, &ShortlistStore::Retry);
     // The file is replaced whole at each save, here or in another window: its folder changes.
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
         const ShortlistEntries before = Shown();
@@ -238,31 +241,44 @@ void ShortlistStore::Watch() {
 }
 
 ShortlistEntries ShortlistStore::Apply(const Change &change, QString *whyNotSaved) {
+    // Kept until written: a change that cannot be saved now is made again, on
+    // the file as it is then, at the next change that can.
+    pending_.push_back(change);
+    return Save(whyNotSaved);
+}
+
+ShortlistEntries ShortlistStore::Save(QString *whyNotSaved) {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QLockFile lock(path_ + ".lock");
     // A holder that is gone is known at once; a lock file with no holder
     // written in it yet is given a second, the moment between its making and
-    // its first write, not half a minute. A save holds it for milliseconds.
+    // its first write, not half a minute. A save holds it for milliseconds,
+    // and is never waited for: the change is saved when the lock is free.
     lock.setStaleLockTime(1000);
-    const bool locked = lock.tryLock(1500);
+    const bool locked = lock.tryLock(0);
     if (locked) ReadFile();  // another window's changes first
-    // Kept until written: a change that cannot be saved now is made again, on
-    // the file as it is then, at the next change that can.
-    pending_.push_back(change);
     ShortlistEntries entries = Shown();
-    QString why;
-    if (!locked) {
-        // Held by another window, or not to be made at all: the folder cannot be written, the disk is full.
-        why = lock.error() == QLockFile::LockFailedError ? QString("另一個 Norvessa 選名視窗正在寫入它")
-                                                         : WhyNotWritten(path_, 0, "無法建立鎖定檔");
-    }
-    if (blocked_) why = "它無法讀取，也無法移到一旁，不寫入以免覆蓋";
     whyNotSaved->clear();
+    if (!locked && lock.error() == QLockFile::LockFailedError && !blocked_) {
+        if (!retry_.isActive()) {
+            if (!waiting_.isValid()) waiting_.start();
+            retry_.start();
+        }
+        return entries;
+    }
+    retry_.stop();
+    waiting_.invalidate();
+    toldWaiting_ = false;
+    QString why;
+    // Not to be made at all: the folder cannot be written, the disk is full.
+    if (!locked) why = WhyNotWritten(path_, 0, "無法建立鎖定檔");
+    if (blocked_) why = "它無法讀取，也無法移到一旁，不寫入以免覆蓋";
     if (why.isEmpty() && entries == file_ && !saved_.isEmpty()) {
         pending_.clear();
         return entries;
     }
     const QByteArray text = shortlist_codec::Encode(entries);
+    if (why.isEmpty() && whileWriting) whileWriting();
     if (why.isEmpty() && WriteWhole(path_, text, &why)) {
         saved_ = text;
         file_ = entries;
@@ -272,6 +288,22 @@ ShortlistEntries ShortlistStore::Apply(const Change &change, QString *whyNotSave
     }
     *whyNotSaved = why.isEmpty() ? QString("無法寫入") : why;
     return entries;
+}
+
+void ShortlistStore::Retry() {
+    // Another window holds the lock for milliseconds; one that holds it for
+    // seconds is told once, and waited for still.
+    constexpr qint64 kTellAfter = 5000;
+    const qint64 waited = waiting_.isValid() ? waiting_.elapsed() : 0;
+    QString why;
+    const ShortlistEntries entries = Save(&why);
+    if (!why.isEmpty()) return emit RetryFailed(why);
+    if (Waiting()) {
+        if (waited >= kTellAfter && !std::exchange(toldWaiting_, true))
+            emit RetryFailed("另一個 Norvessa 選名視窗正在寫入它，仍在等候");
+        return;
+    }
+    emit Saved(entries);
 }
 
 std::optional<ShortlistEntries> ShortlistStore::Read(const QString &path, QString *why) {

@@ -21,11 +21,13 @@
 // "standard" is "big5" or "kangxi", as norvessa-names' --strokes names them.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -66,10 +68,18 @@ public:
     // watched from then on, and told by Reread as another window changes it.
     ShortlistEntries Load();
     // Applies a change to the list as the file holds it, and saves it: the
-    // list then, saved or not; why not, where it was not.
+    // list then, saved or not; why not, where it was not. While another
+    // window holds the file's lock, the change is shown and saved as soon as
+    // the lock is free (told by Saved), never waited for here: Waiting says
+    // so, and after a few seconds the wait is told as a failure (RetryFailed).
     ShortlistEntries Apply(const Change &change, QString *whyNotSaved);
-    // Whether a change shown is not in the file yet.
+    // Whether a change shown is not in the file yet, and whether it waits for the lock.
     bool Unsaved() const { return !pending_.empty() || (blocked_ && !file_.isEmpty()); }
+    bool Waiting() const { return retry_.isActive(); }
+    // Saves the changes not yet in the file, as Apply does.
+    ShortlistEntries Save(QString *whyNotSaved);
+    // Called with the lock held, just before the file is replaced: the tests' way in.
+    std::function<void()> whileWriting;
 
     // A shortlist file of another's, read whole: nothing, with why, where it cannot be.
     static std::optional<ShortlistEntries> Read(const QString &path, QString *why);
@@ -79,6 +89,9 @@ public:
 signals:
     void Reread(const ShortlistEntries &entries);
     void SetAside(const QString &path, const QString &asidePath, const QString &why);
+    // A change that waited for the lock is saved, or could not be.
+    void Saved(const ShortlistEntries &entries);
+    void RetryFailed(const QString &why);
 
 private:
     // The file's list with the changes not yet in it.
@@ -86,6 +99,7 @@ private:
     void ReadFile();
     void RemoveLeftovers() const;
     void Watch();
+    void Retry();
 
     QString path_;
     ShortlistEntries file_;        // as the file held them when last read or written here
@@ -93,4 +107,7 @@ private:
     std::vector<Change> pending_;  // changes not yet in the file
     bool blocked_ = false;         // the file could be neither read nor moved aside
     QFileSystemWatcher watcher_;
+    QTimer retry_;           // while the lock is held by another
+    QElapsedTimer waiting_;  // since when
+    bool toldWaiting_ = false;
 };

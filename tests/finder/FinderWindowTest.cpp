@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
@@ -866,6 +867,28 @@ private slots:
         QVERIFY(Contents(aside).endsWith("陳志"));
         QVERIFY(!QFile::exists(Shortlist::DefaultPath()));
         QVERIFY(window->List()->Entries().isEmpty());
+    }
+
+    // Closed while another finder window holds the list's lock, the window
+    // stays, answering, and closes once the change is saved.
+    void closesOnceTheListIsSaved() {
+        TypeInto(window->surname, "王");
+        TypeInto(window->first, "小");
+        TypeInto(window->second, "明");
+        WaitForResults();
+        QVERIFY(QDir().mkpath(QFileInfo(Shortlist::DefaultPath()).absolutePath()));
+        QLockFile held(Shortlist::DefaultPath() + ".lock");
+        QVERIFY(held.lock());
+        ClickStar(*window, 0);
+        QVERIFY(window->List()->Waiting());
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->status->text(), "正在儲存候選名單…");
+        TypeInto(window->first, "大");  // still answering
+        QCOMPARE(window->first->text(), "大");
+        held.unlock();
+        QTRY_VERIFY(!window->isVisible());
+        QCOMPARE(Shortlist::Decode(Contents(Shortlist::DefaultPath()), nullptr)->value(0).name, "王小明");
     }
 
     // A change that cannot be saved is not lost at close: the window asks,

@@ -204,17 +204,26 @@ private slots:
         QCOMPARE(Names(first), (QStringList{"陳志豪", "陳志明"}));
         QCOMPARE(first.Entries()[0].note, "奶奶喜歡");
         QVERIFY(second.Remove(1));  // 陳志明, the other's name staying
-        // While another holds the lock, a change waits for it, then is kept here and
-        // told; the next change that can writes it with the rest.
+        // While another holds the lock, a change is shown at once, never
+        // waited for, and saved with the rest as soon as the lock is free.
         {
             QLockFile held(Path() + ".lock");
             QVERIFY(held.lock());
-            QSignalSpy failed(&first, &Shortlist::SaveFailed);
-            QVERIFY(!first.Toggle("陳志宏", StrokeStandard::Big5));
-            QCOMPARE(failed.size(), 1);
-            QCOMPARE(Names(first), (QStringList{"陳志豪", "陳志明", "陳志宏"}));  // not yet read again
+            QSignalSpy failed(&first, &Shortlist::SaveFailed), saved(&first, &Shortlist::Saved);
+            QElapsedTimer took;
+            took.start();
+            QVERIFY(first.Toggle("陳志宏", StrokeStandard::Big5));
+            QVERIFY(first.Toggle("陳志文", StrokeStandard::Big5));
+            QCOMPARE_LT(took.elapsed(), 500);
+            QVERIFY(first.Unsaved() && first.Waiting());
+            QCOMPARE(Names(first), (QStringList{"陳志豪", "陳志明", "陳志宏", "陳志文"}));  // not yet read again
+            QTest::qWait(300);
+            QCOMPARE(failed.size(), 0);
+            QCOMPARE(saved.size(), 0);
+            held.unlock();
+            QTRY_COMPARE(saved.size(), 1);
+            QVERIFY(!first.Unsaved());
         }
-        QVERIFY(first.Toggle("陳志文", StrokeStandard::Big5));
         QCOMPARE(Names(first), (QStringList{"陳志豪", "陳志宏", "陳志文"}));
         QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr).value(), first.Entries());
         Shortlist third(Path());
@@ -233,11 +242,17 @@ private slots:
             for (const QChar character : given) {
                 if (!list.Toggle(QString("陳志") + character, StrokeStandard::Big5)) return false;
             }
+            // What waited for the other's lock is saved as soon as it is free.
+            while (list.Unsaved()) {
+                QCoreApplication::processEvents();
+                QThread::msleep(10);
+            }
             return true;
         };
         const QString first = "一二三四五六七八九十上下大小山川工己", second = "中丹之井仁元公分化午天太夫孔少尤尹巴";
         QFuture<bool> one = QtConcurrent::run(add, first), other = QtConcurrent::run(add, second);
         QVERIFY(one.result() && other.result());
+        QCOMPARE(Shortlist::Decode(Contents(path), nullptr)->size(), first.size() + second.size());
         Shortlist list(path);
         list.Load();
         QCOMPARE(list.Entries().size(), first.size() + second.size());
@@ -349,6 +364,23 @@ private slots:
         QVERIFY(QFile::exists(lock));
     }
 
+    // The file is written with its lock held, so that no other window reads
+    // it, changes it and writes it back over this one's change meanwhile.
+    void writesUnderTheLock() {
+        Shortlist list(Path());
+        list.Load();
+        int writes = 0;
+        list.Store().whileWriting = [&] {
+            ++writes;
+            QLockFile other(Path() + ".lock");
+            QVERIFY(!other.tryLock(0));
+            QCOMPARE(other.error(), QLockFile::LockFailedError);
+        };
+        QVERIFY(list.Toggle("陳志豪", StrokeStandard::Big5));
+        QVERIFY(list.SetNote(0, "奶奶喜歡"));
+        QCOMPARE(writes, 2);
+    }
+
     // An empty lock file, left by a window killed as it made it, holds a change
     // back for a second at most, not half a minute.
     void takesOverAnEmptyLockFile() {
@@ -363,6 +395,7 @@ private slots:
         QSignalSpy failed(&list, &Shortlist::SaveFailed);
         QVERIFY(list.Toggle("陳志豪", StrokeStandard::Big5));
         QCOMPARE(failed.size(), 0);
+        QVERIFY(!list.Unsaved());
         QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr)->size(), 1);
     }
 
