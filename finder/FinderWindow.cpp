@@ -57,7 +57,7 @@ FinderWindow::FinderWindow(QWidget *parent)
     resize(QSize(1180, 760).boundedTo(screen()->availableGeometry().size()));
 
     TellShortlistTroubles();
-    shortlist_->Load();
+    shortlist_->StartLoading();
     CountShortlist();
 
     // The results follow every change of the form.

@@ -22,6 +22,10 @@ Shortlist::Shortlist(QString path, QObject *parent)
         emit Saved();
     });
     connect(store_, &ShortlistStore::RetryFailed, this, &Shortlist::SaveFailed);
+    connect(store_, &ShortlistStore::Loaded, this, [this](const ShortlistEntries &entries) {
+        if (entries != entries_) Show(entries);
+        emit Loaded();
+    });
 }
 
 QString Shortlist::DefaultPath() {
@@ -39,6 +43,9 @@ int Shortlist::IndexOf(const QString &name, analysis::StrokeStandard standard) c
 void Shortlist::Load() {
     if (const ShortlistEntries entries = store_->Load(); entries != entries_) Show(entries);
 }
+
+void Shortlist::StartLoading() { store_->StartLoading(); }
+bool Shortlist::Loading() const { return store_->Loading(); }
 
 bool Shortlist::Change(const ShortlistStore::Change &change) {
     QString why;

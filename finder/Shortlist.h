@@ -31,6 +31,9 @@ public:
     // Reads the file again. One that cannot be read is never overwritten: it
     // is renamed aside with the date (told by SetAside) and the list starts anew.
     void Load();
+    // The same, the file read and parsed beside the interface: told by Loaded.
+    void StartLoading();
+    bool Loading() const;
 
     const ShortlistEntries &Entries() const { return entries_; }
     // Where a name in a standard is on the list, or -1.
@@ -74,6 +77,7 @@ signals:
     void SetAside(const QString &path, const QString &asidePath, const QString &why);
     void SaveFailed(const QString &why);
     void Saved();  // what waited for the lock
+    void Loaded();
 
 private:
     // Makes a change through the store and shows the list it leaves.

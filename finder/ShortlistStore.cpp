@@ -1,17 +1,20 @@
 #include "ShortlistStore.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <QtConcurrent>
 #include <QSet>
 #include <algorithm>
 
@@ -58,12 +61,23 @@ QString WhyNotWritten(const QString &path, qint64 size, const QString &error) {
     return error.isEmpty() ? QString("無法寫入") : error;
 }
 
+// The folder's entries on the disk, so that a crash just after a rename
+// finds the new file at its name (QSaveFile syncs the file itself).
+void SyncFolder(const QString &path) {
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    ::fsync(folder);
+    ::close(folder);
+}
+
 bool WriteWhole(const QString &path, const QByteArray &text, QString *why) {
     // Written whole or not at all: a crash or a full disk leaves the old file.
     // Unbuffered, so that each write says whether it reached the file.
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(text) == text.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(text) == text.size() && file.commit()) {
+        SyncFolder(path);
         return true;
+    }
     *why = WhyNotWritten(path, text.size(), file.errorString());
     file.cancelWriting();
     return false;
@@ -189,21 +203,52 @@ ShortlistEntries ShortlistStore::Load() {
     return Shown();
 }
 
-void ShortlistStore::ReadFile() {
-    QString why;
-    const std::optional<QByteArray> text = ReadAll(path_, &why);
+void ShortlistStore::StartLoading() {
+    saved_.clear();
+    pending_.clear();
+    RemoveLeftovers();
+    // A long list is read and parsed beside the window, which shows at once.
+    // A change made meanwhile reads the file itself, and what was read here
+    // is then older than what it read: it is dropped.
+    const int readsBefore = reads_;
+    auto *watcher = new QFutureWatcher<FileRead>(this);
+    connect(watcher, &QFutureWatcher<FileRead>::finished, this, [this, watcher, readsBefore] {
+        watcher->deleteLater();
+        loading_ = false;
+        if (reads_ == readsBefore) Take(watcher->result());
+        Watch();
+        emit Loaded(Shown());
+    });
+    loading_ = true;
+    watcher->setFuture(QtConcurrent::run(&ShortlistStore::ReadAndDecode, path_, QByteArray()));
+}
+
+ShortlistStore::FileRead ShortlistStore::ReadAndDecode(const QString &path, const QByteArray &saved) {
+    FileRead read;
+    read.text = ReadAll(path, &read.why);
+    read.untouchable = !read.why.isEmpty();
+    if (read.text && !read.untouchable && *read.text != saved) read.entries = shortlist_codec::Decode(*read.text, &read.why);
+    return read;
+}
+
+void ShortlistStore::ReadFile() { Take(ReadAndDecode(path_, saved_)); }
+
+void ShortlistStore::Take(FileRead read) {
+    ++reads_;
+    const std::optional<QByteArray> &text = read.text;
+    QString why = read.why;
     if (!text) {
         if (!saved_.isEmpty()) file_.clear();  // removed by hand
         saved_.clear();
         return;
     }
-    if (why.isEmpty() && *text == saved_) return;
+    if (!read.untouchable && *text == saved_) return;
     // What cannot be read as a file at all is left exactly as it is, and told once.
-    const bool untouchable = !why.isEmpty();
+    const bool untouchable = read.untouchable;
     if (untouchable && blocked_) return;
-    if (const auto entries = why.isEmpty() ? shortlist_codec::Decode(*text, &why) : std::nullopt) {
+    if (read.entries) {
         saved_ = *text;
-        file_ = *entries;
+        file_ = std::move(*read.entries);
         return;
     }
     // Kept aside, never overwritten; the list shown stands in its place.

@@ -67,6 +67,9 @@ public:
     // The list as the file holds it now, with the changes not yet in it; it is
     // watched from then on, and told by Reread as another window changes it.
     ShortlistEntries Load();
+    // The same, read and parsed on another thread: told by Loaded.
+    void StartLoading();
+    bool Loading() const { return loading_; }
     // Applies a change to the list as the file holds it, and saves it: the
     // list then, saved or not; why not, where it was not. While another
     // window holds the file's lock, the change is shown and saved as soon as
@@ -91,12 +94,22 @@ signals:
     void SetAside(const QString &path, const QString &asidePath, const QString &why);
     // A change that waited for the lock is saved, or could not be.
     void Saved(const ShortlistEntries &entries);
+    void Loaded(const ShortlistEntries &entries);
     void RetryFailed(const QString &why);
 
 private:
     // The file's list with the changes not yet in it.
     ShortlistEntries Shown() const;
+    // A file read, and parsed where it is not what was saved: on any thread.
+    struct FileRead {
+        std::optional<QByteArray> text;  // nothing: no file
+        QString why;                     // why it is not a list, or cannot be read
+        bool untouchable = false;        // no regular file of the user's to read: left as it is
+        std::optional<ShortlistEntries> entries;
+    };
+    static FileRead ReadAndDecode(const QString &path, const QByteArray &saved);
     void ReadFile();
+    void Take(FileRead read);
     void RemoveLeftovers() const;
     void Watch();
     void Retry();
@@ -110,4 +123,6 @@ private:
     QTimer retry_;           // while the lock is held by another
     QElapsedTimer waiting_;  // since when
     bool toldWaiting_ = false;
+    bool loading_ = false;
+    int reads_ = 0;  // files taken, for a load on another thread to know it is late
 };

@@ -165,6 +165,7 @@ private slots:
         QDir(QFileInfo(Shortlist::DefaultPath()).path()).removeRecursively();
         window = std::make_unique<FinderWindow>();
         window->show();
+        QTRY_VERIFY(!window->List()->Loading());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         WaitForResults();
     }
@@ -813,6 +814,7 @@ private slots:
 
         window = std::make_unique<FinderWindow>();
         window->show();
+        QTRY_VERIFY(!window->List()->Loading());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QCOMPARE(window->List()->Entries(), expected);
         QCOMPARE(window->tabs->tabText(1), "候選名單（4）");
@@ -861,12 +863,34 @@ private slots:
         CloseMessageBox(told);
         window = std::make_unique<FinderWindow>();
         window->show();
+        QTRY_VERIFY(!window->List()->Loading());
         QTRY_VERIFY(!told.isEmpty());
         const QString aside = QRegularExpression("保留為 (\\S+shortlist-unreadable-\\S+\\.json)").match(told).captured(1);
         QVERIFY2(!aside.isEmpty(), qPrintable(told));
         QVERIFY(Contents(aside).endsWith("陳志"));
         QVERIFY(!QFile::exists(Shortlist::DefaultPath()));
         QVERIFY(window->List()->Entries().isEmpty());
+    }
+
+    // A long list is read beside the window, which shows and answers at once.
+    void aLongListLoadsBesideTheWindow() {
+        window.reset();
+        ShortlistEntries entries;
+        const std::vector<char32_t> &block = analysis::FrequentlyUsedCharacters();
+        for (std::size_t i = 0; entries.size() < 20'000; ++i) {
+            const char32_t name[] = {U'陳', block[i % block.size()], block[i / block.size()]};
+            entries << ShortlistEntry{QString::fromUcs4(name, 3), StrokeStandard::Big5, {}};
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(Shortlist::DefaultPath()).absolutePath()));
+        QFile file(Shortlist::DefaultPath());
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(Shortlist::Encode(entries)) > 0);
+        file.close();
+        window = std::make_unique<FinderWindow>();
+        QVERIFY(window->List()->Loading());
+        window->show();
+        QTRY_VERIFY(!window->List()->Loading());
+        QCOMPARE(window->List()->Entries(), entries);
+        QCOMPARE(window->tabs->tabText(1), "候選名單（20000）");
     }
 
     // Closed while another finder window holds the list's lock, the window
@@ -900,6 +924,7 @@ private slots:
         CloseMessageBox(told);
         window = std::make_unique<FinderWindow>();
         window->show();
+        QTRY_VERIFY(!window->List()->Loading());
         QTRY_VERIFY(!told.isEmpty());
         QVERIFY2(told.contains("資料夾"), qPrintable(told));
         window->activateWindow();
