@@ -212,15 +212,20 @@ def names(build, quick, table):
         with open(path, "w", encoding="utf-8") as file:
             for _ in range(count):
                 file.write("".join(random.choice(frequent) for _ in range(3)) + "\n")
+        # As many lines that are no names, each an error line.
+        bad = os.path.join(folder, "bad.txt")
+        with open(bad, "w", encoding="utf-8") as file:
+            file.write("ab\n" * count)
         candidates = ["--surname", "王", "--given-from", "".join(frequent)]
         printed = os.path.join(folder, "printed.tsv")
         subprocess.run([program, *candidates, "--element", "地格=金", "--element", "外格=火"],
                        stdout=open(printed, "wb"), check=True)
 
-        def timed(command, stdin=None, stdout=subprocess.DEVNULL):
+        def timed(command, stdin=None, stdout=subprocess.DEVNULL, status=0):
             started = time.monotonic()
             with open(stdin or os.devnull, "rb") as source:
-                subprocess.run(command, stdin=source, stdout=stdout, check=True)
+                if subprocess.run(command, stdin=source, stdout=stdout, stderr=subprocess.DEVNULL).returncode != status:
+                    raise RuntimeError(f"{command} did not exit {status}")
             return time.monotonic() - started
 
         # The finder's largest kind of search, decided and counted, not printed.
@@ -229,7 +234,7 @@ def names(build, quick, table):
         finder_search = ["--surname", "王", "--common", "--element", "天格=土", "--element", "人格=木", "--count"]
         luck_search = ["--surname", "王", "--common", "--lucky", "all", "--sancai", "吉", "--count"]
         runs = {key: [] for key in ("tsv", "json", "iconv", "decide", "empty", "print", "cat", "count",
-                                    "luck_count", "cold", "warm", "cat_tsv")}
+                                    "luck_count", "cold", "warm", "cat_tsv", "bad")}
         # The first reading, with libchewing's readings in no cache and in a warm one.
         cache = os.path.join(folder, "cache")
 
@@ -246,6 +251,7 @@ def names(build, quick, table):
             runs["warm"].append(reading(False))
             runs["tsv"].append(timed([program, "--format", "tsv"], path))
             runs["json"].append(timed([program, "--format", "json"], path))
+            runs["bad"].append(timed([program, "--format", "tsv"], bad, status=1))
             runs["count"].append(timed([program, *finder_search]))
             runs["luck_count"].append(timed([program, *luck_search]))
             runs["iconv"].append(timed(["iconv", "-f", "UTF-8", "-t", "CP950"], path))
@@ -262,6 +268,8 @@ def names(build, quick, table):
               median["iconv"] + median["cat_tsv"], "ms", ("<=", 2))
     table.add(f"norvessa-names JSON Lines, {count:,} names", median["json"], "its TSV", median["tsv"], "ms",
               ("<=", 2))
+    table.add(f"norvessa-names: {count:,} lines that are no names", median["bad"], f"its TSV of {count:,} names",
+              median["tsv"], "ms", ("<=", 1.2))
     # The goal is the warm start's: the cold one types every syllable into libchewing once.
     for key, cached, goal in (("cold", "no cache", None), ("warm", "a warm cache", ("<=", 1))):
         table.add(f"norvessa-names: its first reading, {cached}", median[key] - median["empty"], "50 ms", 50, "ms",
