@@ -37,7 +37,7 @@ QString Shortlist::StandardText(analysis::StrokeStandard standard) {
 }
 
 int Shortlist::IndexOf(const QString &name, analysis::StrokeStandard standard) const {
-    return index_.value(shortlist_codec::KeyOf(name, standard), -1);
+    return index_.Of(name, standard);
 }
 
 void Shortlist::Load() {
@@ -70,7 +70,7 @@ void Shortlist::Show(const ShortlistEntries &entries) {
     } else {
         beginResetModel();
         entries_ = entries;
-        index_ = shortlist_codec::IndexOf(entries_);
+        index_ = shortlist_codec::Index(entries_);
         endResetModel();
     }
     emit Changed();
@@ -120,9 +120,9 @@ std::optional<int> Shortlist::Import(const QString &path, QString *why) {
     if (!imported) return std::nullopt;
     const qsizetype before = entries_.size();
     const bool saved = Change([imported = *imported](ShortlistEntries &entries) {
-        const QHash<QString, int> index = shortlist_codec::IndexOf(entries);
+        const shortlist_codec::Index index(entries);
         for (const ShortlistEntry &entry : imported) {
-            if (const int at = index.value(shortlist_codec::KeyOf(entry.name, entry.standard), -1); at < 0)
+            if (const int at = index.Of(entry.name, entry.standard); at < 0)
                 entries.append(entry);  // the imported list holds each name once
             else if (entries[at].note.isEmpty())
                 entries[at].note = entry.note;  // a note from the other computer, where this one has none

@@ -86,5 +86,5 @@ private:
 
     ShortlistStore *store_;
     ShortlistEntries entries_;   // as shown: the file's, with the changes not yet in it
-    QHash<QString, int> index_;  // their places, by shortlist_codec::KeyOf
+    shortlist_codec::Index index_;  // their places
 };

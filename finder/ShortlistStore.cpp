@@ -15,7 +15,6 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QtConcurrent>
-#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -88,13 +87,6 @@ bool WriteWhole(const QString &path, const QByteArray &text, QString *why) {
 namespace shortlist_codec {
 namespace {
 
-// Whether the entry's name in its standard was not yet among those seen; it is now.
-bool Added(QSet<QString> &seen, const ShortlistEntry &entry) {
-    const qsizetype before = seen.size();
-    seen.insert(KeyOf(entry.name, entry.standard));
-    return seen.size() > before;
-}
-
 // A standard by the name the file gives it, as norvessa-names' --strokes names it.
 std::optional<analysis::StrokeStandard> StandardNamed(const QString &name) {
     for (const analysis::StrokeStandard standard : {analysis::StrokeStandard::Big5, analysis::StrokeStandard::KangXi}) {
@@ -110,16 +102,23 @@ qsizetype CodePoints(const QString &text) {
 
 }  // namespace
 
-QString KeyOf(const QString &name, analysis::StrokeStandard standard) {
-    return name + QChar(standard == analysis::StrokeStandard::KangXi ? 'k' : 'b');
+Index::Index(const ShortlistEntries &entries) {
+    places_.reserve(entries.size());
+    for (qsizetype row = 0; row < entries.size(); ++row) Add(entries[row].name, entries[row].standard, static_cast<int>(row));
 }
 
-QHash<QString, int> IndexOf(const ShortlistEntries &entries) {
-    QHash<QString, int> index;
-    index.reserve(entries.size());
-    for (qsizetype row = 0; row < entries.size(); ++row)
-        index.insert(KeyOf(entries[row].name, entries[row].standard), static_cast<int>(row));
-    return index;
+int Index::Of(const QString &name, analysis::StrokeStandard standard) const {
+    const auto found = places_.constFind(name);
+    return found == places_.cend() ? -1 : (*found)[static_cast<std::size_t>(standard)];
+}
+
+bool Index::Add(const QString &name, analysis::StrokeStandard standard, int row) {
+    auto found = places_.find(name);
+    if (found == places_.end()) found = places_.insert(name, {-1, -1});
+    int &place = (*found)[static_cast<std::size_t>(standard)];
+    if (place >= 0) return false;
+    place = row;
+    return true;
 }
 
 QByteArray Encode(const ShortlistEntries &entries) {
@@ -151,14 +150,19 @@ std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) 
                                   : QString("不明的版本 %1").arg(version);
         return std::nullopt;
     }
+    const QJsonArray names = list.value("names").toArray();
     ShortlistEntries entries;
-    QSet<QString> seen;  // each name in its standard once, found in linear time
-    for (const QJsonValue value : list.value("names").toArray()) {
+    entries.reserve(names.size());
+    Index seen;  // each name in its standard once, found in linear time
+    for (const QJsonValue value : names) {
         const QJsonObject name = value.toObject();
-        const std::optional<analysis::StrokeStandard> standard = StandardNamed(name.value("standard").toString());
-        ShortlistEntry entry{name.value("name").toString(), standard.value_or(analysis::StrokeStandard::Big5),
-                             name.value("note").toString()};
-        if (!standard || CodePoints(entry.name) != 3 || !Added(seen, entry)) {
+        const std::optional<analysis::StrokeStandard> standard =
+            StandardNamed(name.value(QLatin1StringView("standard")).toString());
+        ShortlistEntry entry{name.value(QLatin1StringView("name")).toString(),
+                             standard.value_or(analysis::StrokeStandard::Big5),
+                             name.value(QLatin1StringView("note")).toString()};
+        if (!standard || CodePoints(entry.name) != 3 ||
+            !seen.Add(entry.name, entry.standard, static_cast<int>(entries.size()))) {
             *why = QString("第 %1 個名字有誤").arg(entries.size() + 1);
             return std::nullopt;
         }

@@ -28,6 +28,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -50,10 +51,19 @@ QByteArray Encode(const ShortlistEntries &entries);
 std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *why);
 // Where a name in a standard is in the entries, or -1.
 int Find(const ShortlistEntries &entries, const QString &name, analysis::StrokeStandard standard);
-// A name in a standard as one key, and every entry's place by its key, for
-// lists too long to search one by one.
-QString KeyOf(const QString &name, analysis::StrokeStandard standard);
-QHash<QString, int> IndexOf(const ShortlistEntries &entries);
+// Every entry's place by its name and standard, for lists too long to search one by one.
+class Index {
+public:
+    Index() = default;
+    explicit Index(const ShortlistEntries &entries);
+    // Where a name in a standard is, or -1.
+    int Of(const QString &name, analysis::StrokeStandard standard) const;
+    // Records a name's place; false where the name in that standard has one already.
+    bool Add(const QString &name, analysis::StrokeStandard standard, int row);
+
+private:
+    QHash<QString, std::array<int, 2>> places_;  // by name, by standard; -1 for none
+};
 }  // namespace shortlist_codec
 
 class ShortlistStore : public QObject {
