@@ -118,8 +118,12 @@ bool Shortlist::SetNote(int row, const QString &note) {
 std::optional<int> Shortlist::Import(const QString &path, QString *why) {
     const std::optional<ShortlistEntries> imported = ShortlistStore::Read(path, why);
     if (!imported) return std::nullopt;
+    return Import(*imported, why);
+}
+
+std::optional<int> Shortlist::Import(const ShortlistEntries &imported, QString *why) {
     const qsizetype before = entries_.size();
-    const bool saved = Change([imported = *imported](ShortlistEntries &entries) {
+    const bool saved = Change([imported](ShortlistEntries &entries) {
         const shortlist_codec::Index index(entries);
         for (const ShortlistEntry &entry : imported) {
             if (const int at = index.Of(entry.name, entry.standard); at < 0)

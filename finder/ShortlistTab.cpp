@@ -1,12 +1,14 @@
 #include "ShortlistTab.h"
 
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 #include <algorithm>
 #include <functional>
 
@@ -102,11 +104,30 @@ void ShortlistTab::Import() {
 }
 
 void ShortlistTab::ImportFrom(const QString &path) {
-    QString why;
-    if (const std::optional<int> added = shortlist_->Import(path, &why))
-        QMessageBox::information(this, window()->windowTitle(), QString("已從 %1 加入 %2 個名字。").arg(path).arg(*added));
-    else if (!why.isEmpty())
-        Warn(QString("無法匯入 %1：%2").arg(path, why));
+    // A long list is read and parsed beside the window; its names are then
+    // added at once.
+    struct Read {
+        std::optional<ShortlistEntries> entries;
+        QString why;
+    };
+    importButton->setEnabled(false);
+    auto *watcher = new QFutureWatcher<Read>(this);
+    connect(watcher, &QFutureWatcher<Read>::finished, this, [this, watcher, path] {
+        watcher->deleteLater();
+        importButton->setEnabled(true);
+        Read read = watcher->result();
+        std::optional<int> added;
+        if (read.entries) added = shortlist_->Import(*read.entries, &read.why);
+        if (added)
+            QMessageBox::information(this, window()->windowTitle(), QString("已從 %1 加入 %2 個名字。").arg(path).arg(*added));
+        else if (!read.why.isEmpty())
+            Warn(QString("無法匯入 %1：%2").arg(path, read.why));
+    });
+    watcher->setFuture(QtConcurrent::run([path] {
+        Read read;
+        read.entries = ShortlistStore::Read(path, &read.why);
+        return read;
+    }));
 }
 
 bool ShortlistTab::Export() {

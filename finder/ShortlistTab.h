@@ -36,6 +36,7 @@ signals:
 
 public slots:
     void Import();
+    // Told when done, in a message.
     void ImportFrom(const QString &path);
     // Whether the list was written.
     bool Export();

@@ -1007,7 +1007,9 @@ private slots:
         QString told;
         CloseMessageBox(told);
         window->ImportShortlistFrom(moved);
-        QCOMPARE(told, QString("已從 %1 加入 2 個名字。").arg(moved));
+        QVERIFY(!window->importButton->isEnabled());  // read beside the window
+        QTRY_COMPARE(told, QString("已從 %1 加入 2 個名字。").arg(moved));
+        QVERIFY(window->importButton->isEnabled());
         QCOMPARE(window->List()->Entries(), exported);
         QCOMPARE(window->Model()->index(1, 0).data().toString(), "★");
     }
