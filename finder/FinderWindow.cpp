@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -169,11 +170,13 @@ QWidget *FinderWindow::CreateFoot() {
 
 void FinderWindow::TellShortlistTroubles() {
     connect(shortlist_, &Shortlist::SetAside, this, [this](const QString &path, const QString &aside, const QString &why) {
-        Warn(aside.isEmpty()
-                 ? QString("無法讀取候選名單 %1：%2。\n它保持原樣，不會被覆寫；這次的候選名單不會儲存，可用「匯出…」另存。").arg(path, why)
-                 : QString("無法讀取候選名單 %1：%2。\n原檔已保留為 %3，另起新的候選名單。").arg(path, why, aside));
+        if (!aside.isEmpty())
+            return Warn(QString("無法讀取候選名單 %1：%2。\n原檔已保留為 %3，另起新的候選名單。").arg(path, why, aside));
+        OfferShortlistPlace(QString("無法讀取候選名單 %1：%2。").arg(path, why));
     }, Qt::QueuedConnection);
     connect(shortlist_, &Shortlist::SaveFailed, this, [this](const QString &why) {
+        if (!closeWhenSaved_ && shortlist_->Blocked())
+            return OfferShortlistPlace(QString("無法儲存候選名單 %1：%2。").arg(shortlist_->Path(), why));
         if (!closeWhenSaved_)
             return Warn(QString("無法儲存候選名單 %1：%2。\n名單仍在視窗中，下次變更時會再儲存。").arg(shortlist_->Path(), why));
         // Closed while it waited: the user says what becomes of it.
@@ -285,6 +288,25 @@ void FinderWindow::closeEvent(QCloseEvent *event) {
         }
     }
     TopWindow::closeEvent(event);
+}
+
+void FinderWindow::OfferShortlistPlace(const QString &text) {
+    // Left as it is: the list is kept in the window until the user gives it another place.
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, this);
+    box.setInformativeText("它保持原樣，不會被覆寫。候選名單先留在視窗中，可另選存放的位置。");
+    const QAbstractButton *elsewhere = box.addButton("另選位置…", QMessageBox::AcceptRole);
+    box.addButton("稍後", QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() == elsewhere) ChooseShortlistPlace();
+}
+
+void FinderWindow::ChooseShortlistPlace() {
+    const QString path = QFileDialog::getSaveFileName(this, "候選名單另選位置", QDir::home().filePath("shortlist.json"),
+                                                      "候選名單 (*.json)");
+    if (path.isEmpty()) return;
+    if (QString why; !shortlist_->MoveTo(path, &why))
+        return Warn(QString("無法把候選名單存到 %1：%2").arg(path, why));
+    notice->Tell("候選名單改存於 " + path);
 }
 
 void FinderWindow::Warn(const QString &text) { QMessageBox::warning(this, windowTitle(), text); }

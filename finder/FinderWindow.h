@@ -93,6 +93,10 @@ private:
     void ToggleMark(int row);
     void ShowExported(const ExportJob::Outcome &exported);
     void Warn(const QString &text);
+    // Another file for a list whose own can be neither read nor set aside:
+    // offered with that text, and chosen.
+    void OfferShortlistPlace(const QString &text);
+    void ChooseShortlistPlace();
     // What becomes of a change that could not be saved, at close: whether
     // the window may close now (saved elsewhere, or given up).
     enum class AtClose { Close, Retry, Stay };

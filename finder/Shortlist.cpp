@@ -81,6 +81,11 @@ bool Shortlist::SaveNow(QString *why) {
     return why->isEmpty();
 }
 
+bool Shortlist::MoveTo(const QString &path, QString *why) {
+    if (const ShortlistEntries entries = store_->MoveTo(path, why); entries != entries_) Show(entries);
+    return why->isEmpty();
+}
+
 bool Shortlist::Toggle(const QString &name, analysis::StrokeStandard standard) {
     // Marked or unmarked as the user sees it, whatever another window did meanwhile.
     const bool mark = IndexOf(name, standard) < 0;

@@ -51,6 +51,10 @@ public:
     bool Unsaved() const { return store_->Unsaved(); }
     bool Waiting() const { return store_->Waiting(); }
     bool SaveNow(QString *why);
+    // A list whose file can be neither read nor set aside is kept in another
+    // file the user chooses: whether it was saved there.
+    bool Blocked() const { return store_->Blocked(); }
+    bool MoveTo(const QString &path, QString *why);
     // The store, for the tests' look at a save under way.
     ShortlistStore &Store() { return *store_; }
     // Adds the names of a shortlist file not on the list yet, after the others;

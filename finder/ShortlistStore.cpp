@@ -339,6 +339,18 @@ ShortlistEntries ShortlistStore::Save(QString *whyNotSaved) {
     return entries;
 }
 
+ShortlistEntries ShortlistStore::MoveTo(const QString &path, QString *whyNotSaved) {
+    const ShortlistEntries shown = Shown();
+    if (const QString folder = QFileInfo(path_).absolutePath(); watcher_.directories().contains(folder))
+        watcher_.removePath(folder);
+    path_ = path;
+    blocked_ = false;
+    saved_.clear();
+    file_.clear();
+    pending_.clear();
+    return Apply([shown](ShortlistEntries &entries) { entries = shown; }, whyNotSaved);
+}
+
 void ShortlistStore::Retry() {
     // Another window holds the lock for milliseconds; one that holds it for
     // seconds is told once, and waited for still.

@@ -91,6 +91,11 @@ public:
     bool Waiting() const { return retry_.isActive(); }
     // Saves the changes not yet in the file, as Apply does.
     ShortlistEntries Save(QString *whyNotSaved);
+    // Whether the file can be neither read nor moved aside, and is never written over.
+    bool Blocked() const { return blocked_; }
+    // Keeps the list shown in another file from now on, written over where the
+    // user chose one that is there: as Apply, the list then, and why not saved.
+    ShortlistEntries MoveTo(const QString &path, QString *whyNotSaved);
     // Called with the lock held, just before the file is replaced: the tests' way in.
     std::function<void()> whileWriting;
 

@@ -915,6 +915,48 @@ private slots:
         QCOMPARE(Shortlist::Decode(Contents(Shortlist::DefaultPath()), nullptr)->value(0).name, "王小明");
     }
 
+    // A list whose file can be neither read nor set aside stays in the
+    // window until the user gives it another place, where it is kept from then on.
+    void anUntouchableListGetsAnotherPlace() {
+        window.reset();
+        QVERIFY(QDir().mkpath(Shortlist::DefaultPath()));  // a folder where the list would be
+        QTemporaryDir elsewhere;
+        const QString chosen = elsewhere.filePath("名單.json");
+        QString offered;
+        WhenModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box) return modal->close();
+            offered = box->text() + box->informativeText();
+            WhenModal([&](QWidget *dialog) {
+                auto *files = qobject_cast<QFileDialog *>(dialog);
+                if (!files) return dialog->close();
+                files->findChild<QLineEdit *>("fileNameEdit")->setText(chosen);  // typed
+                QMetaObject::invokeMethod(files, "accept");
+                return true;
+            });
+            for (QAbstractButton *choice : box->buttons()) {
+                if (choice->text() == "另選位置…") choice->click();
+            }
+            return true;
+        });
+        window = std::make_unique<FinderWindow>();
+        window->show();
+        QTRY_VERIFY2(QFile::exists(chosen), qPrintable(offered + " | " + window->List()->Path()));
+        QVERIFY2(offered.contains("資料夾") && offered.contains("另選存放的位置"), qPrintable(offered));
+        QVERIFY(!window->List()->Blocked());
+        QCOMPARE(window->List()->Path(), chosen);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        TypeInto(window->surname, "王");
+        TypeInto(window->first, "小");
+        TypeInto(window->second, "明");
+        WaitForResults();
+        ClickStar(*window, 0);
+        QCOMPARE(Shortlist::Decode(Contents(chosen), nullptr)->value(0).name, "王小明");
+        QVERIFY(QFileInfo(Shortlist::DefaultPath()).isDir());  // left as it was
+        QDir(Shortlist::DefaultPath()).removeRecursively();
+    }
+
     // A change that cannot be saved is not lost at close: the window asks,
     // and stays open until the user says what becomes of it.
     void aChangeNotSavedIsNotLostAtClose() {
