@@ -103,7 +103,7 @@ qsizetype CodePoints(const QString &text) {
 }  // namespace
 
 Index::Index(const ShortlistEntries &entries) {
-    places_.reserve(entries.size());
+    Reserve(entries.size());
     for (qsizetype row = 0; row < entries.size(); ++row) Add(entries[row].name, entries[row].standard, static_cast<int>(row));
 }
 
@@ -154,6 +154,7 @@ std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) 
     ShortlistEntries entries;
     entries.reserve(names.size());
     Index seen;  // each name in its standard once, found in linear time
+    seen.Reserve(names.size());
     for (const QJsonValue value : names) {
         const QJsonObject name = value.toObject();
         const std::optional<analysis::StrokeStandard> standard =

@@ -58,6 +58,7 @@ public:
     explicit Index(const ShortlistEntries &entries);
     // Where a name in a standard is, or -1.
     int Of(const QString &name, analysis::StrokeStandard standard) const;
+    void Reserve(qsizetype names) { places_.reserve(names); }
     // Records a name's place; false where the name in that standard has one already.
     bool Add(const QString &name, analysis::StrokeStandard standard, int row);
 
