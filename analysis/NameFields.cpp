@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "Cp950.h"
 #include "Luck.h"
+#include "NameCharacters.h"
 
 namespace analysis {
 namespace {
@@ -59,6 +61,11 @@ constexpr FieldInfo kFields[] = {
     // The finder tells a name's 多音字 in its 注音's tooltip.
     {F::Polyphonic, "polyphonic", "", "polyphonic", J::String, "多音", "", false, false, C::Reading, 16, "", kOwn, kNowhere},
     {F::UnfortunateWord, "unfortunate_word", "", "unfortunate_word", J::StringOrNull, "諧音", "名字讀來像的不雅詞語（不計聲調）", true, false, C::UnfortunateWord, 6, "肚子疼", kOwn, kOwn},
+
+    // What the given characters mean and whom they suit; the finder shows them next.
+    {F::Meanings, "meanings", "", "meanings", J::String, "字義", "名字二字各自的字義", false, false, C::Name, 24, "", kOwn, kNowhere},
+    {F::Sex, "sex", "", "sex", J::StringOrNull, "性別", "名字二字合起來的性別傾向：男、女、皆可，或男女不一", false, false, C::Name, 8, "", kOwn, kNowhere},
+    {F::Unfit, "unfit", "", "unfit", J::StringOrNull, "不宜", "不宜用於名字之字與其緣由", false, false, C::Name, 10, "", kOwn, kNowhere},
 };
 // clang-format on
 
@@ -91,6 +98,20 @@ void AppendNumber(Text &out, std::int32_t number) {
 template <typename Text>
 void AppendGrade(Text &out, std::optional<Grade> grade) {
     if (grade) out += Utf8NameOf(*grade);
+}
+
+// Each given character with what is said of it, "志：志向；豪：豪傑"; a
+// character of which nothing is said is left out.
+template <typename Text, typename Said>
+void AppendGiven(Text &out, const NameRow &row, Said said) {
+    bool first = true;
+    for (const char32_t character : row.Characters().substr(std::min<std::size_t>(1, row.Characters().size()))) {
+        const std::string_view text = said(character);
+        if (text.empty()) continue;
+        if (!std::exchange(first, false)) out += std::string_view("；");
+        (out += Utf8(character)) += std::string_view("：");
+        out += text;
+    }
 }
 
 std::vector<ViewColumn> MadeColumns(View view) {
@@ -179,6 +200,17 @@ template <typename Text>
         case F::Levels: return AppendLevelsText(out, row.Sound());
         case F::Polyphonic: return AppendPolyphonicText(out, row.Sound());
         case F::UnfortunateWord: out += row.Sound().unfortunateWord; return;
+        case F::Meanings: return AppendGiven(out, row, [](char32_t character) -> std::string_view {
+            const NameCharacter *known = NameCharacterOf(character);
+            return known ? known->gloss : std::string_view();
+        });
+        case F::Sex:
+            if (row.Characters().size() == 3) out += Utf8NameOf(LeanOfGivenName(row.Characters()[1], row.Characters()[2]));
+            return;
+        case F::Unfit: return AppendGiven(out, row, [](char32_t character) -> std::string_view {
+            const UnfitCharacter *unfit = UnfitCharacterOf(character);
+            return unfit ? Utf8NameOf(unfit->kind) : std::string_view();
+        });
     }
 }
 

@@ -32,8 +32,9 @@ enum class Field : std::uint8_t {
     HeavenGrade, GroundGrade, PersonGrade, TotalGrade, OuterGrade,
     SanCai, SanCaiGrade, LuckyGrids,
     Zhuyin, Tones, Levels, Polyphonic, UnfortunateWord,
+    Meanings, Sex, Unfit,
 };
-inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::UnfortunateWord) + 1;
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Unfit) + 1;
 
 constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
 // A grid's own fields, by GridKind.

@@ -48,7 +48,8 @@ using analysis::FieldInfo;
 using analysis::NameRow;
 
 // The fields that follow the name and the counts alone, and those after them
-// (how it sounds): found once, for every row reads them.
+// that follow from its characters (how it sounds, what they mean): found
+// once, for every row reads them.
 std::span<const FieldInfo> StrokesOnlyFields() {
     static const std::span<const FieldInfo> run = [] {
         const auto fields = analysis::Fields();
@@ -58,7 +59,7 @@ std::span<const FieldInfo> StrokesOnlyFields() {
     }();
     return run;
 }
-std::span<const FieldInfo> SoundFields() {
+std::span<const FieldInfo> CharacterFields() {
     static const std::span<const FieldInfo> rest(StrokesOnlyFields().data() + StrokesOnlyFields().size(),
                                                  analysis::Fields().data() + analysis::kFieldCount);
     return rest;
@@ -84,7 +85,7 @@ public:
 
 private:
     void Sounds(const NameRow &row) {
-        analysis::AppendTexts(buffer_, SoundFields(), row, '\t');
+        analysis::AppendTexts(buffer_, CharacterFields(), row, '\t');
         buffer_ += '\n';
         Written();
     }
@@ -202,7 +203,7 @@ public:
             buffer_ += ']';
         }
         buffer_ += tail;
-        AppendJsonMembers(buffer_, SoundFields(), row);
+        AppendJsonMembers(buffer_, CharacterFields(), row);
         buffer_ += "}\n";
         Written();
     }

@@ -1,0 +1,59 @@
+#pragma once
+// The characters of given names: those that names given in Taiwan use, each
+// with what it means, whether it leans to boys or girls, and how often real
+// names use it; and those unfit for a name, each with its kind. Both tables
+// are this project's own data (data/name-characters.tsv and
+// data/unfit-characters.tsv, whose heads say where they come from), made
+// into a table of the program when it is built.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace analysis {
+
+// A character's lean in given names.
+enum class Lean : std::uint8_t { Any, Male, Female };  // 皆可, 男, 女
+// Where a character of the table was found: in the given names of the 2014
+// election's candidates (its uses counted there), or judged one that names
+// given today use though those names barely do.
+enum class NameSource : std::uint8_t { Candidates, Today };
+
+struct NameCharacter {
+    char32_t character;
+    std::string_view gloss;  // in UTF-8: "志向、抱負"
+    Lean lean;
+    int uses;  // among the 39,075 characters of the candidates' given names
+    NameSource source;
+};
+
+// Why a character is unfit for a name.
+enum class UnfitKind : std::uint8_t { Death, Illness, Filth, Lowliness, Crime, Misfortune, Vermin, Other };
+
+struct UnfitCharacter {
+    char32_t character;
+    UnfitKind kind;
+    std::string_view reason;  // in UTF-8: "糞便"
+};
+
+// Every row, by code point.
+std::span<const NameCharacter> NameCharacters();
+std::span<const UnfitCharacter> UnfitCharacters();
+// A character's row; null for one not in the table.
+const NameCharacter *NameCharacterOf(char32_t character);
+const UnfitCharacter *UnfitCharacterOf(char32_t character);
+
+// As a name shows them, in UTF-8: "皆可", "男", "女"; "死喪", "疾病" ...
+std::string_view Utf8NameOf(Lean lean);
+std::string_view Utf8NameOf(UnfitKind kind);
+
+// The lean of a name's two given characters together: the one that is not
+// 皆可, or both's where they agree; mixed where one leans to boys and the
+// other to girls, unknown where either is not in the table.
+enum class NameLean : std::uint8_t { Any, Male, Female, Mixed, Unknown };  // Lean's first three, then these
+static_assert(static_cast<int>(NameLean::Female) == static_cast<int>(Lean::Female));
+NameLean LeanOfGivenName(char32_t first, char32_t second);
+// "皆可", "男", "女", "男女不一"; "" for unknown.
+std::string_view Utf8NameOf(NameLean lean);
+
+}  // namespace analysis

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Writes the project's two tables of characters for given names, as a C++
+header: the characters that names given in Taiwan use, each with its gloss,
+its lean and how often real names use it; and the characters unfit for a name,
+each with its kind. Both are this project's own data, in data/ beside this
+script, one row a character; a table that does not hold together fails the
+build, saying which row.
+
+usage: make-name-characters.py NAME_CHARACTERS.tsv UNFIT_CHARACTERS.tsv OUTPUT.h
+"""
+
+import sys
+
+LEANS = {"皆可": "Any", "男": "Male", "女": "Female"}
+KINDS = {"死喪": "Death", "疾病": "Illness", "穢物": "Filth", "卑賤": "Lowliness", "罪惡": "Crime",
+         "凶厄": "Misfortune", "惡物": "Vermin", "其他": "Other"}
+SOURCES = {"候選人": "Candidates", "今日": "Today"}
+
+
+def fail(path, number, message):
+    sys.exit(f"{path}:{number}: {message}")
+
+
+def rows(path, columns):
+    """The table's rows, without its comments and its header, each with its line number."""
+    header = None
+    with open(path, encoding="utf-8") as table:
+        for number, line in enumerate(table, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if header is None:
+                header = fields
+                if header != columns:
+                    fail(path, number, f"the header is {header}, not {columns}")
+                continue
+            if len(fields) != len(columns):
+                fail(path, number, f"{len(fields)} fields, not {len(columns)}")
+            if len(fields[0]) != 1:
+                fail(path, number, f"{fields[0]!r} is not one character")
+            yield number, fields
+
+
+def quoted(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    names_path, unfit_path, output = sys.argv[1:]
+
+    unfit = {}
+    for number, (character, kind, reason) in rows(unfit_path, ["character", "kind", "reason"]):
+        if kind not in KINDS:
+            fail(unfit_path, number, f"{kind!r} is none of {' '.join(KINDS)}")
+        if not reason:
+            fail(unfit_path, number, "no reason")
+        if character in unfit:
+            fail(unfit_path, number, f"{character} twice")
+        unfit[character] = (KINDS[kind], reason)
+
+    names = {}
+    for number, (character, gloss, lean, uses, source) in rows(
+            names_path, ["character", "gloss", "lean", "uses", "source"]):
+        if lean not in LEANS:
+            fail(names_path, number, f"{lean!r} is none of {' '.join(LEANS)}")
+        if not gloss or gloss[-1] in "。，；、" or any(c in gloss for c in ',;"\\'):
+            fail(names_path, number, f"the gloss {gloss!r} is empty, ends in punctuation or holds what CSV quotes")
+        if not uses.isdigit():
+            fail(names_path, number, f"{uses!r} is not a count")
+        if source not in SOURCES:
+            fail(names_path, number, f"{source!r} is none of {' '.join(SOURCES)}")
+        if (source == "候選人") != (int(uses) > 0):
+            fail(names_path, number, "a character of the candidates' names is used, and one of today's is not")
+        if character in names:
+            fail(names_path, number, f"{character} twice")
+        if character in unfit:
+            fail(names_path, number, f"{character} is unfit for a name: {unfit[character][1]}")
+        names[character] = (gloss, LEANS[lean], int(uses), SOURCES[source])
+
+    with open(output, "w", encoding="utf-8") as header:
+        header.write("// Made by make-name-characters.py from data/name-characters.tsv and\n"
+                     "// data/unfit-characters.tsv: do not edit.\n#pragma once\n\n"
+                     "namespace analysis::name_characters {\n\n")
+        header.write("// By code point.\ninline constexpr NameCharacter kNameCharacters[] = {\n")
+        for character in sorted(names, key=ord):
+            gloss, lean, uses, source = names[character]
+            header.write(f"    {{U'{character}', {quoted(gloss)}, Lean::{lean}, {uses}, NameSource::{source}}},\n")
+        header.write("};\n\n// By code point.\ninline constexpr UnfitCharacter kUnfitCharacters[] = {\n")
+        for character in sorted(unfit, key=ord):
+            kind, reason = unfit[character]
+            header.write(f"    {{U'{character}', UnfitKind::{kind}, {quoted(reason)}}},\n")
+        header.write("};\n\n}  // namespace analysis::name_characters\n")
+
+
+main()

@@ -1,0 +1,90 @@
+#include "NameCharacters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Cp950.h"
+
+using analysis::Lean;
+using analysis::NameLean;
+using analysis::UnfitKind;
+
+namespace {
+
+// The characters of the ten most common given names of each sex in each
+// decade of birth (內政部戶政司《全國姓名統計分析》112年版).
+constexpr char32_t kBoys[] = U"來俊信偉傑冠勝品國子宇宏宗宥家宸廷建強彥德志忠恩成承文明木柏榮正武水泉添清生發睿碩福秀章義翔翰聰興茂華諺豪財輝辰進金銘雄霖龍";
+constexpr char32_t kGirls[] = U"佩佳君品妍妤娟娥婉婷子安宜宥庭彤彩思怡惠晴月枝梅欣涵淑玉玥玲珊珠琴禹秀穎筑美羽芬芯芸苡英菊華菲萱蓁蓉蘭詠詩語貞郁金鈺雅雨雪雯雲霏鳳麗";
+
+std::string Utf8(char32_t character) { return analysis::Utf8(character); }
+
+}  // namespace
+
+TEST(NameCharacters, EveryRowHasAGlossALeanAndIsFitForAName) {
+    ASSERT_GT(analysis::NameCharacters().size(), 1000u);
+    char32_t before = 0;
+    for (const analysis::NameCharacter &row : analysis::NameCharacters()) {
+        EXPECT_LT(before, row.character) << "by code point, once each";
+        before = row.character;
+        EXPECT_FALSE(row.gloss.empty()) << Utf8(row.character);
+        EXPECT_EQ(analysis::UnfitCharacterOf(row.character), nullptr) << Utf8(row.character);
+        EXPECT_EQ(row.uses > 0, row.source == analysis::NameSource::Candidates) << Utf8(row.character);
+    }
+}
+
+TEST(NameCharacters, TheCommonNamesCharactersLeanAsTheirLists) {
+    for (const auto &[characters, other] : {std::pair{std::u32string_view(kBoys), Lean::Female},
+                                            std::pair{std::u32string_view(kGirls), Lean::Male}}) {
+        for (const char32_t character : characters) {
+            const analysis::NameCharacter *row = analysis::NameCharacterOf(character);
+            ASSERT_NE(row, nullptr) << Utf8(character);
+            EXPECT_NE(row->lean, other) << Utf8(character);
+        }
+    }
+    EXPECT_EQ(analysis::NameCharacterOf(U'品')->lean, Lean::Any) << "in both sexes' names";
+    EXPECT_EQ(analysis::NameCharacterOf(U'芯')->source, analysis::NameSource::Today);
+}
+
+TEST(NameCharacters, OldNamesCharactersAndForeignFormsAreLeftOut) {
+    for (const char32_t character : std::u32string_view(U"罔丑招"))
+        EXPECT_EQ(analysis::NameCharacterOf(character), nullptr) << Utf8(character);
+    EXPECT_EQ(analysis::NameCharacterOf(U'啓'), nullptr) << "stands as 啟";
+    EXPECT_NE(analysis::NameCharacterOf(U'啟'), nullptr);
+}
+
+TEST(NameCharacters, UnfitCharactersHaveTheirKind) {
+    const std::pair<char32_t, UnfitKind> kUnfit[] = {
+        {U'死', UnfitKind::Death},   {U'棺', UnfitKind::Death},      {U'喪', UnfitKind::Death},
+        {U'病', UnfitKind::Illness}, {U'癌', UnfitKind::Illness},    {U'屎', UnfitKind::Filth},
+        {U'尿', UnfitKind::Filth},   {U'奴', UnfitKind::Lowliness},  {U'娼', UnfitKind::Lowliness},
+        {U'賊', UnfitKind::Crime},   {U'殺', UnfitKind::Crime},      {U'窮', UnfitKind::Misfortune},
+        {U'禍', UnfitKind::Misfortune}, {U'蛆', UnfitKind::Vermin},
+    };
+    for (const auto &[character, kind] : kUnfit) {
+        const analysis::UnfitCharacter *unfit = analysis::UnfitCharacterOf(character);
+        ASSERT_NE(unfit, nullptr) << Utf8(character);
+        EXPECT_EQ(unfit->kind, kind) << Utf8(character);
+        EXPECT_FALSE(unfit->reason.empty());
+    }
+    for (const char32_t character : std::u32string_view(U"文明志豪婷安龍鳳凡"))
+        EXPECT_EQ(analysis::UnfitCharacterOf(character), nullptr) << Utf8(character);
+}
+
+TEST(NameCharacters, AGivenNamesLeanIsItsTwoCharactersTogether) {
+    struct Case {
+        char32_t first, second;
+        NameLean lean;
+        std::string_view text;
+    };
+    const Case kCases[] = {
+        {U'志', U'豪', NameLean::Male, "男"},   {U'淑', U'芬', NameLean::Female, "女"},
+        {U'文', U'豪', NameLean::Male, "男"},   {U'婷', U'安', NameLean::Female, "女"},
+        {U'文', U'安', NameLean::Any, "皆可"},  {U'豪', U'婷', NameLean::Mixed, "男女不一"},
+        {U'文', U'屎', NameLean::Unknown, ""},
+    };
+    for (const Case &c : kCases) {
+        EXPECT_EQ(analysis::LeanOfGivenName(c.first, c.second), c.lean) << Utf8(c.first) << Utf8(c.second);
+        EXPECT_EQ(analysis::Utf8NameOf(c.lean), c.text);
+    }
+}
