@@ -82,6 +82,19 @@ private:
         if (window->Searching()) QVERIFY(QSignalSpy(window.get(), &FinderWindow::SearchFinished).wait(20000));
         QVERIFY(!window->Searching());
     }
+    // Types a surname and the two lists, and waits for the names they make.
+    void SearchFor(const QString &surname, const QString &first, const QString &second) {
+        TypeInto(window->surname, surname);
+        TypeInto(window->first, first);
+        TypeInto(window->second, second);
+        WaitForResults();
+    }
+    // A new finder window, shown, its list read.
+    void OpenWindow() {
+        window = std::make_unique<FinderWindow>();
+        window->show();
+        QTRY_VERIFY(!window->List()->Loading());
+    }
     void TypeInto(QLineEdit *edit, const QString &text) {
         Click(edit);
         QTest::keySequence(edit, QKeySequence::SelectAll);
@@ -163,9 +176,7 @@ private:
 private slots:
     void init() {
         QDir(QFileInfo(Shortlist::DefaultPath()).path()).removeRecursively();
-        window = std::make_unique<FinderWindow>();
-        window->show();
-        QTRY_VERIFY(!window->List()->Loading());
+        OpenWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         WaitForResults();
     }
@@ -206,10 +217,7 @@ private slots:
             QVERIFY(QAccessible::queryAccessibleInterface(box)->role() != QAccessible::Window);
         QCOMPARE(names.count("名字第一字筆畫"), 1);
         // The count line, which cannot take the focus, is told by the table, which can.
-        TypeInto(window->surname, "陳");
-        TypeInto(window->first, "大文");
-        TypeInto(window->second, "明");
-        WaitForResults();
+        SearchFor("陳", "大文", "明");
         QCOMPARE(QAccessible::queryAccessibleInterface(window->results)->text(QAccessible::Description),
                  window->status->text());
         QVERIFY(window->status->text().startsWith("符合的名字：2 個"));
@@ -511,10 +519,7 @@ private slots:
     }
 
     void headersSortBothWays() {
-        TypeInto(window->surname, "林");
-        TypeInto(window->first, "大文小明");
-        TypeInto(window->second, "志豪一");
-        WaitForResults();
+        SearchFor("林", "大文小明", "志豪一");
         const QStringList listed = Shown(window->results);
         QCOMPARE(listed.first(), "林大志");
         ClickHeader(7);  // 人格
@@ -539,10 +544,7 @@ private slots:
     // 吉數 ranks the most lucky first at its first click, 三才 吉 first; a second
     // click reverses each; ties stay in list order.
     void luckColumnsRankTheBestFirst() {
-        TypeInto(window->surname, "林");
-        TypeInto(window->first, "大文小明志豪美");
-        TypeInto(window->second, "宏一二三四五六");
-        WaitForResults();
+        SearchFor("林", "大文小明志豪美", "宏一二三四五六");
         const QStringList listed = Shown(window->results);
         const auto value = [&](const QString &name, int column) {
             const analysis::NameAnalysis analysed = analysis::AnalyseName(ToBig5(name.mid(0, 1)), ToBig5(name.mid(1, 1)),
@@ -568,10 +570,7 @@ private slots:
     }
 
     void copiesTheSelectedRowsAsTsv() {
-        TypeInto(window->surname, "王");
-        TypeInto(window->first, "小");
-        TypeInto(window->second, "明文");
-        WaitForResults();
+        SearchFor("王", "小", "明文");
         QTest::mouseClick(window->results->viewport(), Qt::LeftButton, {}, RowCentre(0));
         QTest::mouseClick(window->results->viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(1));
         QTest::keySequence(window->results, QKeySequence::Copy);
@@ -584,10 +583,7 @@ private slots:
     }
 
     void exportsEveryRowShownOrSaysWhyNot() {
-        TypeInto(window->surname, "王");
-        TypeInto(window->first, "小");
-        TypeInto(window->second, "明文");
-        WaitForResults();
+        SearchFor("王", "小", "明文");
         ClickHeader(4);  // 名二, ascending: 文 (4) before 明 (8)
         // 匯出… asks where, in a dialog for saving; cancelled, it writes nothing.
         QTemporaryDir folder;
@@ -615,10 +611,7 @@ private slots:
 
     void enterAndDoubleClickOpenTheNameInItsStandard() {
         Choose(window->standard, 1);
-        TypeInto(window->surname, "陳");
-        TypeInto(window->first, "大");
-        TypeInto(window->second, "文堃");
-        WaitForResults();
+        SearchFor("陳", "大", "文堃");
         QSignalSpy opened(window.get(), &FinderWindow::OpenRequested);
         QTest::mouseDClick(window->results->viewport(), Qt::LeftButton, {}, RowCentre(1));
         QCOMPARE(opened.size(), 1);
@@ -639,10 +632,7 @@ private slots:
     // A name opens in the standard of the results it is shown in, though a
     // search in the other standard has started meanwhile.
     void aNameOpensInTheStandardOfItsResults() {
-        TypeInto(window->surname, "陳");
-        TypeInto(window->first, "大");
-        TypeInto(window->second, "文");
-        WaitForResults();
+        SearchFor("陳", "大", "文");
         QSignalSpy opened(window.get(), &FinderWindow::OpenRequested);
         Choose(window->standard, 1);  // 康熙筆畫: a new search, not shown yet
         QVERIFY(window->Searching());
@@ -714,10 +704,7 @@ private slots:
     // ☆ turns ★ by a click on the star, Space or Ctrl+D, and back; a mark
     // follows its name through a sort and a new search, in its standard.
     void marksNamesByClickSpaceAndCtrlD() {
-        TypeInto(window->surname, "陳");
-        TypeInto(window->first, "志");
-        TypeInto(window->second, "豪明宏");
-        WaitForResults();
+        SearchFor("陳", "志", "豪明宏");
         const auto stars = [&] {
             QString shown;
             for (int row = 0; row < window->Model()->rowCount(); ++row)
@@ -762,10 +749,7 @@ private slots:
     // The scenario of a new user: five names marked, reordered, noted, one
     // removed; the finder closed and opened again finds them as they were.
     void theShortlistKeepsItsOrderAndNotes() {
-        TypeInto(window->surname, "陳");
-        TypeInto(window->first, "志");
-        TypeInto(window->second, "豪明宏遠文");
-        WaitForResults();
+        SearchFor("陳", "志", "豪明宏遠文");
         for (int row = 0; row < 5; ++row) ClickStar(*window, row);
         QSignalSpy opened(window.get(), &FinderWindow::OpenRequested);
         ShowShortlist();
@@ -812,9 +796,7 @@ private slots:
         QCOMPARE(opened[0][0].toString(), "陳志豪");
         QCOMPARE(opened[0][1].value<StrokeStandard>(), StrokeStandard::Big5);
 
-        window = std::make_unique<FinderWindow>();
-        window->show();
-        QTRY_VERIFY(!window->List()->Loading());
+        OpenWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QCOMPARE(window->List()->Entries(), expected);
         QCOMPARE(window->tabs->tabText(1), "候選名單（4）");
@@ -822,10 +804,7 @@ private slots:
 
     // 另存 PDF… asks where in a dialog for saving PDFs; the page holds every name and note.
     void savesTheShortlistAsAPdf() {
-        TypeInto(window->surname, "林");
-        TypeInto(window->first, "怡");
-        TypeInto(window->second, "君安");
-        WaitForResults();
+        SearchFor("林", "怡", "君安");
         ClickStar(*window, 0);
         ClickStar(*window, 1);
         ShowShortlist();
@@ -861,9 +840,7 @@ private slots:
         damaged.close();
         QString told;
         CloseMessageBox(told);
-        window = std::make_unique<FinderWindow>();
-        window->show();
-        QTRY_VERIFY(!window->List()->Loading());
+        OpenWindow();
         QTRY_VERIFY(!told.isEmpty());
         const QString aside = QRegularExpression("保留為 (\\S+shortlist-unreadable-\\S+\\.json)").match(told).captured(1);
         QVERIFY2(!aside.isEmpty(), qPrintable(told));
@@ -896,10 +873,7 @@ private slots:
     // Closed while another finder window holds the list's lock, the window
     // stays, answering, and closes once the change is saved.
     void closesOnceTheListIsSaved() {
-        TypeInto(window->surname, "王");
-        TypeInto(window->first, "小");
-        TypeInto(window->second, "明");
-        WaitForResults();
+        SearchFor("王", "小", "明");
         QVERIFY(QDir().mkpath(QFileInfo(Shortlist::DefaultPath()).absolutePath()));
         QLockFile held(Shortlist::DefaultPath() + ".lock");
         QVERIFY(held.lock());
@@ -941,16 +915,13 @@ private slots:
         });
         window = std::make_unique<FinderWindow>();
         window->show();
-        QTRY_VERIFY2(QFile::exists(chosen), qPrintable(offered + " | " + window->List()->Path()));
+        QTRY_VERIFY(QFile::exists(chosen));
         QVERIFY2(offered.contains("資料夾") && offered.contains("另選存放的位置"), qPrintable(offered));
         QVERIFY(!window->List()->Blocked());
         QCOMPARE(window->List()->Path(), chosen);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        TypeInto(window->surname, "王");
-        TypeInto(window->first, "小");
-        TypeInto(window->second, "明");
-        WaitForResults();
+        SearchFor("王", "小", "明");
         ClickStar(*window, 0);
         QCOMPARE(Shortlist::Decode(Contents(chosen), nullptr)->value(0).name, "王小明");
         QVERIFY(QFileInfo(Shortlist::DefaultPath()).isDir());  // left as it was
@@ -964,17 +935,12 @@ private slots:
         QVERIFY(QDir().mkpath(Shortlist::DefaultPath()));  // a folder where the list would be: never written
         QString told;
         CloseMessageBox(told);
-        window = std::make_unique<FinderWindow>();
-        window->show();
-        QTRY_VERIFY(!window->List()->Loading());
+        OpenWindow();
         QTRY_VERIFY(!told.isEmpty());
         QVERIFY2(told.contains("資料夾"), qPrintable(told));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        TypeInto(window->surname, "王");
-        TypeInto(window->first, "小");
-        TypeInto(window->second, "明");
-        WaitForResults();
+        SearchFor("王", "小", "明");
         told.clear();
         CloseMessageBox(told);
         ClickStar(*window, 0);
@@ -1032,10 +998,7 @@ private slots:
 
     // 匯出… of the shortlist, then 匯入… in another finder's list: the same names and notes.
     void importsWhatItExports() {
-        TypeInto(window->surname, "王");
-        TypeInto(window->first, "小");
-        TypeInto(window->second, "明文");
-        WaitForResults();
+        SearchFor("王", "小", "明文");
         ClickStar(*window, 0);
         ClickStar(*window, 1);
         QVERIFY(window->List()->SetNote(1, "好寫"));
