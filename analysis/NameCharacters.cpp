@@ -1,26 +1,48 @@
 #include "NameCharacters.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "NameCharactersTable.h"
 
 namespace analysis {
 namespace {
 
+// Each row's place by code point, made at the first look-up: a row of
+// norvessa-names looks its two given characters up six times.
 template <typename Row>
-const Row *Find(std::span<const Row> rows, char32_t character) {
-    const auto found = std::lower_bound(rows.begin(), rows.end(), character,
-                                        [](const Row &row, char32_t wanted) { return row.character < wanted; });
-    return found != rows.end() && found->character == character ? &*found : nullptr;
-}
+class Places {
+public:
+    explicit Places(std::span<const Row> rows) : rows_(rows) {
+        places_.assign(rows.empty() ? 0 : rows.back().character + 1, 0);
+        for (std::size_t at = 0; at < rows.size(); ++at) places_[rows[at].character] = static_cast<std::uint16_t>(at + 1);
+    }
+    const Row *Of(char32_t character) const {
+        const std::uint16_t place = character < places_.size() ? places_[character] : 0;
+        return place ? &rows_[place - 1u] : nullptr;
+    }
+
+private:
+    std::span<const Row> rows_;
+    std::vector<std::uint16_t> places_;  // 1 + the row's place; 0 for none
+};
+static_assert(std::size(name_characters::kNameCharacters) < UINT16_MAX &&
+              std::size(name_characters::kUnfitCharacters) < UINT16_MAX);
 
 }  // namespace
 
 std::span<const NameCharacter> NameCharacters() { return name_characters::kNameCharacters; }
 std::span<const UnfitCharacter> UnfitCharacters() { return name_characters::kUnfitCharacters; }
 
-const NameCharacter *NameCharacterOf(char32_t character) { return Find(NameCharacters(), character); }
-const UnfitCharacter *UnfitCharacterOf(char32_t character) { return Find(UnfitCharacters(), character); }
+const NameCharacter *NameCharacterOf(char32_t character) {
+    static const Places<NameCharacter> places(NameCharacters());
+    return places.Of(character);
+}
+
+const UnfitCharacter *UnfitCharacterOf(char32_t character) {
+    static const Places<UnfitCharacter> places(UnfitCharacters());
+    return places.Of(character);
+}
 
 std::string_view Utf8NameOf(Lean lean) {
     switch (lean) {
