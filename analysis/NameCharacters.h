@@ -21,9 +21,9 @@ enum class NameSource : std::uint8_t { Candidates, Today };
 
 struct NameCharacter {
     char32_t character;
+    int uses;                // among the 39,075 characters of the candidates' given names
     std::string_view gloss;  // in UTF-8: "志向、抱負"
     Lean lean;
-    int uses;  // among the 39,075 characters of the candidates' given names
     NameSource source;
 };
 

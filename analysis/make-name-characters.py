@@ -87,7 +87,7 @@ def main():
         header.write("// By code point.\ninline constexpr NameCharacter kNameCharacters[] = {\n")
         for character in sorted(names, key=ord):
             gloss, lean, uses, source = names[character]
-            header.write(f"    {{U'{character}', {quoted(gloss)}, Lean::{lean}, {uses}, NameSource::{source}}},\n")
+            header.write(f"    {{U'{character}', {uses}, {quoted(gloss)}, Lean::{lean}, NameSource::{source}}},\n")
         header.write("};\n\n// By code point.\ninline constexpr UnfitCharacter kUnfitCharacters[] = {\n")
         for character in sorted(unfit, key=ord):
             kind, reason = unfit[character]

@@ -123,10 +123,10 @@ bool Shortlist::SetNote(int row, const QString &note) {
 std::optional<int> Shortlist::Import(const QString &path, QString *why) {
     const std::optional<ShortlistEntries> imported = ShortlistStore::Read(path, why);
     if (!imported) return std::nullopt;
-    return Import(*imported, why);
+    return Import(*imported);
 }
 
-std::optional<int> Shortlist::Import(const ShortlistEntries &imported, QString *why) {
+std::optional<int> Shortlist::Import(const ShortlistEntries &imported) {
     const qsizetype before = entries_.size();
     const bool saved = Change([imported](ShortlistEntries &entries) {
         const shortlist_codec::Index index(entries);

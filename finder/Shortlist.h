@@ -60,8 +60,8 @@ public:
     // Adds the names of a shortlist file not on the list yet, after the others;
     // how many, or nothing with why not.
     std::optional<int> Import(const QString &path, QString *why);
-    // The same of a list already read.
-    std::optional<int> Import(const ShortlistEntries &imported, QString *why);
+    // The same of a list already read; nothing where the change could not be saved (told by SaveFailed).
+    std::optional<int> Import(const ShortlistEntries &imported);
     bool Export(const QString &path, QString *why) const;
 
     // The file's text, and a text read back: nothing, with why, where it is not a list of ours.

@@ -117,7 +117,7 @@ void ShortlistTab::ImportFrom(const QString &path) {
         importButton->setEnabled(true);
         Read read = watcher->result();
         std::optional<int> added;
-        if (read.entries) added = shortlist_->Import(*read.entries, &read.why);
+        if (read.entries) added = shortlist_->Import(*read.entries);
         if (added)
             QMessageBox::information(this, window()->windowTitle(), QString("已從 %1 加入 %2 個名字。").arg(path).arg(*added));
         else if (!read.why.isEmpty())
