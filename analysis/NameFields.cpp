@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "CharacterNotes.h"
 #include "Cp950.h"
 #include "Luck.h"
 #include "NameCharacters.h"
@@ -100,20 +101,6 @@ void AppendGrade(Text &out, std::optional<Grade> grade) {
     if (grade) out += Utf8NameOf(*grade);
 }
 
-// Each given character with what is said of it, "志：志向；豪：豪傑"; a
-// character of which nothing is said is left out.
-template <typename Text, typename Said>
-void AppendGiven(Text &out, const NameRow &row, Said said) {
-    bool first = true;
-    for (const char32_t character : row.Characters().substr(std::min<std::size_t>(1, row.Characters().size()))) {
-        const std::string_view text = said(character);
-        if (text.empty()) continue;
-        if (!std::exchange(first, false)) out += std::string_view("；");
-        (out += Utf8(character)) += std::string_view("：");
-        out += text;
-    }
-}
-
 std::vector<ViewColumn> MadeColumns(View view) {
     std::vector<ViewColumn> columns;
     for (const FieldInfo &info : kFields) {
@@ -177,7 +164,7 @@ template <typename Text>
             if (!row.Utf8().empty()) {
                 out += row.Utf8();
             } else {
-                for (const char32_t character : row.Characters()) out += Utf8(character);
+                for (const char32_t character : row.Characters()) AppendUtf8(out, character);
             }
             return;
         case F::SurnameStrokes: return AppendNumber(out, analysis.SurnameStrokes);
@@ -200,15 +187,16 @@ template <typename Text>
         case F::Levels: return AppendLevelsText(out, row.Sound());
         case F::Polyphonic: return AppendPolyphonicText(out, row.Sound());
         case F::UnfortunateWord: out += row.Sound().unfortunateWord; return;
-        case F::Meanings: return AppendGiven(out, row, [](char32_t character) -> std::string_view {
-            const NameCharacter *known = NameCharacterOf(character);
+        // Of the given characters, "志：志向；豪：豪傑".
+        case F::Meanings: return AppendCharacterNotes(out, row.Characters(), 1, [&](std::size_t at) {
+            const NameCharacter *known = NameCharacterOf(row.Characters()[at]);
             return known ? known->gloss : std::string_view();
         });
         case F::Sex:
             if (row.Characters().size() == 3) out += Utf8NameOf(LeanOfGivenName(row.Characters()[1], row.Characters()[2]));
             return;
-        case F::Unfit: return AppendGiven(out, row, [](char32_t character) -> std::string_view {
-            const UnfitCharacter *unfit = UnfitCharacterOf(character);
+        case F::Unfit: return AppendCharacterNotes(out, row.Characters(), 1, [&](std::size_t at) {
+            const UnfitCharacter *unfit = UnfitCharacterOf(row.Characters()[at]);
             return unfit ? Utf8NameOf(unfit->kind) : std::string_view();
         });
     }

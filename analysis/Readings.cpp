@@ -11,6 +11,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "CharacterNotes.h"
 #include "Chewing.h"
 #include "Cp950.h"
 #include "ReadingRule.h"
@@ -531,14 +532,10 @@ void AppendLevelsText(Text &out, const NameSound &sound) {
 
 template <typename Text>
 void AppendPolyphonicText(Text &out, const NameSound &sound) {
-    bool first = true;
-    for (std::size_t at = 0; at < sound.size; ++at) {
-        if (!sound.keys[at] || !sound.keys[at]->polyphonic) continue;
-        if (!first) out += std::string_view("；");
-        first = false;
-        out += Utf8(sound.characters[at]);
-        (out += std::string_view("：")) += sound.readings[at]->othersText;
-    }
+    AppendCharacterNotes(out, {sound.characters.data(), sound.size}, 0, [&](std::size_t at) {
+        return sound.keys[at] && sound.keys[at]->polyphonic ? std::string_view(sound.readings[at]->othersText)
+                                                            : std::string_view();
+    });
 }
 
 template void AppendReadingsText(std::string &, const NameSound &, bool);

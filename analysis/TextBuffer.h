@@ -21,7 +21,7 @@ public:
     TextBuffer &operator+=(std::string_view text) { return append(text.data(), text.size()); }
     TextBuffer &append(const char *text, std::size_t size) {
         Room(size);
-        if (size) std::memcpy(end_, text, size);
+        Copy(end_, text, size);
         end_ += size;
         return *this;
     }
@@ -41,6 +41,21 @@ public:
     void resize(std::size_t size) { end_ = data_.get() + size; }
 
 private:
+    // Most pieces are a few bytes ("平", "2", "ㄓㄨㄥ"): copied by two
+    // overlapping moves of a fixed size, not a call of memcpy.
+    [[gnu::always_inline]] static void Copy(char *to, const char *from, std::size_t size) {
+        if (size >= 8 && size <= 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4 && size < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else if (size > 16) {
+            std::memcpy(to, from, size);
+        } else {
+            for (std::size_t at = 0; at < size; ++at) to[at] = from[at];
+        }
+    }
     void Room(std::size_t size) {
         if (static_cast<std::size_t>(limit_ - end_) < size) Grow(size);
     }

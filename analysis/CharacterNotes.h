@@ -1,0 +1,50 @@
+#pragma once
+// Notes on some of a name's characters as one text, each after its
+// character: "陳：ㄓㄣˋ；宏：ㄏㄨㄥˊ". The other readings of 多音字, the
+// meanings of the given characters and why one is unfit are all written so.
+
+#include <cstddef>
+#include <string_view>
+
+namespace analysis {
+
+// A code point in UTF-8, written in place: a row writes several, and a
+// string made for each would cost more than the rest of its text.
+template <typename Text>
+void AppendUtf8(Text &out, char32_t c) {
+    char bytes[4];
+    std::size_t size = 0;
+    if (c < 0x80) {
+        bytes[size++] = static_cast<char>(c);
+    } else if (c < 0x800) {
+        bytes[size++] = static_cast<char>(0xC0 | c >> 6);
+        bytes[size++] = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes[size++] = static_cast<char>(0xE0 | c >> 12);
+        bytes[size++] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        bytes[size++] = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        bytes[size++] = static_cast<char>(0xF0 | c >> 18);
+        bytes[size++] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        bytes[size++] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        bytes[size++] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    out.append(bytes, size);
+}
+
+// note(at) is the note on the character at that place, "" for none: a
+// character without one is left out.
+template <typename Text, typename Note>
+void AppendCharacterNotes(Text &out, std::u32string_view characters, std::size_t from, Note note) {
+    bool first = true;
+    for (std::size_t at = from; at < characters.size(); ++at) {
+        const std::string_view text = note(at);
+        if (text.empty()) continue;
+        if (!first) out += std::string_view("；");
+        first = false;
+        AppendUtf8(out, characters[at]);
+        (out += std::string_view("：")) += text;
+    }
+}
+
+}  // namespace analysis
