@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "Cp950.h"
+#include "NameCharacters.h"
 
 namespace analysis {
 namespace {
@@ -54,6 +55,7 @@ int ValueOf(CandidateColumn column, int surname, int first, int second) {
         case CandidateColumn::Reading:
         case CandidateColumn::Tones:
         case CandidateColumn::UnfortunateWord:
+        case CandidateColumn::Recommended:
         case CandidateColumn::SurnameStrokes: return surname;
         case CandidateColumn::Given1Strokes: return first;
         case CandidateColumn::Given2Strokes: return second;
@@ -80,8 +82,17 @@ bool NameFilter::Passes(const NameAnalysis &analysis) const {
     return grade == Grade::Good || (sanCai == SanCaiWanted::GoodOrFair && grade == Grade::Fair);
 }
 
+bool Suits(SexWanted sex, char32_t character) {
+    if (sex == SexWanted::Any) return true;
+    const NameCharacter *known = NameCharacterOf(character);
+    return known && (known->lean == Lean::Any || known->lean == (sex == SexWanted::Male ? Lean::Male : Lean::Female));
+}
+
 bool CandidateQuery::Passes(const NameAnalysis &analysis, const NameSound &sound) const {
     if (!filter.Passes(analysis)) return false;
+    for (std::size_t at = 1; at < sound.size; ++at) {
+        if (!Suits(sex, sound.characters[at]) || (noUnfit && UnfitCharacterOf(sound.characters[at]))) return false;
+    }
     if (!NeedsReadings()) return true;
     if (!FollowsToneRule(tones, sound.Tone(0), sound.Tone(1), sound.Tone(2))) return false;
     if (noUnfortunateWords && !sound.unfortunateWord.empty()) return false;
@@ -112,6 +123,20 @@ const std::vector<char32_t> &FrequentlyUsedCharacters() {
     return characters;
 }
 
+std::vector<char32_t> NameCharacterPool(StrokeStandard standard) {
+    std::vector<char32_t> pool;
+    for (const NameCharacter &row : NameCharacters()) {
+        if (CountStrokes(row.character, standard).strokes > 0) pool.push_back(row.character);
+    }
+    return pool;
+}
+
+std::vector<std::uint32_t> Candidates::Lists() const {
+    std::vector<std::uint32_t> lists(passing_.size());
+    std::iota(lists.begin(), lists.end(), 0);
+    return lists;
+}
+
 Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *cancelled)
     : standard_(query.standard),
       surname_(query.surname),
@@ -121,7 +146,17 @@ Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *can
     const std::unordered_set<char32_t> excluded(query.excluded.begin(), query.excluded.end());
     first_ = Listed(query.first, excluded);
     second_ = Listed(query.second, excluded);
-    if (!query.excludedSounds.empty()) {
+    std::unordered_set<char32_t> unfitSeen;
+    for (std::vector<char32_t> *list : {&first_, &second_}) {
+        if (query.noUnfit && list->size() > 1) {
+            std::erase_if(*list, [&](char32_t character) {
+                if (!UnfitCharacterOf(character)) return false;
+                if (unfitSeen.insert(character).second) unfitLeftOut_.push_back(character);
+                return true;
+            });
+        }
+        std::erase_if(*list, [&](char32_t character) { return !Suits(query.sex, character); });
+    }    if (!query.excludedSounds.empty()) {
         const Readings &readings = Readings::Shared();
         const auto soundsExcluded = [&](char32_t character) {
             return std::any_of(query.excludedSounds.begin(), query.excludedSounds.end(),
@@ -277,44 +312,46 @@ void CandidateOrder::SetSegments(std::vector<Segment> segments) {
     size_ = end;
 }
 
-std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order,
+std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order, const std::vector<std::uint32_t> &groupOf,
+                                                    const std::vector<std::uint32_t> &listOfGroup,
                                                     const std::function<int(std::uint32_t, std::uint32_t)> &valueOf,
                                                     int values, const std::vector<int> &prefixOf, int prefixes) const {
     std::vector<std::vector<std::uint32_t>> &byValue_ = order.byValue_;
-    const std::size_t lists = passing_.size();
-    // Each list's seconds ordered by value, in list order within a value,
-    // and where each value's run of them begins.
-    byValue_.assign(lists, {});
-    std::vector<std::vector<std::pair<int, std::uint32_t>>> runs(lists);  // value, first index
+    const std::size_t groups = listOfGroup.size();
+    // Each group's seconds ordered by value, in list order within a value
+    // (a counting sort: values are few), and where each value's run begins.
+    byValue_.assign(groups, {});
+    std::vector<std::vector<std::pair<int, std::uint32_t>>> runs(groups);  // value, first index
     std::vector<bool> present(static_cast<std::size_t>(values));
     std::vector<int> valueOfSecond;
-    for (std::uint32_t g = 0; g < lists; ++g) {
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(values) + 1);
+    for (std::uint32_t g = 0; g < groups; ++g) {
+        const std::vector<std::uint32_t> &seconds = passing_[listOfGroup[g]];
         valueOfSecond.clear();
-        for (const std::uint32_t s : passing_[g]) {
+        std::fill(starts.begin(), starts.end(), 0);
+        for (const std::uint32_t s : seconds) {
             valueOfSecond.push_back(valueOf(g, s));
             present[static_cast<std::size_t>(valueOfSecond.back())] = true;
+            ++starts[static_cast<std::size_t>(valueOfSecond.back()) + 1];
         }
-        std::vector<std::uint32_t> order(passing_[g].size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::uint32_t x, std::uint32_t y) { return valueOfSecond[x] < valueOfSecond[y]; });
-        byValue_[g].reserve(order.size());
-        for (const std::uint32_t at : order) {
-            if (runs[g].empty() || runs[g].back().first != valueOfSecond[at])
-                runs[g].emplace_back(valueOfSecond[at], static_cast<std::uint32_t>(byValue_[g].size()));
-            byValue_[g].push_back(passing_[g][at]);
+        for (std::size_t value = 0; value < static_cast<std::size_t>(values); ++value) {
+            if (starts[value + 1]) runs[g].emplace_back(static_cast<int>(value), starts[value]);
+            starts[value + 1] += starts[value];
         }
+        byValue_[g].resize(seconds.size());
+        for (std::size_t at = 0; at < seconds.size(); ++at)
+            byValue_[g][starts[static_cast<std::size_t>(valueOfSecond[at])]++] = seconds[at];
     }
     // Prefix by prefix, value by value, the firsts of that prefix in list
-    // order, each with its list's run of that value.
+    // order, each with its group's run of that value.
     std::vector<Segment> segments;
     for (int prefix = 0; prefix < prefixes; ++prefix) {
-        std::vector<std::size_t> cursor(lists);
+        std::vector<std::size_t> cursor(groups);
         for (int value = 0; value < values; ++value) {
             if (!present[static_cast<std::size_t>(value)]) continue;
             for (std::uint32_t f = 0; f < first_.size(); ++f) {
                 if (prefixOf[f] != prefix) continue;
-                const std::uint32_t g = listOf_[f];
+                const std::uint32_t g = groupOf[f];
                 const std::vector<std::pair<int, std::uint32_t>> &run = runs[g];
                 std::size_t &at = cursor[g];
                 while (at < run.size() && run[at].first < value) ++at;
@@ -326,6 +363,52 @@ std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order,
         }
     }
     return segments;
+}
+
+std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) const {
+    const Readings &readings = Readings::Shared();
+    const int surnameTone = Sound(readings, surname_, true).first;
+    const auto tone = [&](char32_t character) { return Sound(readings, character).first; };
+    std::vector<int> secondTones(second_.size()), secondLikeness(second_.size());
+    for (std::size_t i = 0; i < second_.size(); ++i) {
+        secondTones[i] = tone(second_[i]);
+        secondLikeness[i] = NameLikeness(second_[i]);
+    }
+    // Firsts of one list, tone and likeness rank their seconds alike.
+    std::map<std::tuple<std::uint32_t, int, int>, std::uint32_t> groups;
+    std::vector<std::uint32_t> groupOf(first_.size()), listOfGroup;
+    std::vector<std::pair<int, int>> toneAndLikeness;  // each group's first's
+    for (std::uint32_t f = 0; f < first_.size(); ++f) {
+        const std::tuple key(listOf_[f], tone(first_[f]), NameLikeness(first_[f]));
+        const auto [at, added] = groups.emplace(key, static_cast<std::uint32_t>(listOfGroup.size()));
+        if (added) {
+            listOfGroup.push_back(std::get<0>(key));
+            toneAndLikeness.emplace_back(std::get<1>(key), std::get<2>(key));
+        }
+        groupOf[f] = at->second;
+    }
+    // The grids' part of the value, once for each pair of counts: the lucky
+    // grids (the most first), then 三才's grade (吉 first, none last).
+    constexpr int kGrades = static_cast<int>(kGradeCount) + 1, kToneRanks = 3;
+    const auto counts = static_cast<std::size_t>(counts_);
+    std::vector<int> gridsValue(counts * counts, -1);
+    const auto value = [&](std::uint32_t group, std::uint32_t second) {
+        const int a = listStrokes_[listOfGroup[group]], b = Strokes(second_[second]);
+        int &grids = gridsValue[static_cast<std::size_t>(a) * counts + static_cast<std::size_t>(b)];
+        if (grids < 0) {
+            const NameAnalysis analysis = ComputeGrids(surnameStrokes_, a, b);
+            const std::optional<Grade> grade = SanCaiOf(analysis).grade;
+            grids = (static_cast<int>(kGridCount) - LuckyGridCount(analysis)) * kGrades +
+                    (grade ? static_cast<int>(*grade) : kGrades - 1);
+        }
+        const auto [firstTone, firstLikeness] = toneAndLikeness[group];
+        const int tones = FollowsToneRule(ToneRule::Alternate, surnameTone, firstTone, secondTones[second])   ? 0
+                          : FollowsToneRule(ToneRule::AvoidSame, surnameTone, firstTone, secondTones[second]) ? 1
+                                                                                                             : 2;
+        return (grids * kToneRanks + tones) * kNameLikenesses + std::max(firstLikeness, secondLikeness[second]);
+    };
+    const int values = (static_cast<int>(kGridCount) + 1) * kGrades * kToneRanks * kNameLikenesses;
+    return ByValue(order, groupOf, listOfGroup, value, values, std::vector<int>(first_.size()), 1);
 }
 
 std::vector<Candidates::Segment> Candidates::ByUnfortunateWord(CandidateOrder &order) const {
@@ -411,6 +494,8 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
         }
     } else if (column == CandidateColumn::UnfortunateWord) {
         segments = ByUnfortunateWord(*order);
+    } else if (column == CandidateColumn::Recommended) {
+        segments = Recommended(*order);
     } else if (column == CandidateColumn::Tones) {
         // By the first's tone, then the second's: a name's tones, its surname's being the same for all.
         const Readings &readings = Readings::Shared();
@@ -421,7 +506,8 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
         std::vector<int> secondTones(second_.size()), firstTones(first_.size());
         for (std::size_t i = 0; i < second_.size(); ++i) secondTones[i] = tone(second_[i]);
         for (std::size_t i = 0; i < first_.size(); ++i) firstTones[i] = tone(first_[i]);
-        segments = ByValue(*order, [&](std::uint32_t, std::uint32_t second) { return secondTones[second]; }, 6, firstTones, 6);
+        segments = ByValue(*order, listOf_, Lists(), [&](std::uint32_t, std::uint32_t second) { return secondTones[second]; },
+                           6, firstTones, 6);
     } else {
         // Each pair of counts' value, worked out once.
         const auto counts = static_cast<std::size_t>(counts_);
@@ -432,7 +518,7 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
             if (known < 0) known = ValueOf(column, surnameStrokes_, a, b);
             return known;
         };
-        segments = ByValue(*order, value, ValuesOf(column, counts_), std::vector<int>(first_.size()), 1);
+        segments = ByValue(*order, listOf_, Lists(), value, ValuesOf(column, counts_), std::vector<int>(first_.size()), 1);
     }
     order->SetSegments(std::move(segments));
     order->descending_ = descending;

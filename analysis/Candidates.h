@@ -26,9 +26,17 @@ namespace analysis {
 
 // The frequently used block of code page 950 (A440–C67E), 5,401 characters, in code order.
 const std::vector<char32_t> &FrequentlyUsedCharacters();
+// The characters that names given in Taiwan use (NameCharacters.h) that the
+// standard counts, in code order.
+std::vector<char32_t> NameCharacterPool(StrokeStandard standard);
 
 // The 三才 grades a name may have.
 enum class SanCaiWanted { Any, Good, GoodOrFair };
+
+// The sex a name's two given characters must suit, each 皆可 or leaning to
+// it: a name of one boy's and one girl's character suits neither.
+enum class SexWanted { Any, Male, Female };
+bool Suits(SexWanted sex, char32_t character);
 
 // What a name's counts and grids must be; a default filter keeps every name.
 struct NameFilter {
@@ -54,10 +62,18 @@ struct CandidateQuery {
     ToneRule tones = ToneRule::Any;
     bool noUnfortunateWords = false;
     std::vector<char32_t> excludedSounds;
+    // No given character unfit for a name: such characters leave every list,
+    // but a position of one character alone, a generation character (輩分字),
+    // keeps it, for it is the family's, not the search's.
+    bool noUnfit = false;
+    SexWanted sex = SexWanted::Any;
 
     bool NeedsReadings() const { return tones != ToneRule::Any || noUnfortunateWords || !excludedSounds.empty(); }
-    // Whether one name passes every filter: its counts and grids, and how it
-    // sounds. The engine decides the same for whole lists at once.
+    // Whether Passes reads the name's sound: its readings, or its characters.
+    bool NeedsSound() const { return NeedsReadings() || noUnfit || sex != SexWanted::Any; }
+    // Whether one name passes every filter: its counts and grids, how it
+    // sounds and what its given characters are. The engine decides the same
+    // for whole lists at once.
     bool Passes(const NameAnalysis &analysis, const NameSound &sound) const;
 };
 
@@ -66,7 +82,11 @@ struct CandidateQuery {
 // elements; LuckyGrids by how many grids are lucky, the most first.
 // Reading sorts by the first character's 注音 (syllable, then tone), then the
 // second's; Tones by the first's tone, then the second's; UnfortunateWord
-// puts the names that sound like none first.
+// puts the names that sound like none first. Recommended (推薦) ranks the
+// names with more lucky grids first, then the better 三才 (吉, 半吉, 凶),
+// then their tones (平仄相間, then not all three the same, then the rest),
+// then the less name-like of the two given characters (NameLikeness), then
+// list order.
 
 struct Candidate {
     std::array<char32_t, 3> characters;
@@ -106,6 +126,8 @@ public:
 
     std::size_t Size() const { return size_; }
     StrokeStandard Standard() const { return standard_; }
+    // The characters that the query's noUnfit took out of its lists, once each.
+    const std::vector<char32_t> &UnfitLeftOut() const { return unfitLeftOut_; }
     // The rows in an order by a column, ties in list order; descending reverses that order.
     std::shared_ptr<const CandidateOrder> Ordered(CandidateColumn column, bool descending) const;
     // The list order: each first character in turn, its second characters in list order.
@@ -131,18 +153,25 @@ private:
     int Strokes(char32_t character) const { return strokes_[character]; }
     const std::vector<std::uint32_t> &Passing(std::uint32_t first) const { return passing_[listOf_[first]]; }
     void Decide(const CandidateQuery &query, const std::atomic<bool> *cancelled);
+    // Every list of seconds, each its own group.
+    std::vector<std::uint32_t> Lists() const;
     NameAnalysis Analysis(char32_t first, char32_t second) const;
-    // The rows by a value of each second in its list (0 up to values), the
-    // firsts first split by a value of their own (0 up to prefixes).
-    std::vector<Segment> ByValue(CandidateOrder &order,
-                                 const std::function<int(std::uint32_t list, std::uint32_t second)> &valueOf, int values,
+    // The rows by a value of each second after a first, the firsts first
+    // split by a value of their own (0 up to prefixes). Firsts of one group
+    // (groupOf, each first's) share a list (listOfGroup, each group's) and
+    // a second's value after them: valueOf(group, second), 0 up to values.
+    std::vector<Segment> ByValue(CandidateOrder &order, const std::vector<std::uint32_t> &groupOf,
+                                 const std::vector<std::uint32_t> &listOfGroup,
+                                 const std::function<int(std::uint32_t group, std::uint32_t second)> &valueOf, int values,
                                  const std::vector<int> &prefixOf, int prefixes) const;
     std::vector<Segment> ByUnfortunateWord(CandidateOrder &order) const;
+    std::vector<Segment> Recommended(CandidateOrder &order) const;
 
     StrokeStandard standard_;
     char32_t surname_;
     int surnameStrokes_;
     std::vector<char32_t> first_, second_;
+    std::vector<char32_t> unfitLeftOut_;
     std::vector<std::uint8_t> strokes_;  // by code point, of the listed characters
     int counts_;                          // stroke counts 0 .. the standard's largest
     // Lists of the seconds that pass after a first character, in list order:

@@ -44,6 +44,14 @@ const UnfitCharacter *UnfitCharacterOf(char32_t character) {
     return places.Of(character);
 }
 
+int NameLikeness(char32_t character) {
+    const NameCharacter *known = NameCharacterOf(character);
+    if (!known) return 4;
+    if (known->commonToday || known->uses >= 100) return 0;
+    if (known->uses >= 20 || known->source == NameSource::Today) return 1;
+    return known->uses >= 5 ? 2 : 3;
+}
+
 std::string_view Utf8NameOf(Lean lean) {
     switch (lean) {
         case Lean::Male: return "男";

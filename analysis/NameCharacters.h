@@ -25,6 +25,7 @@ struct NameCharacter {
     std::string_view gloss;  // in UTF-8: "志向、抱負"
     Lean lean;
     NameSource source;
+    bool commonToday;        // in one of the ten most common names of a decade of birth since 1991
 };
 
 // Why a character is unfit for a name.
@@ -42,6 +43,14 @@ std::span<const UnfitCharacter> UnfitCharacters();
 // A character's row; null for one not in the table.
 const NameCharacter *NameCharacterOf(char32_t character);
 const UnfitCharacter *UnfitCharacterOf(char32_t character);
+
+// How name-like a character is, 0 the most, 4 the least: 0 for a character
+// of today's common names or one that a hundred of the candidates' names use
+// (芯 and 妍 rank with 文 and 雄, though the candidates, born long before,
+// barely use them), 1 for twenty uses or one judged common in names given
+// today, 2 for five, 3 for any other character of the table, 4 for one not in it.
+constexpr int kNameLikenesses = 5;
+int NameLikeness(char32_t character);
 
 // As a name shows them, in UTF-8: "皆可", "男", "女"; "死喪", "疾病" ...
 std::string_view Utf8NameOf(Lean lean);

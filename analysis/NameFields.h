@@ -45,7 +45,8 @@ constexpr Field GradeField(GridKind grid) { return static_cast<Field>(Index(Fiel
 // The orders the candidate engine sorts its rows in, each defined in Candidates.h.
 enum class CandidateColumn {
     Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids,
-    Reading, Tones, UnfortunateWord
+    Reading, Tones, UnfortunateWord,
+    Recommended
 };
 
 // The views that show fields in columns: norvessa-names' aligned table, and

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Writes the project's two tables of characters for given names, as a C++
 header: the characters that names given in Taiwan use, each with its gloss,
-its lean and how often real names use it; and the characters unfit for a name,
-each with its kind. Both are this project's own data, in data/ beside this
+its lean, how often real names use it and whether the common names born since
+1991 use it; and the characters unfit for a name, each with its kind. Both are this project's own data, in data/ beside this
 script, one row a character; a table that does not hold together fails the
 build, saying which row.
 
-usage: make-name-characters.py NAME_CHARACTERS.tsv UNFIT_CHARACTERS.tsv OUTPUT.h
+usage: make-name-characters.py NAME_CHARACTERS.tsv UNFIT_CHARACTERS.tsv POPULAR_NAMES.tsv OUTPUT.h
 """
 
 import sys
@@ -21,7 +21,11 @@ def fail(path, number, message):
     sys.exit(f"{path}:{number}: {message}")
 
 
-def rows(path, columns):
+# Names given from this year on are today's.
+TODAY = 1991
+
+
+def rows(path, columns, one_character=True):
     """The table's rows, without its comments and its header, each with its line number."""
     header = None
     with open(path, encoding="utf-8") as table:
@@ -37,7 +41,7 @@ def rows(path, columns):
                 continue
             if len(fields) != len(columns):
                 fail(path, number, f"{len(fields)} fields, not {len(columns)}")
-            if len(fields[0]) != 1:
+            if one_character and len(fields[0]) != 1:
                 fail(path, number, f"{fields[0]!r} is not one character")
             yield number, fields
 
@@ -47,9 +51,18 @@ def quoted(text):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
-    names_path, unfit_path, output = sys.argv[1:]
+    names_path, unfit_path, popular_path, output = sys.argv[1:]
+
+    # The characters of the common names of the decades since TODAY.
+    today = set()
+    for number, (born_from, _, sex, _, name, people) in rows(
+            popular_path, ["born_from", "born_to", "sex", "rank", "name", "people"], one_character=False):
+        if sex not in "MF" or not people.isdigit():
+            fail(popular_path, number, "the sex is not M or F, or the count is no number")
+        if born_from != "all" and int(born_from) >= TODAY:
+            today.update(name)
 
     unfit = {}
     for number, (character, kind, reason) in rows(unfit_path, ["character", "kind", "reason"]):
@@ -79,15 +92,18 @@ def main():
         if character in unfit:
             fail(names_path, number, f"{character} is unfit for a name: {unfit[character][1]}")
         names[character] = (gloss, LEANS[lean], int(uses), SOURCES[source])
+    for character in sorted(today - names.keys()):
+        fail(popular_path, 0, f"{character}, of a common name, is not in {names_path}")
 
     with open(output, "w", encoding="utf-8") as header:
-        header.write("// Made by make-name-characters.py from data/name-characters.tsv and\n"
-                     "// data/unfit-characters.tsv: do not edit.\n#pragma once\n\n"
+        header.write("// Made by make-name-characters.py from data/name-characters.tsv,\n"
+                     "// data/unfit-characters.tsv and data/popular-names.tsv: do not edit.\n#pragma once\n\n"
                      "namespace analysis::name_characters {\n\n")
         header.write("// By code point.\ninline constexpr NameCharacter kNameCharacters[] = {\n")
         for character in sorted(names, key=ord):
             gloss, lean, uses, source = names[character]
-            header.write(f"    {{U'{character}', {uses}, {quoted(gloss)}, Lean::{lean}, NameSource::{source}}},\n")
+            recent = "true" if character in today else "false"
+            header.write(f"    {{U'{character}', {uses}, {quoted(gloss)}, Lean::{lean}, NameSource::{source}, {recent}}},\n")
         header.write("};\n\n// By code point.\ninline constexpr UnfitCharacter kUnfitCharacters[] = {\n")
         for character in sorted(unfit, key=ord):
             kind, reason = unfit[character]

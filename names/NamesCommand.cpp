@@ -402,7 +402,7 @@ public:
         // As AnalyseName of the three, whose grids follow from their counts.
         if (!analyses_.Passes(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes)) return;
         const analysis::CandidateQuery &query = analyses_.Filtering().query;
-        if (!writer_ && !query.NeedsReadings()) {
+        if (!writer_ && !query.NeedsSound()) {
             ++passed_;
             return;
         }
@@ -417,7 +417,7 @@ public:
         }
         const char32_t analysedName[] = {characters[0]->analysed, characters[1]->analysed, characters[2]->analysed};
         const analysis::NameRow row({analysedName, 3}, analysed.analysis, name);
-        if (query.NeedsReadings() && !query.Passes(analysed.analysis, row.Sound())) return;
+        if (query.NeedsSound() && !query.Passes(analysed.analysis, row.Sound())) return;
         ++passed_;
         if (!writer_) return;
         if (!errors_.empty()) WriteErrors();

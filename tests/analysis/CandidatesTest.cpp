@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "Candidates.h"
+#include "NameCharacters.h"
 
 using analysis::Candidate;
 using analysis::CandidateColumn;
@@ -198,7 +199,7 @@ TEST(Candidates, OneNameIsJudgedAsTheEngineJudgesItsLists) {
     CandidateQuery pool;
     pool.first = Slice(5, 151, 40);
     pool.second = Slice(11, 113, 40);
-    for (const char32_t character : std::u32string(U"廢物無人要腰晨京經兵病志豪")) {
+    for (const char32_t character : std::u32string(U"廢物無人要腰晨京經兵病屍志豪婷芬美")) {
         for (std::vector<char32_t> *list : {&pool.first, &pool.second}) {
             if (std::find(list->begin(), list->end(), character) == list->end()) list->push_back(character);
         }
@@ -222,6 +223,9 @@ TEST(Candidates, OneNameIsJudgedAsTheEngineJudgesItsLists) {
         {"alternate", [](CandidateQuery &q) { q.tones = analysis::ToneRule::Alternate; }},
         {"no puns", [](CandidateQuery &q) { q.noUnfortunateWords = true; }},
         {"sounds", [](CandidateQuery &q) { q.excludedSounds = {U'文', U'雄'}; }},
+        {"no unfit", [](CandidateQuery &q) { q.noUnfit = true; }},
+        {"boys", [](CandidateQuery &q) { q.sex = analysis::SexWanted::Male; }},
+        {"girls", [](CandidateQuery &q) { q.sex = analysis::SexWanted::Female; }},
     };
     for (const char32_t surname : {U'陳', U'沈'}) {
         for (const StrokeStandard standard : {StrokeStandard::Big5, StrokeStandard::KangXi}) {
@@ -259,6 +263,32 @@ TEST(Candidates, ListsEachCharacterOnceAndNoneExcluded) {
     EXPECT_EQ(analysis::FrequentlyUsedCharacters().size(), 5401u);
 }
 
+TEST(Candidates, UnfitCharactersLeaveTheListsButAGenerationCharacterStays) {
+    CandidateQuery query;
+    query.surname = U'王';
+    query.noUnfit = true;
+    query.first = {U'死'};  // the family's generation character
+    query.second = {U'明', U'屎', U'文', U'屎', U'病'};
+    Candidates candidates(query);
+    EXPECT_EQ(Names(candidates), (std::vector<Row>{{U'王', U'死', U'明'}, {U'王', U'死', U'文'}}));
+    EXPECT_EQ(candidates.UnfitLeftOut(), (std::vector<char32_t>{U'屎', U'病'}));
+    query.first = {U'死', U'大'};
+    EXPECT_EQ(Names(Candidates(query)), (std::vector<Row>{{U'王', U'大', U'明'}, {U'王', U'大', U'文'}}));
+}
+
+TEST(Candidates, SuitsASexByBothGivenCharacters) {
+    CandidateQuery query;
+    query.surname = U'林';
+    query.first = {U'志', U'美', U'文', U'丁'};  // 男, 女, 皆可, not a name character
+    query.second = {U'豪', U'玲', U'安'};
+    query.sex = analysis::SexWanted::Male;
+    EXPECT_EQ(Names(Candidates(query)), (std::vector<Row>{{U'林', U'志', U'豪'}, {U'林', U'志', U'安'},
+                                                          {U'林', U'文', U'豪'}, {U'林', U'文', U'安'}}));
+    query.sex = analysis::SexWanted::Female;
+    EXPECT_EQ(Names(Candidates(query)), (std::vector<Row>{{U'林', U'美', U'玲'}, {U'林', U'美', U'安'},
+                                                          {U'林', U'文', U'玲'}, {U'林', U'文', U'安'}}));
+}
+
 TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
     CandidateQuery query;
     query.standard = StrokeStandard::KangXi;
@@ -266,7 +296,7 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
     query.first = Slice(11, 53, 50);
     query.second = Slice(5, 71, 50);
     // With names that sound like unfortunate words: 鄭 and 費 廢 武 物 無 能.
-    for (const char32_t character : std::u32string(U"費廢武物無能")) {
+    for (const char32_t character : std::u32string(U"費廢武物無能芯妍文雄")) {
         query.first.push_back(character);
         query.second.push_back(character);
     }
@@ -296,10 +326,23 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
                 const bool marked = !readings.UnfortunateWord(std::u32string{surname, first, second}).empty();
                 return {Part(marked, 0, 0), Part()};
             }
+            case CandidateColumn::Recommended: {
+                // More lucky grids, the better 三才, tones that alternate or
+                // at least differ, the more name-like characters.
+                const std::optional<analysis::Grade> grade = analysis::SanCaiOf(row.analysis).grade;
+                const int tones[] = {readings.OfSurname(surname)->reading.tone, readings.Of(first)->reading.tone,
+                                     readings.Of(second)->reading.tone};
+                const auto follows = [&](analysis::ToneRule rule) {
+                    return analysis::FollowsToneRule(rule, tones[0], tones[1], tones[2]);
+                };
+                const int toneRank = follows(analysis::ToneRule::Alternate) ? 0 : follows(analysis::ToneRule::AvoidSame) ? 1 : 2;
+                return {Part(-analysis::LuckyGridCount(row.analysis), grade ? static_cast<int>(*grade) : 3, 0),
+                        Part(toneRank, std::max(analysis::NameLikeness(first), analysis::NameLikeness(second)), 0)};
+            }
             default: return {Part(Value(column, row), 0, 0), Part()};
         }
     };
-    for (int c = 0; c <= static_cast<int>(CandidateColumn::UnfortunateWord); ++c) {
+    for (int c = 0; c <= static_cast<int>(CandidateColumn::Recommended); ++c) {
         const auto column = static_cast<CandidateColumn>(c);
         std::vector<Candidate> expected = listed;
         std::stable_sort(expected.begin(), expected.end(),

@@ -88,3 +88,19 @@ TEST(NameCharacters, AGivenNamesLeanIsItsTwoCharactersTogether) {
         EXPECT_EQ(analysis::Utf8NameOf(c.lean), c.text);
     }
 }
+
+// Names given today weigh as much as the candidates' old ones: 芯 never
+// occurs among them, 妍 three times, yet both rank with 文 and 雄.
+TEST(NameCharacters, NameLikenessWeighsTodaysNamesWithTheOldOnes) {
+    const std::pair<char32_t, int> kCases[] = {
+        {U'文', 0}, {U'雄', 0}, {U'芯', 0}, {U'妍', 0}, {U'睿', 0},  // common, or today's common names
+        {U'中', 1}, {U'曦', 1}, {U'翊', 2}, {U'卓', 3},             // by uses, or judged common today
+        {U'丁', 4}, {U'屎', 4},                                     // no name character
+    };
+    for (const auto &[character, likeness] : kCases)
+        EXPECT_EQ(analysis::NameLikeness(character), likeness) << Utf8(character);
+    int least = 0;
+    for (const analysis::NameCharacter &row : analysis::NameCharacters())
+        least = std::max(least, analysis::NameLikeness(row.character));
+    EXPECT_EQ(least, 3) << "every character of the table is more name-like than one outside it";
+}
