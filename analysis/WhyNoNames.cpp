@@ -1,0 +1,143 @@
+#include "WhyNoNames.h"
+
+#include <algorithm>
+#include <set>
+
+#include "NameCharacters.h"
+
+namespace analysis {
+namespace {
+
+using Kind = NoNamesReason::Kind;
+using Emptied = NoNamesReason::Emptied;
+
+// A position's characters, taken stage by stage as the engine lists them,
+// and the stage that left none.
+struct Position {
+    std::vector<char32_t> left;
+    std::optional<Emptied> emptied;
+};
+
+Position PositionOf(const CandidateQuery &query, const std::vector<char32_t> &listed) {
+    Position position;
+    std::vector<char32_t> &left = position.left;
+    for (const char32_t character : listed) {
+        if (std::find(left.begin(), left.end(), character) == left.end()) left.push_back(character);
+    }
+    const auto stage = [&](Emptied emptied, auto leavesOut) {
+        if (position.emptied) return;
+        if (left.empty()) {
+            position.emptied = emptied;
+            return;
+        }
+        std::erase_if(left, leavesOut);
+        if (left.empty()) position.emptied = emptied;
+    };
+    stage(Emptied::Nothing, [](char32_t) { return false; });
+    stage(Emptied::Excluded, [&](char32_t c) {
+        return std::find(query.excluded.begin(), query.excluded.end(), c) != query.excluded.end();
+    });
+    // A position of one character alone keeps it, unfit or not.
+    const bool dropsUnfit = query.noUnfit && left.size() > 1;
+    stage(Emptied::Unfit, [&](char32_t c) { return dropsUnfit && UnfitCharacterOf(c) != nullptr; });
+    stage(Emptied::Sex, [&](char32_t c) { return !Suits(query.sex, c); });
+    stage(Emptied::Sounds, [&](char32_t c) {
+        return std::any_of(query.excludedSounds.begin(), query.excludedSounds.end(),
+                           [&](char32_t sound) { return Readings::Shared().SoundAlike(c, sound); });
+    });
+    return position;
+}
+
+std::set<int> CountsOf(const std::vector<char32_t> &characters, StrokeStandard standard, const std::vector<int> &wanted) {
+    std::set<int> counts;
+    for (const char32_t character : characters) {
+        const int count = CountStrokes(character, standard).strokes;
+        if (wanted.empty() || std::find(wanted.begin(), wanted.end(), count) != wanted.end()) counts.insert(count);
+    }
+    return counts;
+}
+
+NoNamesReason Because(Kind kind) {
+    NoNamesReason reason;
+    reason.kind = kind;
+    return reason;
+}
+
+}  // namespace
+
+NoNamesReason WhyNoNames(const CandidateQuery &query) {
+    NoNamesReason reason;
+    const int surname = query.surname ? CountStrokes(query.surname, query.standard).strokes : 0;
+    if (surname == 0) return Because(Kind::NoSurname);
+    const std::vector<int> *wanted[] = {&query.filter.firstStrokes, &query.filter.secondStrokes};
+    std::set<int> counts[2];
+    int at = 0;
+    for (const std::vector<char32_t> *listed : {&query.first, &query.second}) {
+        const Position position = PositionOf(query, *listed);
+        reason.position = at + 1;
+        if (position.emptied) {
+            reason.kind = Kind::EmptyPosition;
+            reason.emptied = *position.emptied;
+            return reason;
+        }
+        counts[at] = CountsOf(position.left, query.standard, *wanted[at]);
+        if (counts[at].empty()) {
+            reason.kind = Kind::NoStrokes;
+            return reason;
+        }
+        ++at;
+    }
+    reason.position = 0;
+
+    // The grids follow from the counts: a filter that no pair of them passes,
+    // and which, taken back alone, lets some pair pass.
+    const auto passing = [&](const NameFilter &filter) {
+        std::vector<NameAnalysis> analyses;
+        for (const int a : counts[0]) {
+            for (const int b : counts[1]) {
+                NameAnalysis analysis = ComputeGrids(surname, a, b);
+                if (filter.Passes(analysis)) analyses.push_back(analysis);
+            }
+        }
+        return analyses;
+    };
+    if (passing(query.filter).empty()) {
+        for (std::size_t grid = 0; grid < kGridCount; ++grid) {
+            reason.grid = static_cast<GridKind>(grid);
+            NameFilter without = query.filter;
+            without.elements[grid].reset();
+            if (query.filter.elements[grid] && !passing(without).empty()) {
+                reason.kind = Kind::Element;
+                return reason;
+            }
+            without = query.filter;
+            without.lucky[grid] = false;
+            if (query.filter.lucky[grid] && !passing(without).empty()) {
+                reason.kind = Kind::Lucky;
+                return reason;
+            }
+        }
+        NameFilter without = query.filter;
+        without.sanCai = SanCaiWanted::Any;
+        if (const std::vector<NameAnalysis> left = passing(without); query.filter.sanCai != SanCaiWanted::Any && !left.empty()) {
+            reason.kind = Kind::SanCai;
+            const SanCai first = SanCaiOf(left.front());
+            if (std::all_of(left.begin(), left.end(), [&](const NameAnalysis &analysis) {
+                    return SanCaiOf(analysis).elements == first.elements;
+                }))
+                reason.only = first;
+        }
+        return reason;
+    }
+    // The grids leave names: how they sound leaves none.
+    const auto finds = [](const CandidateQuery &other) { return Candidates(other).Size() > 0; };
+    CandidateQuery other = query;
+    other.tones = ToneRule::Any;
+    if (query.tones != ToneRule::Any && finds(other)) return Because(Kind::Tones);
+    other = query;
+    other.noUnfortunateWords = false;
+    if (query.noUnfortunateWords && finds(other)) return Because(Kind::Puns);
+    return reason;
+}
+
+}  // namespace analysis

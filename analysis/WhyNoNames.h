@@ -1,0 +1,38 @@
+#pragma once
+// Why a search finds no name: the one choice that leaves nothing, found by
+// taking the choices back one at a time, so that the finder and
+// norvessa-names can say which to change. Each words it its own way.
+
+#include <optional>
+
+#include "Candidates.h"
+
+namespace analysis {
+
+struct NoNamesReason {
+    enum class Kind {
+        NoSurname,      // none, or one the standard cannot count
+        EmptyPosition,  // a given position has no character left: see emptied
+        NoStrokes,      // a position's characters have none of the counts wanted
+        Element,        // no pair of counts gives grid that element
+        Lucky,          // none makes grid a lucky number
+        SanCai,         // none has the 三才 wanted: see only
+        Tones,          // the names there are do not follow the tone rule
+        Puns,           // each sounds like an unfortunate word
+        Together,       // no one choice: the filters together leave none
+    };
+    // What emptied a position: it lists nothing, or every character it lists
+    // is excluded, unfit, suits the other sex, or sounds like an excluded one.
+    enum class Emptied { Nothing, Excluded, Unfit, Sex, Sounds };
+
+    Kind kind = Kind::Together;
+    int position = 0;  // EmptyPosition and NoStrokes: 1 or 2
+    Emptied emptied = Emptied::Nothing;
+    GridKind grid = GridKind::Heaven;  // Element and Lucky
+    std::optional<SanCai> only;        // SanCai: the one 三才 every name has, where they share one
+};
+
+// Of a query that found no name.
+NoNamesReason WhyNoNames(const CandidateQuery &query);
+
+}  // namespace analysis

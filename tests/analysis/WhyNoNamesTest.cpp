@@ -1,0 +1,104 @@
+#include "WhyNoNames.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Cp950.h"
+#include "NameCharacters.h"
+
+using analysis::CandidateQuery;
+using analysis::GridKind;
+using Kind = analysis::NoNamesReason::Kind;
+using Emptied = analysis::NoNamesReason::Emptied;
+
+namespace {
+
+CandidateQuery Query(char32_t surname, std::u32string_view first, std::u32string_view second) {
+    CandidateQuery query;
+    query.surname = surname;
+    query.first.assign(first.begin(), first.end());
+    query.second.assign(second.begin(), second.end());
+    return query;
+}
+
+analysis::NameAnalysis AnalysisOf(const CandidateQuery &query) {
+    const auto strokes = [&](char32_t c) { return analysis::CountStrokes(c, query.standard).strokes; };
+    return analysis::ComputeGrids(strokes(query.surname), strokes(query.first[0]), strokes(query.second[0]));
+}
+
+// A grid of 王文明 that is no lucky number, and an element it does not have.
+std::size_t UnluckyGrid(const CandidateQuery &query) {
+    const analysis::NameAnalysis analysis = AnalysisOf(query);
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        if (!analysis::IsLucky(analysis.Grids[grid])) return grid;
+    }
+    return analysis::kGridCount;
+}
+analysis::Element OtherElement(const CandidateQuery &query, GridKind grid) {
+    const int element = static_cast<int>(analysis::ElementNumberOfDigit(AnalysisOf(query).Digits[analysis::Index(grid)]));
+    return static_cast<analysis::Element>((element + 1) % static_cast<int>(analysis::kElementCount));
+}
+
+}  // namespace
+
+// Each search finds no name; the reason names the one choice that leaves none.
+TEST(WhyNoNames, NamesTheChoiceThatLeavesNothing) {
+    struct Case {
+        const char *what;
+        std::function<void(CandidateQuery &)> make;
+        Kind kind;
+        int position;
+        Emptied emptied;
+    };
+    const Case kCases[] = {
+        {"no surname", [](CandidateQuery &q) { q.surname = 0; q.first.clear(); }, Kind::NoSurname, 0, Emptied::Nothing},
+        {"nothing listed", [](CandidateQuery &q) { q.first.clear(); }, Kind::EmptyPosition, 1, Emptied::Nothing},
+        {"all excluded", [](CandidateQuery &q) { q.excluded = {U'明'}; }, Kind::EmptyPosition, 2, Emptied::Excluded},
+        {"all unfit", [](CandidateQuery &q) { q.first = {U'死', U'屎'}; q.noUnfit = true; }, Kind::EmptyPosition, 1, Emptied::Unfit},
+        {"the other sex", [](CandidateQuery &q) { q.first = {U'志', U'雄'}; q.sex = analysis::SexWanted::Female; },
+         Kind::EmptyPosition, 1, Emptied::Sex},
+        {"a relative's sound", [](CandidateQuery &q) { q.excludedSounds = {U'名'}; }, Kind::EmptyPosition, 2, Emptied::Sounds},
+        {"no such count", [](CandidateQuery &q) { q.filter.firstStrokes = {12}; }, Kind::NoStrokes, 1, Emptied::Nothing},
+        {"an element", [](CandidateQuery &q) {
+             q.filter.elements[analysis::Index(GridKind::Outer)] = OtherElement(q, GridKind::Outer);
+         }, Kind::Element, 0, Emptied::Nothing},
+        {"a lucky grid", [](CandidateQuery &q) { q.filter.lucky[UnluckyGrid(q)] = true; }, Kind::Lucky, 0, Emptied::Nothing},
+        {"two filters", [](CandidateQuery &q) {
+             q.filter.lucky[UnluckyGrid(q)] = true;
+             q.filter.elements[analysis::Index(GridKind::Outer)] = OtherElement(q, GridKind::Outer);
+         }, Kind::Together, 0, Emptied::Nothing},
+        {"tones", [](CandidateQuery &q) { q.tones = analysis::ToneRule::Alternate; }, Kind::Tones, 0, Emptied::Nothing},
+        {"a pun", [](CandidateQuery &q) { q.surname = U'甘'; q.first = {U'蝶'}; q.noUnfortunateWords = true; },
+         Kind::Puns, 0, Emptied::Nothing},
+    };
+    for (const Case &c : kCases) {
+        CandidateQuery query = Query(U'王', U"文", U"明");  // 2-2-2: no tones alternate
+        c.make(query);
+        ASSERT_EQ(analysis::Candidates(query).Size(), 0u) << c.what;
+        const analysis::NoNamesReason reason = analysis::WhyNoNames(query);
+        EXPECT_EQ(reason.kind, c.kind) << c.what;
+        EXPECT_EQ(reason.position, c.position) << c.what;
+        if (c.kind == Kind::EmptyPosition) {
+            EXPECT_EQ(reason.emptied, c.emptied) << c.what;
+        }
+    }
+}
+
+// The parent's search: 林 with counts 12 and 4 in 康熙, as the master gave
+// them, and 三才 吉; every such name has the same 三才, and it is 凶.
+TEST(WhyNoNames, SaysWhichSanCaiEveryNameOfTheseCountsHas) {
+    CandidateQuery query;
+    query.standard = analysis::StrokeStandard::KangXi;
+    query.surname = U'林';
+    query.first = query.second = analysis::FrequentlyUsedCharacters();
+    query.filter.firstStrokes = {12};
+    query.filter.secondStrokes = {4};
+    query.filter.sanCai = analysis::SanCaiWanted::Good;
+    ASSERT_EQ(analysis::Candidates(query).Size(), 0u);
+    const analysis::NoNamesReason reason = analysis::WhyNoNames(query);
+    EXPECT_EQ(reason.kind, Kind::SanCai);
+    ASSERT_TRUE(reason.only);
+    EXPECT_EQ(analysis::Utf8TextOf(*reason.only), "水水土 凶");
+}
