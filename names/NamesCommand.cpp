@@ -21,6 +21,8 @@
 #include "Formats.h"
 #include "Grids.h"
 #include "Candidates.h"
+#include "NameFields.h"
+#include "WhyNoNames.h"
 #include "Readings.h"
 #include "InputText.h"
 #include "Strokes.h"
@@ -153,6 +155,57 @@ analysis::SanCaiWanted SanCaiNamed(const std::string &text) {
     if (grade == analysis::Grade::Good) return analysis::SanCaiWanted::Good;
     if (grade == analysis::Grade::Fair) return analysis::SanCaiWanted::GoodOrFair;
     throw UsageError("--sancai " + Quoted(text) + " is not 吉 (吉 only) or 半吉 (吉 or 半吉)");
+}
+
+analysis::SexWanted SexNamed(const std::string &text) {
+    if (text == "male") return analysis::SexWanted::Male;
+    if (text == "female") return analysis::SexWanted::Female;
+    throw UsageError("--sex " + Quoted(text) + " is not male or female");
+}
+
+// --sort recommended, or by a field's key, in the order its first sort ranks.
+analysis::CandidateColumn SortNamed(const std::string &text) {
+    if (text == "recommended") return analysis::CandidateColumn::Recommended;
+    for (const analysis::FieldInfo &info : analysis::Fields()) {
+        if (info.key == text) return info.sort;
+    }
+    throw UsageError("--sort " + Quoted(text) + " is not recommended or a field's key (name, heaven, lucky_grids ...)");
+}
+
+// Why a search found no name, as a line on standard error says it.
+std::string ReasonText(const analysis::NoNamesReason &reason, const analysis::CandidateQuery &query) {
+    using Kind = analysis::NoNamesReason::Kind;
+    using Emptied = analysis::NoNamesReason::Emptied;
+    const std::string position = reason.position == 1 ? "the first given position" : "the second given position";
+    const std::string grid(analysis::InfoOf(analysis::GridField(reason.grid)).heading);
+    switch (reason.kind) {
+        case Kind::NoSurname: return "no surname that the standard counts";
+        case Kind::EmptyPosition:
+            switch (reason.emptied) {
+                case Emptied::Nothing: return position + " lists no character";
+                case Emptied::Excluded: return "every character at " + position + " is excluded (--exclude)";
+                case Emptied::Unfit: return "every character at " + position + " is unfit for a name (--no-unfit)";
+                case Emptied::Sex: return "no character at " + position + " suits that sex (--sex)";
+                case Emptied::Sounds: return "every character at " + position + " sounds like one of --exclude-sounds";
+            }
+            break;
+        case Kind::NoStrokes:
+            return std::string("no character at ") + position + " has the stroke counts of " +
+                   (reason.position == 1 ? "--first-strokes" : "--second-strokes");
+        case Kind::Element: {
+            const analysis::Element element = *query.filter.elements[analysis::Index(reason.grid)];
+            return "no name of these stroke counts has " + grid + " " + std::string(analysis::Utf8NameOf(element)) +
+                   " (--element)";
+        }
+        case Kind::Lucky: return "no name of these stroke counts has a lucky " + grid + " (--lucky)";
+        case Kind::SanCai:
+            if (reason.only) return "every name of these stroke counts has 三才 " + analysis::Utf8TextOf(*reason.only) + " (--sancai)";
+            return "no name of these stroke counts has the 三才 of --sancai";
+        case Kind::Tones: return "no name has the tones of --tones";
+        case Kind::Puns: return "every name sounds like an unfortunate word (--no-puns)";
+        case Kind::Together: break;
+    }
+    return "the filters together leave no name";
 }
 
 // N[,N…]: stroke counts that the standard can give, 1 to its largest.
@@ -424,13 +477,22 @@ public:
         writer_->Row(row, analysed.row);
     }
 
-    // Every name that the query finds, in list order.
-    void Candidates(const analysis::CandidateQuery &query) {
+    // Every name that the query finds, in list order or sorted; where it
+    // finds none, a count says why.
+    void Candidates(const analysis::CandidateQuery &query, std::optional<analysis::CandidateColumn> sort) {
         const analysis::Candidates candidates(query);
         passed_ += candidates.Size();
-        if (!writer_) return;
+        if (!writer_) {
+            if (candidates.Size() == 0) {
+                const std::string why = analyses_.Filtering().contradictory
+                                            ? "two elements asked of one grid (--element) leave no name"
+                                            : ReasonText(analysis::WhyNoNames(query), query);
+                streams_.err << kProgram << ": no name found: " << why << '\n';
+            }
+            return;
+        }
         const Character &surname = characters_.Of(query.surname);
-        candidates.ForEach([&](char32_t first, char32_t second) {
+        const auto write = [&](char32_t first, char32_t second) {
             const Character &given1 = characters_.Of(first);
             const Character &given2 = characters_.Of(second);
             name_ = surname.Utf8();
@@ -439,7 +501,13 @@ public:
             const Analyses::Analysed analysed = analyses_.Of(surname.strokes, given1.strokes, given2.strokes);
             const char32_t analysedName[] = {query.surname, first, second};
             writer_->Row(analysis::NameRow({analysedName, 3}, analysed.analysis, name_), analysed.row);
-        });
+        };
+        if (!sort) return candidates.ForEach(write);
+        const std::shared_ptr<const analysis::CandidateOrder> order = candidates.Ordered(*sort, false);
+        for (std::size_t row = 0; row < order->Size(); ++row) {
+            const analysis::Candidate candidate = candidates.At(*order, row);
+            write(candidate.characters[1], candidate.characters[2]);
+        }
     }
 
     void Header() {
@@ -490,6 +558,8 @@ const char *const kExamples = R"(Examples:
                  --lucky 人格 --lucky 地格 --lucky 總格 --sancai 吉
   norvessa-names --surname 陳 --first-from 志 --common --tones alternate --no-puns \
                  --exclude-sounds 文雄
+  norvessa-names --surname 林 --first-strokes 12 --second-strokes 4 --name-chars \
+                 --no-unfit --sex female --sort recommended
 
 Each name is three characters, surname first. A character that code page 950
 lacks is counted in its traditional form (陈 as 陳); one without such a form
@@ -522,6 +592,9 @@ adjacent characters, surname included, have that word's syllables, tones
 ignored, from a list of words of death, illness, insult, money trouble and
 crude puns.
 
+With --count, a search that finds no name prints 0 and says on standard
+error which choice leaves none.
+
 Exit status: 0 when every name was analysed, 1 when some name could not be
 (each says why on standard error, and the others are still printed), 2 for a
 usage error.)";
@@ -551,10 +624,23 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     CLI::Option *commonOption = app.add_flag(
         "--common", common,
         "The frequently used block of code page 950 (5,401 characters) at each given position without a list");
+    bool nameCharacters = false;
+    CLI::Option *nameCharactersOption = app.add_flag(
+        "--name-chars", nameCharacters,
+        "The characters that names given in Taiwan use (1,196, each with its gloss and lean) at each given "
+        "position without a list; with --common, both");
     CLI::Option *excludeOption =
         app.add_option("--exclude", excludedText, "Characters never to use at a given position");
+    std::string sortText;
+    CLI::Option *sortOption = app.add_option(
+        "--sort", sortText,
+        "recommended: more lucky grids first, then the better 三才, then tones (平仄 alternating, then not all "
+        "the same), then the less name-like of the two given characters, then list order; or a field's key "
+        "(as the TSV header names it), the best or smallest first")
+        ->type_name("ORDER");
     surnameOption->excludes(namesOption);
-    for (CLI::Option *option : {givenOption, firstOption, secondOption, commonOption, excludeOption})
+    for (CLI::Option *option : {givenOption, firstOption, secondOption, commonOption, nameCharactersOption,
+                                excludeOption, sortOption})
         option->needs(surnameOption);
     std::vector<std::string> filterTexts;
     app.add_option("--element", filterTexts,
@@ -594,6 +680,15 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         "--exclude-sounds", excludedSoundsText,
         "Leave out the names with a given character that sounds like one of these (a relative's name), "
         "tones ignored");
+    bool noUnfit = false;
+    app.add_flag("--no-unfit", noUnfit,
+                 "Leave out the names with a given character unfit for a name (死 屎 賊 and their kind); a "
+                 "generation character given alone to --first-from or --second-from stays");
+    std::string sexText;
+    CLI::Option *sexOption = app.add_option(
+        "--sex", sexText,
+        "male or female: keep the names whose two given characters each suit that sex (皆可 suits both)")
+        ->type_name("SEX");
     std::string formatText;
     app.add_option("--format", formatText,
                    "table (the default on a terminal), tsv (otherwise) or json (JSON Lines)")
@@ -616,6 +711,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     analysis::StrokeStandard standard = analysis::StrokeStandard::Big5;
     std::optional<Characters> characters;
     std::optional<analysis::CandidateQuery> query;
+    std::optional<analysis::CandidateColumn> sort;
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
@@ -631,6 +727,9 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
             filters.query.filter.secondStrokes = StrokeCounts("--second-strokes", secondStrokesText, standard);
         if (*tonesOption) filters.query.tones = ToneRuleNamed(tonesText);
         filters.query.noUnfortunateWords = noPuns;
+        filters.query.noUnfit = noUnfit;
+        if (*sexOption) filters.query.sex = SexNamed(sexText);
+        if (*sortOption) sort = SortNamed(sortText);
         if (*excludedSoundsOption) {
             for (const Character &character : characters->OfOption("--exclude-sounds", excludedSoundsText)) {
                 if (!analysis::Readings::Shared().Of(character.analysed))
@@ -664,9 +763,17 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
             const auto position = [&](CLI::Option *own, const char *option, const std::string &text) {
                 if (*own) return list(option, text);
                 if (*givenOption) return list("--given-from", givenText);
-                if (common) return analysis::FrequentlyUsedCharacters();
+                if (common || nameCharacters) {
+                    std::vector<char32_t> pools;
+                    if (common) pools = analysis::FrequentlyUsedCharacters();
+                    if (nameCharacters) {
+                        const std::vector<char32_t> pool = analysis::NameCharacterPool(standard);
+                        pools.insert(pools.end(), pool.begin(), pool.end());
+                    }
+                    return pools;
+                }
                 throw UsageError(std::string("--surname needs characters for both given positions: ") +
-                                 "--given-from, --first-from and --second-from, or --common");
+                                 "--given-from, --first-from and --second-from, --common or --name-chars");
             };
             query->first = position(firstOption, "--first-from", firstText);
             query->second = position(secondOption, "--second-from", secondText);
@@ -689,7 +796,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
                     std::move(filters), std::move(*characters), standard);
     command.Header();
     if (query) {
-        command.Candidates(*query);
+        command.Candidates(*query, sort);
     } else if (!nameArguments.empty()) {
         for (std::size_t i = 0; i < nameArguments.size(); ++i) {
             command.Name("argument", i + 1, Trimmed(nameArguments[i]));

@@ -470,6 +470,13 @@ TEST(NamesErrors, EachSaysWhatAndTheOtherNamesAreStillPrinted) {
         {{"--tones", "same", "王小明"}, "", 2, "norvessa-names: --tones \"same\" is not avoid-same or alternate\n", {}},
         {{"--tones"}, "", 2, "", {}},
         {{"--exclude-sounds", "", "王小明"}, "", 2, "norvessa-names: --exclude-sounds needs at least one character\n", {}},
+        {{"--sex", "boy", "王小明"}, "", 2, "norvessa-names: --sex \"boy\" is not male or female\n", {}},
+        {{"--surname", "王", "--common", "--sort", "luck"},
+         "",
+         2,
+         "norvessa-names: --sort \"luck\" is not recommended or a field's key (name, heaven, lucky_grids ...)\n",
+         {}},
+        {{"--sort", "recommended", "王小明"}, "", 2, "", {}},
         {{"--exclude-sounds", "文a", "王小明"},
          "",
          2,
@@ -542,6 +549,74 @@ TEST(NamesSounds, ColumnsMarkPunsAndOptionsFilterAsTheFinder) {
                                    "--no-puns", "--exclude-sounds", "陳文雄", "--count"});
     EXPECT_EQ(count.out, std::to_string(analysis::Candidates(query).Size()) + "\n");
     EXPECT_NE(count.out, RunNames({"--surname", "陳", "--first-from", "志", "--common", "--count"}).out);
+}
+
+// The characters of real names: their pool, the unfit ones left out, a sex
+// to suit and 推薦's order, on names searched and on names given alike.
+TEST(NamesCharacters, PoolUnfitSexAndRecommendedOrder) {
+    const auto firstColumn = [](const std::string &out) {
+        std::vector<std::string> rows;
+        for (const std::string &line : Lines(out)) rows.push_back(line.substr(0, line.find('\t')));
+        if (!rows.empty()) rows.erase(rows.begin());
+        return rows;
+    };
+    // Given: 林志豪 男, 林美玲 女, 林志玲 男女不一, 林文安 皆可, 林死明 unfit.
+    const std::string names = "林志豪\n林美玲\n林志玲\n林文安\n林死明\n";
+    EXPECT_EQ(firstColumn(RunNames({"--sex", "male"}, names).out), (std::vector<std::string>{"林志豪", "林文安"}));
+    EXPECT_EQ(firstColumn(RunNames({"--sex", "female"}, names).out), (std::vector<std::string>{"林美玲", "林文安"}));
+    EXPECT_EQ(firstColumn(RunNames({"--no-unfit"}, names).out),
+              (std::vector<std::string>{"林志豪", "林美玲", "林志玲", "林文安"}));
+
+    // Searched: the pool is the table's characters that the standard counts,
+    // with --common both pools, the frequently used block kept as it was.
+    const auto count = [](std::vector<std::string> options) {
+        options.push_back("--count");
+        return std::stoul(RunNames(options).out);
+    };
+    const std::size_t pool = analysis::NameCharacterPool(analysis::StrokeStandard::Big5).size();
+    EXPECT_EQ(count({"--surname", "林", "--first-from", "志", "--name-chars"}), pool);
+    EXPECT_EQ(count({"--surname", "林", "--first-from", "志", "--common"}), 5401u);
+    EXPECT_GT(count({"--surname", "林", "--first-from", "志", "--common", "--name-chars"}), 5401u);
+    EXPECT_LT(count({"--surname", "林", "--first-from", "志", "--common", "--no-unfit"}), 5401u);
+    EXPECT_EQ(count({"--surname", "林", "--first-from", "死", "--second-from", "明文", "--no-unfit"}), 2u)
+        << "a generation character stays";
+
+    // 推薦 as the engine orders it.
+    analysis::CandidateQuery query;
+    query.standard = analysis::StrokeStandard::KangXi;
+    query.surname = U'林';
+    query.first = query.second = analysis::NameCharacterPool(query.standard);
+    query.filter.firstStrokes = {12};
+    query.filter.secondStrokes = {4};
+    query.noUnfit = true;
+    const analysis::Candidates candidates(query);
+    const auto order = candidates.Ordered(analysis::CandidateColumn::Recommended, false);
+    std::vector<std::string> expected;
+    for (std::size_t row = 0; row < 10; ++row) {
+        const analysis::Candidate candidate = candidates.At(*order, row);
+        std::string name;
+        for (const char32_t c : candidate.characters) name += analysis::Utf8(c);
+        expected.push_back(name);
+    }
+    const Result sorted = RunNames({"--surname", "林", "--first-strokes", "12", "--second-strokes", "4", "--name-chars",
+                                    "--no-unfit", "--sort", "recommended", "--strokes", "kangxi"});
+    ASSERT_EQ(sorted.status, 0) << sorted.err;
+    std::vector<std::string> first = firstColumn(sorted.out);
+    first.resize(10);
+    EXPECT_EQ(first, expected);
+    const std::vector<std::string> byLuck = firstColumn(
+        RunNames({"--surname", "林", "--given-from", "大文志", "--sort", "lucky_grids", "--format", "tsv"}).out);
+    EXPECT_EQ(byLuck.size(), 9u);
+
+    // A count of none says why.
+    const Result none = RunNames({"--surname", "林", "--first-strokes", "12", "--second-strokes", "4", "--name-chars",
+                                  "--sancai", "吉", "--strokes", "kangxi", "--count"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "0\n");
+    EXPECT_EQ(none.err, "norvessa-names: no name found: every name of these stroke counts has 三才 水水土 凶 (--sancai)\n");
+    const Result emptied = RunNames({"--surname", "林", "--first-from", "志雄", "--second-from", "美", "--sex", "female", "--count"});
+    EXPECT_EQ(emptied.out, "0\n");
+    EXPECT_EQ(emptied.err, "norvessa-names: no name found: no character at the first given position suits that sex (--sex)\n");
 }
 
 TEST(NamesHelp, HelpVersionAndManualPage) {
