@@ -23,16 +23,16 @@ using J = JsonType;
 // field, TSV key, JSON group and key and type, heading, tooltip, best first, strokes only, sort,
 // terminal cells, the finder's widest text, where the table and the finder show it.
 constexpr FieldInfo kFields[] = {
-    {F::Name, "name", "", "name", J::String, "姓名", "", false, false, C::Name, 6, "", kOwn, kOwn},
+    {F::Name, "name", "", "name", J::String, "姓名", "", false, false, C::Name, 6, "歐陽大", kOwn, kOwn},
     {F::SurnameStrokes, "surname_strokes", "strokes", "surname", J::Number, "姓", "", false, true, C::SurnameStrokes, 4, "名一", kOwn, kOwn},
     {F::Given1Strokes, "given1_strokes", "strokes", "given1", J::Number, "名一", "", false, true, C::Given1Strokes, 4, "名一", kOwn, kOwn},
     {F::Given2Strokes, "given2_strokes", "strokes", "given2", J::Number, "名二", "", false, true, C::Given2Strokes, 4, "名一", kOwn, kOwn},
 
-    {F::HeavenGrid, "heaven", "grids", "heaven", J::Number, "天格", "數、五行與 81 數理之吉凶", false, true, C::Heaven, 6, "", kOwn, kOwn},
-    {F::GroundGrid, "ground", "grids", "ground", J::Number, "地格", "數、五行與 81 數理之吉凶", false, true, C::Ground, 6, "", kOwn, kOwn},
-    {F::PersonGrid, "person", "grids", "person", J::Number, "人格", "數、五行與 81 數理之吉凶", false, true, C::Person, 6, "", kOwn, kOwn},
-    {F::TotalGrid, "total", "grids", "total", J::Number, "總格", "數、五行與 81 數理之吉凶", false, true, C::Total, 6, "", kOwn, kOwn},
-    {F::OuterGrid, "outer", "grids", "outer", J::Number, "外格", "數、五行與 81 數理之吉凶", false, true, C::Outer, 6, "", kOwn, kOwn},
+    {F::HeavenGrid, "heaven", "grids", "heaven", J::Number, "天格", "數、五行與 81 數理之吉凶", false, true, C::Heaven, 6, "99 水 半吉", kOwn, kOwn},
+    {F::GroundGrid, "ground", "grids", "ground", J::Number, "地格", "數、五行與 81 數理之吉凶", false, true, C::Ground, 6, "99 水 半吉", kOwn, kOwn},
+    {F::PersonGrid, "person", "grids", "person", J::Number, "人格", "數、五行與 81 數理之吉凶", false, true, C::Person, 6, "99 水 半吉", kOwn, kOwn},
+    {F::TotalGrid, "total", "grids", "total", J::Number, "總格", "數、五行與 81 數理之吉凶", false, true, C::Total, 6, "99 水 半吉", kOwn, kOwn},
+    {F::OuterGrid, "outer", "grids", "outer", J::Number, "外格", "數、五行與 81 數理之吉凶", false, true, C::Outer, 6, "99 水 半吉", kOwn, kOwn},
 
     {F::HeavenDigit, "heaven_digit", "digits", "heaven", J::Number, "天格個位", "", false, true, C::Heaven, 0, "", kNowhere, kNowhere},
     {F::GroundDigit, "ground_digit", "digits", "ground", J::Number, "地格個位", "", false, true, C::Ground, 0, "", kNowhere, kNowhere},
@@ -52,7 +52,7 @@ constexpr FieldInfo kFields[] = {
     {F::TotalGrade, "total_grade", "grades", "total", J::StringOrNull, "總格吉凶", "", false, true, C::Total, 8, "", kOwn, After(F::TotalGrid)},
     {F::OuterGrade, "outer_grade", "grades", "outer", J::StringOrNull, "外格吉凶", "", false, true, C::Outer, 8, "", kOwn, After(F::OuterGrid)},
 
-    {F::SanCai, "sancai", "sancai", "elements", J::String, "三才", "三才：天格、地格、人格之五行（天、人、地）與其吉凶", true, true, C::SanCai, 11, "", kOwn, kOwn},
+    {F::SanCai, "sancai", "sancai", "elements", J::String, "三才", "三才：天格、地格、人格之五行（天、人、地）與其吉凶", true, true, C::SanCai, 11, "水水水 半吉", kOwn, kOwn},
     {F::SanCaiGrade, "sancai_grade", "sancai", "grade", J::StringOrNull, "三才吉凶", "", true, true, C::SanCai, 0, "", After(F::SanCai), After(F::SanCai)},
     {F::LuckyGrids, "lucky_grids", "", "lucky_grids", J::Number, "吉數", "五格中吉數（81 數理為吉）之個數", true, true, C::LuckyGrids, 4, "名一", kOwn, kOwn},
 
@@ -63,9 +63,10 @@ constexpr FieldInfo kFields[] = {
     {F::Polyphonic, "polyphonic", "", "polyphonic", J::String, "多音", "", false, false, C::Reading, 16, "", kOwn, kNowhere},
     {F::UnfortunateWord, "unfortunate_word", "", "unfortunate_word", J::StringOrNull, "諧音", "名字讀來像的不雅詞語（不計聲調）", true, false, C::UnfortunateWord, 6, "肚子疼", kOwn, kOwn},
 
-    // What the given characters mean and whom they suit; the finder shows them next.
-    {F::Meanings, "meanings", "", "meanings", J::String, "字義", "名字二字各自的字義", false, false, C::Name, 24, "", kOwn, kNowhere},
-    {F::Sex, "sex", "", "sex", J::StringOrNull, "性別", "名字二字合起來的性別傾向：男、女、皆可，或男女不一", false, false, C::Name, 8, "", kOwn, kNowhere},
+    // What the given characters mean and whom they suit. The finder tells an
+    // unfit character in the name's tooltip.
+    {F::Meanings, "meanings", "", "meanings", J::String, "字義", "名字二字各自的字義", false, false, C::Name, 24, "志：志向、抱負；豪：豪傑", kOwn, kOwn},
+    {F::Sex, "sex", "", "sex", J::StringOrNull, "性別", "名字二字合起來的性別傾向：男、女、皆可，或男女不一", false, false, C::Name, 8, "男女不一", kOwn, kOwn},
     {F::Unfit, "unfit", "", "unfit", J::StringOrNull, "不宜", "不宜用於名字之字與其緣由", false, false, C::Name, 10, "", kOwn, kNowhere},
 };
 // clang-format on

@@ -77,7 +77,7 @@ struct FieldInfo {  // NOLINT(clang-analyzer-optin.performance.Padding)
     bool strokesOnly;            // follows from the three stroke counts alone
     CandidateColumn sort;        // the engine's order that sorts by it
     int cells;                   // a terminal table's column width, in cells
-    std::string_view widest;     // a finder column as wide as this text; "" shares the rest
+    std::string_view widest;     // a finder column as wide as this text
     Shown table, finder;
 };
 

@@ -77,19 +77,19 @@ void FinderWindow::CreateResults() {
     results->verticalHeader()->hide();
     results->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     results->verticalHeader()->setDefaultSectionSize(QFontMetrics(MingFont(15)).height() + 6);
-    // The star as narrow as a count; each column with a widest text (the
-    // counts, 吉數, the sounds) as wide as it; the name, the grids and 三才 share the rest.
-    results->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Each column as wide as its widest text, the star as a count, and
+    // widened by hand where a text is wider still; a screen too narrow for
+    // them all scrolls, rather than cut every name short.
     const QFontMetrics metrics(MingFont(15));
-    const auto fixed = [&](int column, std::string_view widest) {
-        results->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
-        results->horizontalHeader()->resizeSection(column, metrics.horizontalAdvance(QString::fromUtf8(widest)) + 18);
+    QHeaderView *header = results->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    const auto width = [&](int column, std::string_view widest) {
+        header->resizeSection(column, metrics.horizontalAdvance(QString::fromUtf8(widest)) + 18);
     };
-    fixed(ResultsModel::kMarkColumn, analysis::InfoOf(analysis::Field::SurnameStrokes).widest);
-    for (int column = 0; column < name_columns::Count(); ++column) {
-        if (const std::string_view widest = analysis::InfoOf(name_columns::FieldOf(column)).widest; !widest.empty())
-            fixed(column + 1, widest);
-    }
+    width(ResultsModel::kMarkColumn, analysis::InfoOf(analysis::Field::SurnameStrokes).widest);
+    for (int column = 0; column < name_columns::Count(); ++column)
+        width(column + 1, analysis::InfoOf(name_columns::FieldOf(column)).widest);
     results->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // the search's own order first
     results->setSortingEnabled(true);
     results->setFont(MingFont(15));
@@ -203,10 +203,15 @@ void FinderWindow::Search() {
 }
 
 void FinderWindow::Show(const SearchRunner::Found &found) {
-    model_->SetCandidates(found.candidates);
-    status->setText(QString("符合的名字：%1 個（搜尋 %2 毫秒）")
-                        .arg(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(found.candidates->Size())))
-                        .arg(found.milliseconds));
+    model_->SetCandidates(found.candidates, found.recommended);
+    QStringList said = {QString("符合的名字：%1 個（搜尋 %2 毫秒）")
+                            .arg(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(found.candidates->Size())))
+                            .arg(found.milliseconds)};
+    if (found.whyNone) said << QueryForm::WhyNoNames(*found.whyNone, found.query);
+    if (const std::size_t unfit = found.candidates->UnfitLeftOut().size())
+        said << QString("已排除不宜用字 %1 個").arg(unfit);
+    if (const QString typed = form_->TypedUnfit(); !typed.isEmpty()) said << typed;
+    status->setText(said.join("。"));
     // The count line cannot take the focus: the table tells it when it does.
     results->setAccessibleDescription(status->text());
     emit SearchFinished();

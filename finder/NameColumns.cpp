@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "NameCharacters.h"
+
 namespace name_columns {
 namespace {
 
@@ -40,6 +42,20 @@ QVariant Data(const analysis::NameRow &row, int column, int role) {
     if (role == Qt::ToolTipRole && field == Field::Zhuyin) {
         const std::string others = analysis::TextOf(Field::Polyphonic, row);
         return others.empty() ? QVariant() : QVariant("多音字　" + QString::fromStdString(others));
+    }
+    // An unfit character (a generation character kept, or one let in) says why.
+    if (role == Qt::ToolTipRole && field == Field::Name) {
+        QStringList unfit;
+        for (const char32_t character : row.Characters().substr(1)) {
+            if (const analysis::UnfitCharacter *found = analysis::UnfitCharacterOf(character))
+                unfit << QString("%1：不宜用字，%2（%3）")
+                             .arg(QString::fromUcs4(&character, 1), Text(analysis::Utf8NameOf(found->kind)), Text(found->reason));
+        }
+        return unfit.isEmpty() ? QVariant() : QVariant(unfit.join('\n'));
+    }
+    if (role == Qt::ToolTipRole && field == Field::Meanings) {
+        const std::string meanings = analysis::TextOf(Field::Meanings, row);
+        return meanings.empty() ? QVariant() : QVariant(QString::fromStdString(meanings));
     }
     if (role != Qt::DisplayRole) return {};
     std::string text;

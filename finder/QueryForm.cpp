@@ -10,8 +10,10 @@
 #include <QRegularExpression>
 #include <QValidator>
 #include <functional>
+#include <tuple>
 
 #include "Controls.h"
+#include "NameCharacters.h"
 #include "NameFields.h"
 
 namespace {
@@ -30,6 +32,9 @@ QStringList ElementChoices() {
 // As the choice lists them.
 const QStringList kSanCaiChoices = {"不限", "吉", "吉或半吉"};
 const QStringList kToneChoices = {"不限", "避免三字同調", "平仄相間"};
+const QStringList kSexChoices = {"不限", "男", "女"};
+constexpr analysis::SexWanted kSexes[] = {analysis::SexWanted::Any, analysis::SexWanted::Male,
+                                          analysis::SexWanted::Female};
 constexpr analysis::ToneRule kToneRules[] = {analysis::ToneRule::Any, analysis::ToneRule::AvoidSame,
                                              analysis::ToneRule::Alternate};
 const analysis::SanCaiWanted kSanCaiWanted[] = {analysis::SanCaiWanted::Any, analysis::SanCaiWanted::Good,
@@ -133,6 +138,20 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     firstCommon->setAccessibleName("名字第一字常用字");
     secondCommon = new QCheckBox("常用字");
     secondCommon->setAccessibleName("名字第二字常用字");
+    // Real names' characters, on from the start: what a parent looks for.
+    for (QCheckBox **box : {&firstNameCharacters, &secondNameCharacters}) {
+        *box = new QCheckBox("名字用字");
+        (*box)->setChecked(true);
+        (*box)->setToolTip("台灣人名實際使用的字（各附字義與男女傾向）");
+    }
+    firstNameCharacters->setAccessibleName("名字第一字名字用字");
+    secondNameCharacters->setAccessibleName("名字第二字名字用字");
+    noUnfit = new QCheckBox("排除不宜用字");
+    noUnfit->setAccessibleName("排除不宜用字");
+    noUnfit->setChecked(true);
+    noUnfit->setToolTip("不用死、病、屎、賊之類不宜用於名字的字；名字某字只列一字（如輩分字）時仍保留");
+    sex = CreateChoice("性別", kSexChoices);
+    sex->setToolTip("名字二字都適合所選性別（皆可之字兩者都適合）");
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
         elements[grid] = CreateChoice(GridName(grid), ElementChoices());
         lucky[grid] = new QCheckBox("吉數");
@@ -145,19 +164,27 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
 
     auto *names = new QGroupBox("姓名");
     auto *namesLayout = new QFormLayout(names);
-    const auto position = [](QLineEdit *edit, QLineEdit *strokes, QCheckBox *common) {
+    const auto position = [](QLineEdit *edit, QLineEdit *strokes, QCheckBox *common, QCheckBox *nameCharacters) {
         auto *row = new QHBoxLayout;
         row->addWidget(edit, 1);
         // No buddy: a screen reader hears the box by its own name, not as 筆畫.
         row->addWidget(new QLabel("筆畫"));
         row->addWidget(strokes);
         row->addWidget(common);
+        row->addWidget(nameCharacters);
+        return row;
+    };
+    const auto beside = [](QWidget *wide, QWidget *narrow) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(wide, 1);
+        row->addWidget(narrow);
         return row;
     };
     namesLayout->addRow("姓氏", surname);
-    namesLayout->addRow(Caption("名字第一字", first), position(first, firstStrokes, firstCommon));
-    namesLayout->addRow(Caption("名字第二字", second), position(second, secondStrokes, secondCommon));
-    namesLayout->addRow("排除", excluded);
+    namesLayout->addRow(Caption("名字第一字", first), position(first, firstStrokes, firstCommon, firstNameCharacters));
+    namesLayout->addRow(Caption("名字第二字", second), position(second, secondStrokes, secondCommon, secondNameCharacters));
+    namesLayout->addRow(Caption("排除", excluded), beside(excluded, noUnfit));
+    namesLayout->addRow("性別", sex);
     namesLayout->addRow("排除讀音", excludedSounds);
     auto *sounds = new QHBoxLayout;
     sounds->addWidget(tones, 1);
@@ -190,9 +217,9 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     for (QLineEdit *edit :
          {static_cast<QLineEdit *>(surname), first, firstStrokes, second, secondStrokes, excluded, excludedSounds})
         connect(edit, &QLineEdit::textChanged, this, &QueryForm::Changed);
-    for (QCheckBox *box : {firstCommon, secondCommon, noPuns})
+    for (QCheckBox *box : {firstCommon, secondCommon, firstNameCharacters, secondNameCharacters, noUnfit, noPuns})
         connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
-    connect(tones, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
+    for (QComboBox *choice : {tones, sex}) connect(choice, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
     for (QCheckBox *box : lucky) connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
     for (QComboBox *choice : elements) connect(choice, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
     connect(sanCai, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
@@ -241,8 +268,9 @@ analysis::CandidateQuery QueryForm::Query() const {
     analysis::CandidateQuery query;
     query.standard = kStandards[standard->currentIndex()];
     query.surname = surname->Character();
-    // A position's list: its typed characters, then, ticked, the frequently used block.
-    const auto position = [&](const QLineEdit *edit, const QCheckBox *common) {
+    // A position's list: its typed characters, then, ticked, the frequently
+    // used block and the characters of real names.
+    const auto position = [&](const QLineEdit *edit, const QCheckBox *common, const QCheckBox *nameCharacters) {
         std::vector<char32_t> listed;
         for (const char32_t character : CharactersOf(edit->text())) {
             if (analysis::CountStrokes(character, query.standard).strokes > 0) listed.push_back(character);
@@ -251,10 +279,16 @@ analysis::CandidateQuery QueryForm::Query() const {
             const std::vector<char32_t> &block = analysis::FrequentlyUsedCharacters();
             listed.insert(listed.end(), block.begin(), block.end());
         }
+        if (nameCharacters->isChecked()) {
+            const std::vector<char32_t> pool = analysis::NameCharacterPool(query.standard);
+            listed.insert(listed.end(), pool.begin(), pool.end());
+        }
         return listed;
     };
-    query.first = position(first, firstCommon);
-    query.second = position(second, secondCommon);
+    query.first = position(first, firstCommon, firstNameCharacters);
+    query.second = position(second, secondCommon, secondNameCharacters);
+    query.noUnfit = noUnfit->isChecked();
+    query.sex = kSexes[sex->currentIndex()];
     query.excluded = CharactersOf(excluded->text());
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
         if (const int choice = elements[grid]->currentIndex(); choice > 0)
@@ -273,3 +307,68 @@ analysis::CandidateQuery QueryForm::Query() const {
     return query;
 }
 
+
+QString QueryForm::TypedUnfit() const {
+    if (!noUnfit->isChecked()) return {};
+    QStringList left, kept;
+    for (const auto &[edit, common, nameCharacters] : {std::tuple(first, firstCommon, firstNameCharacters),
+                                                       std::tuple(second, secondCommon, secondNameCharacters)}) {
+        const std::vector<char32_t> typed = CharactersOf(edit->text());
+        // One character alone at its position is the family's: kept.
+        const bool alone = typed.size() == 1 && !common->isChecked() && !nameCharacters->isChecked();
+        for (const char32_t character : typed) {
+            if (const analysis::UnfitCharacter *unfit = analysis::UnfitCharacterOf(character))
+                (alone ? kept : left) << QString("%1（%2）").arg(QString::fromUcs4(&character, 1),
+                                                                  QString::fromUtf8(analysis::Utf8NameOf(unfit->kind)));
+        }
+    }
+    QStringList said;
+    if (!left.isEmpty()) said << "已略去所列的不宜用字 " + left.join("、");
+    if (!kept.isEmpty()) said << "不宜用字 " + kept.join("、") + " 為該位置唯一的字，仍保留";
+    return said.join("；");
+}
+
+QString QueryForm::WhyNoNames(const analysis::NoNamesReason &reason, const analysis::CandidateQuery &query) {
+    using Kind = analysis::NoNamesReason::Kind;
+    using Emptied = analysis::NoNamesReason::Emptied;
+    const QString position = reason.position == 1 ? "名字第一字" : "名字第二字";
+    const QString grid = GridName(analysis::Index(reason.grid));
+    switch (reason.kind) {
+        case Kind::NoSurname: return "請先輸入姓氏";
+        case Kind::EmptyPosition:
+            switch (reason.emptied) {
+                case Emptied::Nothing: return position + "沒有可用的字：請輸入字，或勾選常用字、名字用字";
+                case Emptied::Excluded: return position + "所列的字都已排除";
+                case Emptied::Unfit: return position + "所列的字都是不宜用字：取消「排除不宜用字」才看得到";
+                case Emptied::Sex: return position + "沒有適合所選性別的字：性別選「不限」才看得到";
+                case Emptied::Sounds: return position + "所列的字都與「排除讀音」同音";
+            }
+            break;
+        case Kind::NoStrokes: {
+            QStringList counts;
+            for (const int count : reason.position == 1 ? query.filter.firstStrokes : query.filter.secondStrokes)
+                counts << QString::number(count);
+            return QString("%1所列的字沒有 %2 畫的（%3）")
+                .arg(position, counts.join("、"), query.standard == analysis::StrokeStandard::KangXi ? "康熙筆畫" : "Big5 筆畫");
+        }
+        case Kind::Element: {
+            const analysis::Element element = *query.filter.elements[analysis::Index(reason.grid)];
+            return QString("這些筆畫的名字，%1都不是%2：%1選「不限」才看得到")
+                .arg(grid, QString::fromUtf8(analysis::Utf8NameOf(element)));
+        }
+        case Kind::Lucky: return QString("這些筆畫的名字，%1都不是吉數：取消「%1吉數」才看得到").arg(grid);
+        case Kind::SanCai:
+            if (reason.only)
+                return QString("這些筆畫的名字三才都是%1，%2：三才選「不限」才看得到")
+                    .arg(QString::fromUtf8(analysis::Utf8NameOf(*reason.only)),
+                         reason.only->grade ? QString::fromUtf8(analysis::Utf8NameOf(*reason.only->grade)) : "無吉凶");
+            return QString("這些筆畫的名字三才都不是%1：三才選「不限」才看得到")
+                .arg(query.filter.sanCai == analysis::SanCaiWanted::Good ? "吉" : "吉或半吉");
+        case Kind::Tones:
+            return QString("這些名字的聲調都不合「%1」：聲調選「不限」才看得到")
+                .arg(query.tones == analysis::ToneRule::Alternate ? "平仄相間" : "避免三字同調");
+        case Kind::Puns: return "這些名字都有不雅諧音：取消「排除不雅諧音」才看得到";
+        case Kind::Together: break;
+    }
+    return "各項條件合起來沒有名字：請放寬五行、吉數、三才或聲調的條件";
+}

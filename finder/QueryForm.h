@@ -1,13 +1,15 @@
 #pragma once
 // The finder's form: the surname, the characters to draw each given position
-// from and the stroke counts wanted there, characters never to use, how the
-// name must sound, each grid's element and luck, 三才 and the stroke
+// from (typed, 常用字, 名字用字) and the stroke counts wanted there,
+// characters never to use and whether unfit ones are, the sex the name must
+// suit, how it must sound, each grid's element and luck, 三才 and the stroke
 // standard; the query they make, and a signal at every change.
 
 #include <QWidget>
 #include <array>
 
 #include "Candidates.h"
+#include "WhyNoNames.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,10 +22,14 @@ struct QueryControls {
     QLineEdit *first;                                        // 名字第一字
     QLineEdit *firstStrokes;                                 // 名字第一字筆畫: empty, 10 or 12,13
     QCheckBox *firstCommon;                                  // 名字第一字常用字
+    QCheckBox *firstNameCharacters;                          // 名字第一字名字用字
     QLineEdit *second;                                       // 名字第二字
     QLineEdit *secondStrokes;                                // 名字第二字筆畫
     QCheckBox *secondCommon;                                 // 名字第二字常用字
+    QCheckBox *secondNameCharacters;                         // 名字第二字名字用字
     QLineEdit *excluded;                                     // 排除
+    QCheckBox *noUnfit;                                      // 排除不宜用字
+    QComboBox *sex;                                          // 性別: 不限, 男, 女
     QLineEdit *excludedSounds;                               // 排除讀音: a relative's name, by sound
     QComboBox *tones;                                        // 聲調: 不限, 避免三字同調, 平仄相間
     QCheckBox *noPuns;                                       // 排除不雅諧音
@@ -41,6 +47,11 @@ public:
 
     analysis::CandidateQuery Query() const;
     analysis::StrokeStandard Standard() const;
+    // What the count line tells of the query beside its count: the unfit
+    // characters typed into a list, left out or, a generation character, kept.
+    QString TypedUnfit() const;
+    // Why a query of this form found no name, in the words of its controls.
+    static QString WhyNoNames(const analysis::NoNamesReason &reason, const analysis::CandidateQuery &query);
 
 signals:
     void Changed();

@@ -23,13 +23,15 @@ ResultsModel::ResultsModel(const Shortlist *shortlist, QObject *parent)
     });
 }
 
-void ResultsModel::SetCandidates(std::shared_ptr<const analysis::Candidates> candidates) {
+void ResultsModel::SetCandidates(std::shared_ptr<const analysis::Candidates> candidates,
+                                 std::shared_ptr<const analysis::CandidateOrder> recommended) {
     beginResetModel();
     candidates_ = std::move(candidates);
+    recommended_ = std::move(recommended);
     order_.reset();
     if (candidates_) {
         if (sortColumn_ <= kMarkColumn)
-            order_ = candidates_->ListOrder();
+            order_ = recommended_ ? recommended_ : candidates_->ListOrder();
         else
             order_ = candidates_->Ordered(analysis::InfoOf(name_columns::FieldOf(sortColumn_ - 1)).sort,
                                           sortOrder_ == Qt::DescendingOrder);
@@ -66,7 +68,10 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal) return {};
     if (section == kMarkColumn) {
         if (role == Qt::DisplayRole) return "候選";
-        if (role == Qt::ToolTipRole) return "★ 為已列入候選名單；按此欄標題回到搜尋的順序";
+        if (role == Qt::ToolTipRole)
+            return "★ 為已列入候選名單。按此欄標題回到推薦的順序：吉數多者在前，其次三才較佳（吉、半吉、凶），"
+                   "其次聲調（平仄相間，再來避免三字同調），其次名字二字較像人名者（以較不像的一字計；"
+                   "近年常見名字的字與文、雄同列），最後依字碼";
         return {};
     }
     return name_columns::HeaderData(section - 1, role);
@@ -75,7 +80,7 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
 void ResultsModel::sort(int column, Qt::SortOrder order) {
     sortColumn_ = column;
     sortOrder_ = order;
-    SetCandidates(std::move(candidates_));
+    SetCandidates(std::move(candidates_), std::move(recommended_));
 }
 
 QString ResultsModel::Name(int row) const {

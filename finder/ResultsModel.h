@@ -20,8 +20,10 @@ public:
 
     explicit ResultsModel(const Shortlist *shortlist, QObject *parent = nullptr);
 
-    // The names that a search found; the model's order, beside them, follows the header.
-    void SetCandidates(std::shared_ptr<const analysis::Candidates> candidates);
+    // The names that a search found, and their 推薦 order (the search's own,
+    // list order where there is none); the model's order, beside them, follows the header.
+    void SetCandidates(std::shared_ptr<const analysis::Candidates> candidates,
+                       std::shared_ptr<const analysis::CandidateOrder> recommended = nullptr);
     std::shared_ptr<const analysis::Candidates> Results() const { return candidates_; }
     std::shared_ptr<const analysis::CandidateOrder> Order() const { return order_; }
 
@@ -34,7 +36,7 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    // A column below 1 is the search's own order.
+    // A column below 1 is the search's own order, 推薦.
     void sort(int column, Qt::SortOrder order) override;
 
 private:
@@ -42,7 +44,7 @@ private:
 
     const Shortlist *shortlist_;
     std::shared_ptr<const analysis::Candidates> candidates_;
-    std::shared_ptr<const analysis::CandidateOrder> order_;
+    std::shared_ptr<const analysis::CandidateOrder> recommended_, order_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

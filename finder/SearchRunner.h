@@ -7,15 +7,20 @@
 #include <QObject>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "Candidates.h"
+#include "WhyNoNames.h"
 
 class SearchRunner : public QObject {
     Q_OBJECT
 
 public:
     struct Found {
+        analysis::CandidateQuery query;
         std::shared_ptr<const analysis::Candidates> candidates;
+        std::shared_ptr<const analysis::CandidateOrder> recommended;  // 推薦, the order they show in first
+        std::optional<analysis::NoNamesReason> whyNone;              // where none was found
         qint64 milliseconds = 0;
     };
 

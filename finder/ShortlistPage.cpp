@@ -16,8 +16,8 @@
 namespace {
 
 // The page is laid out in points, whatever the device's resolution.
-constexpr qreal kTitleSize = 22, kNameSize = 30, kTextSize = 10, kNoteSize = 12, kFooterSize = 8;
-constexpr qreal kNameWidth = 120, kRowGap = 8;
+constexpr qreal kTitleSize = 22, kNameSize = 30, kTextSize = 9, kNoteSize = 12, kFooterSize = 8;
+constexpr qreal kNameWidth = 120, kRowGap = 5;
 
 QFont Sized(QFont font, qreal points) {
     font.setPixelSize(qRound(points * 4));  // drawn at a quarter of a point a unit, for even glyphs
@@ -34,7 +34,8 @@ QString Distinct(const QList<ShortlistEntry> &entries, Of of) {
     return values.join("、");
 }
 
-// The lines beside a name: its grids; its counts, 三才 and 吉數; how it sounds.
+// The lines beside a name: its grids; its counts, 三才 and 吉數; how it
+// sounds; what it means.
 QString DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
     using analysis::Field;
     const analysis::NameRow row = name_columns::RowOf(entry.name, entry.standard);
@@ -53,8 +54,11 @@ QString DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
                                                  text(Field::Given2Strokes));
     if (sayStandard) details += "（" + Shortlist::StandardText(entry.standard) + "）";
     details += QString("　三才 %1　吉數 %2").arg(cell(Field::SanCai), cell(Field::LuckyGrids));
+    // Whom it suits, where the table knows its characters.
+    if (const QString lean = text(Field::Sex); !lean.isEmpty()) details += "　性別 " + lean;
     details += QString("\n注音 %1　聲調 %2").arg(text(Field::Zhuyin), cell(Field::Tones));
     if (const QString pun = text(Field::UnfortunateWord); !pun.isEmpty()) details += "　諧音 " + pun;
+    if (const QString meanings = text(Field::Meanings); !meanings.isEmpty()) details += "\n字義 " + meanings;
     return details;
 }
 

@@ -34,6 +34,8 @@
 #include "ResultsModel.h"
 #include "Shortlist.h"
 #include "NamesView.h"
+#include "NameCharacters.h"
+#include "NameColumns.h"
 #include "NameFields.h"
 
 using analysis::StrokeStandard;
@@ -89,11 +91,21 @@ private:
         TypeInto(window->second, second);
         WaitForResults();
     }
-    // A new finder window, shown, its list read.
-    void OpenWindow() {
+    // A new finder window, shown, its list read. Most tests search the lists
+    // they type (and 常用字 where they tick it) alone, with every character
+    // in: the pool and the unfit ones left out, as a first run starts, are
+    // for the tests of them.
+    void OpenWindow(bool typedListsOnly = true) {
         window = std::make_unique<FinderWindow>();
         window->show();
         QTRY_VERIFY(!window->List()->Loading());
+        if (typedListsOnly) SearchTypedListsOnly(*window);
+    }
+    void SearchTypedListsOnly(FinderWindow &finder) {
+        for (QCheckBox *box : {finder.firstNameCharacters, finder.secondNameCharacters, finder.noUnfit}) {
+            QVERIFY(box->isChecked());
+            box->setChecked(false);
+        }
     }
     void TypeInto(QLineEdit *edit, const QString &text) {
         Click(edit);
@@ -201,7 +213,8 @@ private slots:
         for (const char *name : {"姓氏", "名字第一字", "名字第二字", "名字第一字常用字", "名字第二字常用字", "排除",
                                  "名字第一字筆畫", "名字第二字筆畫", "天格", "地格", "人格", "總格", "外格",
                                  "天格吉數", "地格吉數", "人格吉數", "總格吉數", "外格吉數", "三才", "筆畫標準", "結果",
-                                 "排除讀音", "聲調", "排除不雅諧音", "候選名單", "上移", "下移", "移除", "匯入候選名單",
+                                 "排除讀音", "聲調", "排除不雅諧音", "名字第一字名字用字", "名字第二字名字用字",
+                                 "排除不宜用字", "性別", "候選名單", "上移", "下移", "移除", "匯入候選名單",
                                  "匯出候選名單", "列印…", "另存 PDF…", "匯出…"}) {
             QVERIFY2(names.contains(name), name);
         }
@@ -292,7 +305,7 @@ private slots:
         const std::set<int> firstWanted = counts(firstStrokes), secondWanted = counts(secondStrokes);
         const char32_t surnameCharacter = surname.toUcs4().front();
         QStringList expected;
-        QStringList cells;  // of the first few rows: 天格 … 外格, 三才, 吉數
+        QMap<QString, QStringList> cells;  // of each name: 天格 … 外格, 三才, 吉數
         for (const char32_t a : listOf(first)) {
             const int g1 = countOf(a);
             if (g1 == 0 || (!firstWanted.empty() && !firstWanted.count(g1))) continue;
@@ -310,25 +323,38 @@ private slots:
                 if (sanCai == 2) passes = passes && judged.grade != analysis::Grade::Bad;
                 if (!passes) continue;
                 const std::array<char32_t, 3> characters = {surnameCharacter, a, b};
-                expected << QString::fromUcs4(characters.data(), 3);
-                if (expected.size() > 3) continue;
+                const QString named = QString::fromUcs4(characters.data(), 3);
+                expected << named;
+                if (expected.size() > 400) continue;
+                QStringList &cellsOf = cells[named];
                 for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
-                    cells << QString("%1 %2 %3").arg(name.Grids[grid])
-                                 .arg(FromBig5(name.Elements[grid]),
-                                      QString::fromUtf8(analysis::Utf8NameOf(*analysis::GradeOfNumber(name.Grids[grid]))));
+                    cellsOf << QString("%1 %2 %3").arg(name.Grids[grid])
+                                   .arg(FromBig5(name.Elements[grid]),
+                                        QString::fromUtf8(analysis::Utf8NameOf(*analysis::GradeOfNumber(name.Grids[grid]))));
                 }
-                cells << QString::fromUtf8(analysis::Utf8NameOf(judged)) + " " +
-                             QString::fromUtf8(analysis::Utf8NameOf(*judged.grade));
-                cells << QString::number(analysis::LuckyGridCount(name));
+                cellsOf << QString::fromUtf8(analysis::Utf8NameOf(judged)) + " " +
+                               QString::fromUtf8(analysis::Utf8NameOf(*judged.grade));
+                cellsOf << QString::number(analysis::LuckyGridCount(name));
             }
         }
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(Shown(window->results), expected);
-        QStringList shownCells;
-        for (int row = 0; row < std::min<int>(3, static_cast<int>(expected.size())); ++row) {
+        // The same names, in 推薦's order: the most lucky grids first.
+        QStringList shown = Shown(window->results);
+        const auto luckyGrids = [&](int row) { return window->Model()->index(row, 11).data().toInt(); };
+        for (int row = 1; row < window->Model()->rowCount(); ++row) QVERIFY(luckyGrids(row - 1) >= luckyGrids(row));
+        std::sort(shown.begin(), shown.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(shown, expected);
+        int checked = 0;
+        for (int row = 0; row < window->Model()->rowCount() && checked < 3; ++row) {
+            const QString named = window->Model()->Name(row);
+            if (!cells.contains(named)) continue;
+            QStringList shownCells;
             for (int column = 5; column <= 11; ++column) shownCells << window->Model()->index(row, column).data().toString();
+            QCOMPARE(shownCells, cells[named]);
+            ++checked;
         }
-        QCOMPARE(shownCells, cells);
+        QCOMPARE(checked, std::min<int>(3, static_cast<int>(expected.size())));
         QVERIFY2(window->status->text().contains(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(expected.size()))),
                  qPrintable(window->status->text()));
     }
@@ -407,10 +433,11 @@ private slots:
         query.excluded = Characters(excluded);
         if (grid >= 0) query.filter.elements[static_cast<std::size_t>(grid)] = static_cast<analysis::Element>(element - 1);
         const analysis::Candidates expected(query);
+        const auto recommended = expected.Ordered(analysis::CandidateColumn::Recommended, false);
         QCOMPARE(window->Model()->rowCount(), static_cast<int>(expected.Size()));
         QVERIFY(expected.Size() > 0);
         for (int row = 0; row < window->Model()->rowCount(); ++row) {
-            const analysis::Candidate candidate = expected.At(static_cast<std::size_t>(row));
+            const analysis::Candidate candidate = expected.At(*recommended, static_cast<std::size_t>(row));
             QCOMPARE(window->Model()->index(row, 1).data().toString(), NameOf(candidate));
             if (expected.Size() > 100) continue;
             // A small list, each row against the analysis of its name.
@@ -467,12 +494,13 @@ private slots:
         query.noUnfortunateWords = true;
         query.excludedSounds = Characters("陳文雄");
         const analysis::Candidates expected(query);
+        const auto recommended = expected.Ordered(analysis::CandidateColumn::Recommended, false);
         QCOMPARE(window->Model()->rowCount(), static_cast<int>(expected.Size()));
         QVERIFY(expected.Size() > 0 && window->Model()->rowCount() < all);
         const analysis::Readings &readings = analysis::Readings::Shared();
         for (int r = 0; r < window->Model()->rowCount(); ++r) {
             const QString name = window->Model()->index(r, 1).data().toString();
-            QCOMPARE(name, NameOf(expected.At(static_cast<std::size_t>(r))));
+            QCOMPARE(name, NameOf(expected.At(*recommended, static_cast<std::size_t>(r))));
             QCOMPARE(window->Model()->index(r, 14).data().toString(), "");
             const QString levels = window->Model()->index(r, 13).data().toString().section(' ', 1);
             QVERIFY2(levels == "平仄平" || levels == "仄平仄", qPrintable(name));
@@ -520,8 +548,8 @@ private slots:
 
     void headersSortBothWays() {
         SearchFor("林", "大文小明", "志豪一");
-        const QStringList listed = Shown(window->results);
-        QCOMPARE(listed.first(), "林大志");
+        const QStringList listed = Shown(window->results);  // 推薦
+        QCOMPARE(listed.size(), 12);
         ClickHeader(7);  // 人格
         QStringList byPerson = Shown(window->results);
         QCOMPARE(byPerson.first(), "林大一");  // 3 + 1
@@ -534,6 +562,9 @@ private slots:
         QStringList byName = listed;
         std::sort(byName.begin(), byName.end(), [](const QString &x, const QString &y) { return x.toUcs4() < y.toUcs4(); });
         QCOMPARE(Shown(window->results), byName);
+        ClickHeader(0);  // 候選: back to 推薦
+        QCOMPARE(Shown(window->results), listed);
+        ClickHeader(1);
         // A new search keeps the order the header shows.
         TypeInto(window->excluded, "一");
         WaitForResults();
@@ -545,7 +576,10 @@ private slots:
     // click reverses each; ties stay in list order.
     void luckColumnsRankTheBestFirst() {
         SearchFor("林", "大文小明志豪美", "宏一二三四五六");
-        const QStringList listed = Shown(window->results);
+        QStringList listed;  // in the order typed
+        for (const QChar first : QString("大文小明志豪美")) {
+            for (const QChar second : QString("宏一二三四五六")) listed << QString("林") + first + second;
+        }
         const auto value = [&](const QString &name, int column) {
             const analysis::NameAnalysis analysed = analysis::AnalyseName(ToBig5(name.mid(0, 1)), ToBig5(name.mid(1, 1)),
                                                                           ToBig5(name.mid(2, 1)));
@@ -570,16 +604,16 @@ private slots:
     }
 
     void copiesTheSelectedRowsAsTsv() {
-        SearchFor("王", "小", "明文");
+        SearchFor("王", "小", "明文");  // 推薦: 王小文's five lucky grids first
         QTest::mouseClick(window->results->viewport(), Qt::LeftButton, {}, RowCentre(0));
         QTest::mouseClick(window->results->viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(1));
         QTest::keySequence(window->results, QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString::fromStdString(analysis::RowHeader('\t')) +
-                     "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\n"
                      "王小文\t4\t3\t4\t5\t7\t7\t11\t5\t5\t7\t7\t1\t5\t土\t金\t金\t木\t土\t吉\t吉\t吉\t吉\t吉\t土金金\t吉\t5"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；文：文采、有學問\t皆可\t\n");
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；文：文采、有學問\t皆可\t\n"
+                     "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\n");
     }
 
     void exportsEveryRowShownOrSaysWhyNot() {
@@ -650,6 +684,71 @@ private slots:
 
     // An export writes the rows in the order shown when it started, whatever
     // is sorted while it runs.
+    // A parent's first search, as a first run starts: 林, the master's 康熙
+    // counts 12 and 4. The names use characters that real names use, none
+    // unfit, each with its glosses and lean; with 三才 吉 none is left, and
+    // the count line says why.
+    void aParentsSearchFindsRealNamesAndSaysWhyNoneIsLeft() {
+        OpenWindow(false);
+        for (QCheckBox *box : {window->firstNameCharacters, window->secondNameCharacters, window->noUnfit})
+            QVERIFY(box->isChecked());
+        QVERIFY(!window->firstCommon->isChecked());
+        QCOMPARE(window->sex->currentText(), "不限");
+        Choose(window->standard, 1);
+        TypeInto(window->surname, "林");
+        TypeInto(window->firstStrokes, "12");
+        TypeInto(window->secondStrokes, "4");
+        WaitForResults();
+        const int meanings = name_columns::ColumnOf(analysis::Field::Meanings) + 1;
+        const int sex = name_columns::ColumnOf(analysis::Field::Sex) + 1;
+        QCOMPARE(window->Model()->headerData(meanings, Qt::Horizontal, Qt::DisplayRole).toString(), "字義");
+        QCOMPARE(window->Model()->headerData(sex, Qt::Horizontal, Qt::DisplayRole).toString(), "性別");
+        QVERIFY(window->Model()->rowCount() > 100);
+        for (int row = 0; row < window->Model()->rowCount(); ++row) {
+            const QString name = window->Model()->Name(row);
+            for (const uint c : name.mid(1).toUcs4()) QVERIFY2(analysis::NameCharacterOf(c), qPrintable(name));
+            QVERIFY2(window->Model()->index(row, meanings).data().toString().count("：") == 2, qPrintable(name));
+            QVERIFY(!window->Model()->index(row, sex).data().toString().isEmpty());
+        }
+        // The best first: every grid's luck counted, then tones that alternate.
+        const int tones = name_columns::ColumnOf(analysis::Field::Tones) + 1;
+        QCOMPARE(window->Model()->index(0, tones).data().toString().section(' ', 1), "平仄平");
+
+        Choose(window->sex, 2);  // 女
+        WaitForResults();
+        QVERIFY(window->Model()->rowCount() > 0);
+        for (int row = 0; row < window->Model()->rowCount(); ++row) {
+            const QString lean = window->Model()->index(row, sex).data().toString();
+            QVERIFY2(lean == "女" || lean == "皆可", qPrintable(window->Model()->Name(row) + lean));
+        }
+        Choose(window->sanCai, 1);  // 吉
+        WaitForResults();
+        QCOMPARE(window->Model()->rowCount(), 0);
+        QVERIFY2(window->status->text().contains("三才都是水水土，凶：三才選「不限」才看得到"), qPrintable(window->status->text()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(window->results)->text(QAccessible::Description),
+                 window->status->text());
+    }
+
+    // An unfit character typed into a list is left out and said to be; alone
+    // at its position, a generation character, it stays, and its row says why.
+    void unfitCharactersTypedAreSaidNeverDroppedInSilence() {
+        Click(window->noUnfit);
+        QVERIFY(window->noUnfit->isChecked());
+        SearchFor("王", "死大", "明");
+        QCOMPARE(Shown(window->results), QStringList{"王大明"});
+        QVERIFY2(window->status->text().contains("已略去所列的不宜用字 死（死喪）"), qPrintable(window->status->text()));
+        QVERIFY(window->status->text().contains("已排除不宜用字 1 個"));
+        TypeInto(window->first, "死");
+        WaitForResults();
+        QCOMPARE(Shown(window->results), QStringList{"王死明"});
+        QVERIFY2(window->status->text().contains("不宜用字 死（死喪） 為該位置唯一的字，仍保留"), qPrintable(window->status->text()));
+        const QString why = window->Model()->index(0, 1).data(Qt::ToolTipRole).toString();
+        QVERIFY2(why.startsWith("死：不宜用字，死喪"), qPrintable(why));
+        Click(window->noUnfit);
+        WaitForResults();
+        QVERIFY(!window->status->text().contains("不宜"));
+    }
+
     void anExportKeepsTheOrderItStartedWith() {
         TypeInto(window->surname, "王");
         Click(window->firstCommon);
@@ -704,7 +803,7 @@ private slots:
     // ☆ turns ★ by a click on the star, Space or Ctrl+D, and back; a mark
     // follows its name through a sort and a new search, in its standard.
     void marksNamesByClickSpaceAndCtrlD() {
-        SearchFor("陳", "志", "豪明宏");
+        SearchFor("陳", "志", "豪宏明");  // 推薦 keeps them so
         const auto stars = [&] {
             QString shown;
             for (int row = 0; row < window->Model()->rowCount(); ++row)
@@ -724,20 +823,20 @@ private slots:
         QCOMPARE(stars(), "★★☆");
         // What a key did is told at once, for a screen reader to speak wherever the focus is.
         QVERIFY(window->notice->isVisible());
-        QCOMPARE(window->notice->text(), "陳志宏 已移出候選名單");
+        QCOMPARE(window->notice->text(), "陳志明 已移出候選名單");
         QCOMPARE(QAccessible::queryAccessibleInterface(window->notice)->role(), QAccessible::Notification);
-        QCOMPARE(Listed(*window), (QStringList{"陳志豪", "陳志明"}));
+        QCOMPARE(Listed(*window), (QStringList{"陳志豪", "陳志宏"}));
         QCOMPARE(window->tabs->tabText(1), "候選名單（2）");
         QCOMPARE(window->Model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), "已列入候選");
         QCOMPARE(window->Model()->index(2, 0).data(Qt::AccessibleTextRole).toString(), "未列入候選");
 
         ClickHeader(4);  // 名二: 宏 7, 明 8, 豪 14
         QCOMPARE(Shown(window->results), (QStringList{"陳志宏", "陳志明", "陳志豪"}));
-        QCOMPARE(stars(), "☆★★");
-        TypeInto(window->second, "豪宏");
+        QCOMPARE(stars(), "★☆★");
+        TypeInto(window->second, "豪明");
         WaitForResults();
         QVERIFY(!window->notice->isVisible());
-        QCOMPARE(Shown(window->results), (QStringList{"陳志宏", "陳志豪"}));
+        QCOMPARE(Shown(window->results), (QStringList{"陳志明", "陳志豪"}));
         QCOMPARE(stars(), "☆★");
         Choose(window->standard, 1);  // 康熙: another count, not marked yet
         WaitForResults();
@@ -750,7 +849,8 @@ private slots:
     // removed; the finder closed and opened again finds them as they were.
     void theShortlistKeepsItsOrderAndNotes() {
         SearchFor("陳", "志", "豪明宏遠文");
-        for (int row = 0; row < 5; ++row) ClickStar(*window, row);
+        for (const QString name : {"陳志豪", "陳志明", "陳志宏", "陳志遠", "陳志文"})
+            ClickStar(*window, static_cast<int>(Shown(window->results).indexOf(name)));
         QSignalSpy opened(window.get(), &FinderWindow::OpenRequested);
         ShowShortlist();
         QCOMPARE(QAccessible::queryAccessibleInterface(window->shortlistView)->text(QAccessible::Name), "候選名單");
@@ -786,7 +886,7 @@ private slots:
         QCOMPARE(window->List()->Entries(), expected);
         QCOMPARE(window->tabs->tabText(1), "候選名單（4）");
         // The results' stars agree: 文 is no longer marked.
-        QCOMPARE(window->Model()->index(4, 0).data().toString(), "☆");
+        QCOMPARE(window->Model()->index(static_cast<int>(Shown(window->results).indexOf("陳志文")), 0).data().toString(), "☆");
 
         // A double-click or Enter on a name opens it, in its standard; the Enter that ends a note, nothing.
         QCOMPARE(opened.size(), 0);
@@ -915,6 +1015,7 @@ private slots:
         });
         window = std::make_unique<FinderWindow>();
         window->show();
+        SearchTypedListsOnly(*window);
         QTRY_VERIFY(QFile::exists(chosen));
         QVERIFY2(offered.contains("資料夾") && offered.contains("另選存放的位置"), qPrintable(offered));
         QVERIFY(!window->List()->Blocked());
@@ -974,6 +1075,7 @@ private slots:
     void twoFindersKeepEveryName() {
         FinderWindow other;
         other.show();
+        SearchTypedListsOnly(other);
         for (FinderWindow *finder : {window.get(), &other}) {
             finder->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(finder));
@@ -989,7 +1091,7 @@ private slots:
         ClickStar(other, 1);
         ClickStar(*window, 2);
         ClickStar(other, 3);
-        const QStringList all = {"陳志豪", "陳志明", "陳志宏", "陳志遠"};
+        const QStringList all = {"陳志豪", "陳志遠", "陳志宏", "陳志明"};  // rows 0 to 3 in 推薦's order
         QCOMPARE(Listed(other), all);
         QTRY_COMPARE(Listed(*window), all);
         QTRY_COMPARE(window->Model()->index(3, 0).data().toString(), "★");
