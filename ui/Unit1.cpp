@@ -11,6 +11,7 @@
 #include "DetailedExplanation.h"
 #include "Cp950.h"
 #include "Luck.h"
+#include "NameCharacters.h"
 #include "Readings.h"
 #include "SimpleExplanation.h"
 
@@ -254,7 +255,7 @@ void TForm1::Button1Click() {
     }
     for (const std::string &text : analysis::SimpleExplanationTexts(lastAnalysis_)) AppendToMemo(text);
     Memo1->setAccessibleDescription(Summary());
-    ShowReadings();
+    ShowCharacters();
 }
 
 // The character as analysed: code page 950's form, or the 康熙 count's.
@@ -264,15 +265,21 @@ char32_t TForm1::AnalysedCharacter(const NameEdit *edit) const {
     return analysed.empty() ? 0 : analysed.front();
 }
 
-void TForm1::ShowReadings() {
+void TForm1::ShowCharacters() {
     for (std::size_t at = 0; at < NameEdits().size(); ++at) {
         NameEdit *edit = NameEdits()[at];
         const char32_t character = AnalysedCharacter(edit);
-        const analysis::CharacterReading *reading = analysis::Readings::Shared().OfNamePart(character, at);
-        if (!reading) continue;
-        const QString text = QString::fromStdString(analysis::CharacterReadingText(character, *reading));
-        edit->setToolTip(text);
-        edit->setAccessibleDescription(text);
+        QStringList lines;
+        if (const analysis::CharacterReading *reading = analysis::Readings::Shared().OfNamePart(character, at))
+            lines << QString::fromStdString(analysis::CharacterReadingText(character, *reading));
+        if (const analysis::NameCharacter *known = analysis::NameCharacterOf(character))
+            lines << "字義：" + QString::fromUtf8(known->gloss.data(), static_cast<qsizetype>(known->gloss.size()));
+        if (const analysis::UnfitCharacter *unfit = analysis::UnfitCharacterOf(character))
+            lines << QString("不宜用於名字：%1（%2）")
+                         .arg(QString::fromUtf8(analysis::Utf8NameOf(unfit->kind)),
+                              QString::fromUtf8(unfit->reason.data(), static_cast<qsizetype>(unfit->reason.size())));
+        edit->setToolTip(lines.join('\n'));
+        edit->setAccessibleDescription(lines.join('\n'));
     }
 }
 

@@ -93,8 +93,9 @@ private:
     // A grid label's tooltip and description: its number's grade (天格：5 吉), or nothing.
     void SetGrade(QLabel *label, const QString &grade);
     void ResetResultLabels();
-    // Each box's reading in 注音, on its tooltip and for a screen reader: "陳：ㄔㄣˊ".
-    void ShowReadings();
+    // Each box's character on its tooltip and for a screen reader: its
+    // reading in 注音, "陳：ㄔㄣˊ", its gloss, and why it is unfit for a name.
+    void ShowCharacters();
     char32_t AnalysedCharacter(const NameEdit *edit) const;
     QString Summary() const;
     void AppendToMemo(const std::string &big5);

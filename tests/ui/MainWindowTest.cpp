@@ -551,8 +551,9 @@ private slots:
         QCOMPARE(form->Label5->toolTip(), "");
     }
 
-    // Each box's reading, in its tooltip and to a screen reader, once the name is
-    // explained, the surname read as a surname; gone when the window is emptied.
+    // Each box's reading, the surname read as a surname, and its character's
+    // gloss, in its tooltip and to a screen reader, once the name is
+    // explained; gone when the window is emptied.
     void boxesTellTheirReadingsOnceExplained() {
         EnterName("沈", "大", "文");
         const auto description = [](NameEdit *edit) {
@@ -560,14 +561,15 @@ private slots:
         };
         QCOMPARE(form->Edit1->toolTip(), "");
         Click(form->Button1);
-        const QStringList readings = {"沈：ㄕㄣˇ（又讀 ㄔㄣˊ）", "大：ㄉㄚˋ（又讀 ㄉㄞˋ ㄊㄞˋ）", "文：ㄨㄣˊ"};
+        const QStringList readings = {"沈：ㄕㄣˇ（又讀 ㄔㄣˊ）", "大：ㄉㄚˋ（又讀 ㄉㄞˋ ㄊㄞˋ）\n字義：廣大、偉大",
+                                      "文：ㄨㄣˊ\n字義：文采、有學問"};
         const NameEdit *edits[] = {form->Edit1, form->Edit2, form->Edit3};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(edits[i]->toolTip(), readings[i]);
             QCOMPARE(description(const_cast<NameEdit *>(edits[i])), readings[i]);
         }
         Click(form->Button3);
-        QCOMPARE(form->Edit3->toolTip(), "文：ㄨㄣˊ");
+        QCOMPARE(form->Edit3->toolTip(), readings[2]);
         Click(form->Button2);
         for (const NameEdit *edit : edits) {
             QCOMPARE(edit->toolTip(), "");
@@ -576,7 +578,11 @@ private slots:
         EnterName("王", "a", "明");  // a character with no reading tells none
         Click(form->Button1);
         QCOMPARE(form->Edit2->toolTip(), "");
-        QCOMPARE(form->Edit3->toolTip(), "明：ㄇㄧㄥˊ");
+        QCOMPARE(form->Edit3->toolTip(), "明：ㄇㄧㄥˊ\n字義：光亮、明白事理");
+        EnterName("王", "死", "明");  // and one unfit for a name says why
+        Click(form->Button1);
+        QCOMPARE(form->Edit2->toolTip(), "死：ㄙˇ\n不宜用於名字：死喪（生命終結）");
+        QCOMPARE(description(form->Edit2), form->Edit2->toolTip());
     }
 
     // The whole tree, as a screen reader walks it: no control is named after
