@@ -456,11 +456,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
         // clang-format off
-        // The grid labels' description is the number's grade once analysed, the boxes' their reading.
+        // The grid labels' description is the number's grade once analysed, the boxes' their reading and gloss.
         const struct { const char *control; QString before, after, description, analysedDescription = {}; } rows[] = {
-            {"Edit1", "姓氏", "姓氏", "", "王：ㄨㄤˊ（又讀 ㄨㄤˋ ㄩˋ）"},
-            {"Edit2", "名字第一字", "名字第一字", "", "小：ㄒㄧㄠˇ"},
-            {"Edit3", "名字第二字", "名字第二字", "", "明：ㄇㄧㄥˊ"},
+            {"Edit1", "姓氏", "姓氏", "", "王：ㄨㄤˊ（又讀 ㄨㄤˋ ㄩˋ）\n字義：君王、旺盛"},
+            {"Edit2", "名字第一字", "名字第一字", "", "小：ㄒㄧㄠˇ\n字義：小巧、細小"},
+            {"Edit3", "名字第二字", "名字第二字", "", "明：ㄇㄧㄥˊ\n字義：光亮、明白事理"},
             {"Label2", "", "4", "姓氏筆畫"},
             {"Label3", "", "3", "名字第一字筆畫"},
             {"Label4", "", "8", "名字第二字筆畫"},
