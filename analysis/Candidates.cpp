@@ -1,6 +1,7 @@
 #include "Candidates.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -156,7 +157,8 @@ Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *can
             });
         }
         std::erase_if(*list, [&](char32_t character) { return !Suits(query.sex, character); });
-    }    if (!query.excludedSounds.empty()) {
+    }
+    if (!query.excludedSounds.empty()) {
         const Readings &readings = Readings::Shared();
         const auto soundsExcluded = [&](char32_t character) {
             return std::any_of(query.excludedSounds.begin(), query.excludedSounds.end(),
@@ -312,9 +314,9 @@ void CandidateOrder::SetSegments(std::vector<Segment> segments) {
     size_ = end;
 }
 
+template <typename ValueOf>
 std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order, const std::vector<std::uint32_t> &groupOf,
-                                                    const std::vector<std::uint32_t> &listOfGroup,
-                                                    const std::function<int(std::uint32_t, std::uint32_t)> &valueOf,
+                                                    const std::vector<std::uint32_t> &listOfGroup, const ValueOf &valueOf,
                                                     int values, const std::vector<int> &prefixOf, int prefixes) const {
     std::vector<std::vector<std::uint32_t>> &byValue_ = order.byValue_;
     const std::size_t groups = listOfGroup.size();
@@ -322,7 +324,6 @@ std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order, cons
     // (a counting sort: values are few), and where each value's run begins.
     byValue_.assign(groups, {});
     std::vector<std::vector<std::pair<int, std::uint32_t>>> runs(groups);  // value, first index
-    std::vector<bool> present(static_cast<std::size_t>(values));
     std::vector<int> valueOfSecond;
     std::vector<std::uint32_t> starts(static_cast<std::size_t>(values) + 1);
     for (std::uint32_t g = 0; g < groups; ++g) {
@@ -331,7 +332,6 @@ std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order, cons
         std::fill(starts.begin(), starts.end(), 0);
         for (const std::uint32_t s : seconds) {
             valueOfSecond.push_back(valueOf(g, s));
-            present[static_cast<std::size_t>(valueOfSecond.back())] = true;
             ++starts[static_cast<std::size_t>(valueOfSecond.back()) + 1];
         }
         for (std::size_t value = 0; value < static_cast<std::size_t>(values); ++value) {
@@ -343,23 +343,24 @@ std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order, cons
             byValue_[g][starts[static_cast<std::size_t>(valueOfSecond[at])]++] = seconds[at];
     }
     // Prefix by prefix, value by value, the firsts of that prefix in list
-    // order, each with its group's run of that value.
-    std::vector<Segment> segments;
-    for (int prefix = 0; prefix < prefixes; ++prefix) {
-        std::vector<std::size_t> cursor(groups);
-        for (int value = 0; value < values; ++value) {
-            if (!present[static_cast<std::size_t>(value)]) continue;
-            for (std::uint32_t f = 0; f < first_.size(); ++f) {
-                if (prefixOf[f] != prefix) continue;
-                const std::uint32_t g = groupOf[f];
-                const std::vector<std::pair<int, std::uint32_t>> &run = runs[g];
-                std::size_t &at = cursor[g];
-                while (at < run.size() && run[at].first < value) ++at;
-                if (at == run.size() || run[at].first != value) continue;
-                const std::uint32_t end =
-                    at + 1 < run.size() ? run[at + 1].second : static_cast<std::uint32_t>(byValue_[g].size());
-                segments.push_back({f, byValue_[g].data() + run[at].second, end - run[at].second});
-            }
+    // order, each with its group's run of that value: each first's runs,
+    // counted into place by their prefix and value.
+    const std::size_t keys = static_cast<std::size_t>(prefixes) * static_cast<std::size_t>(values);
+    std::vector<std::size_t> at(keys + 1);
+    for (std::uint32_t f = 0; f < first_.size(); ++f) {
+        for (const auto &[value, start] : runs[groupOf[f]])
+            ++at[static_cast<std::size_t>(prefixOf[f]) * static_cast<std::size_t>(values) + static_cast<std::size_t>(value) + 1];
+    }
+    for (std::size_t key = 0; key < keys; ++key) at[key + 1] += at[key];
+    std::vector<Segment> segments(at.back());
+    for (std::uint32_t f = 0; f < first_.size(); ++f) {
+        const std::uint32_t g = groupOf[f];
+        const std::vector<std::pair<int, std::uint32_t>> &run = runs[g];
+        for (std::size_t r = 0; r < run.size(); ++r) {
+            const std::uint32_t end = r + 1 < run.size() ? run[r + 1].second : static_cast<std::uint32_t>(byValue_[g].size());
+            const std::size_t key = static_cast<std::size_t>(prefixOf[f]) * static_cast<std::size_t>(values) +
+                                    static_cast<std::size_t>(run[r].first);
+            segments[at[key]++] = {f, byValue_[g].data() + run[r].second, end - run[r].second};
         }
     }
     return segments;
@@ -369,43 +370,64 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
     const Readings &readings = Readings::Shared();
     const int surnameTone = Sound(readings, surname_, true).first;
     const auto tone = [&](char32_t character) { return Sound(readings, character).first; };
-    std::vector<int> secondTones(second_.size()), secondLikeness(second_.size());
+    // What a second brings to the value, side by side: a row reads nothing else of it.
+    struct Second {
+        std::uint8_t strokes, tone, likeness;
+    };
+    std::vector<Second> seconds(second_.size());
     for (std::size_t i = 0; i < second_.size(); ++i) {
-        secondTones[i] = tone(second_[i]);
-        secondLikeness[i] = NameLikeness(second_[i]);
+        seconds[i] = {static_cast<std::uint8_t>(Strokes(second_[i])), static_cast<std::uint8_t>(tone(second_[i])),
+                      static_cast<std::uint8_t>(NameLikeness(second_[i]))};
     }
     // Firsts of one list, tone and likeness rank their seconds alike.
-    std::map<std::tuple<std::uint32_t, int, int>, std::uint32_t> groups;
+    struct Group {
+        std::uint32_t list;
+        int tone, likeness;
+    };
+    std::map<std::tuple<std::uint32_t, int, int>, std::uint32_t> groupNumbers;
     std::vector<std::uint32_t> groupOf(first_.size()), listOfGroup;
-    std::vector<std::pair<int, int>> toneAndLikeness;  // each group's first's
+    std::vector<Group> groups;
     for (std::uint32_t f = 0; f < first_.size(); ++f) {
-        const std::tuple key(listOf_[f], tone(first_[f]), NameLikeness(first_[f]));
-        const auto [at, added] = groups.emplace(key, static_cast<std::uint32_t>(listOfGroup.size()));
+        const Group group{listOf_[f], tone(first_[f]), NameLikeness(first_[f])};
+        const auto [at, added] = groupNumbers.emplace(std::tuple(group.list, group.tone, group.likeness),
+                                                      static_cast<std::uint32_t>(groups.size()));
         if (added) {
-            listOfGroup.push_back(std::get<0>(key));
-            toneAndLikeness.emplace_back(std::get<1>(key), std::get<2>(key));
+            groups.push_back(group);
+            listOfGroup.push_back(group.list);
         }
         groupOf[f] = at->second;
     }
-    // The grids' part of the value, once for each pair of counts: the lucky
-    // grids (the most first), then 三才's grade (吉 first, none last).
+    // The grids' part of the value, by each list's first count and the
+    // second's: the lucky grids (the most first), then 三才's grade (吉
+    // first, none last).
     constexpr int kGrades = static_cast<int>(kGradeCount) + 1, kToneRanks = 3;
     const auto counts = static_cast<std::size_t>(counts_);
-    std::vector<int> gridsValue(counts * counts, -1);
-    const auto value = [&](std::uint32_t group, std::uint32_t second) {
-        const int a = listStrokes_[listOfGroup[group]], b = Strokes(second_[second]);
-        int &grids = gridsValue[static_cast<std::size_t>(a) * counts + static_cast<std::size_t>(b)];
-        if (grids < 0) {
-            const NameAnalysis analysis = ComputeGrids(surnameStrokes_, a, b);
+    std::vector<std::vector<int>> gridsOfList(passing_.size(), std::vector<int>(counts));
+    for (std::size_t list = 0; list < passing_.size(); ++list) {
+        for (std::size_t b = 0; b < counts; ++b) {
+            const NameAnalysis analysis = ComputeGrids(surnameStrokes_, listStrokes_[list], static_cast<int>(b));
             const std::optional<Grade> grade = SanCaiOf(analysis).grade;
-            grids = (static_cast<int>(kGridCount) - LuckyGridCount(analysis)) * kGrades +
-                    (grade ? static_cast<int>(*grade) : kGrades - 1);
+            gridsOfList[list][b] = (static_cast<int>(kGridCount) - LuckyGridCount(analysis)) * kGrades +
+                                   (grade ? static_cast<int>(*grade) : kGrades - 1);
         }
-        const auto [firstTone, firstLikeness] = toneAndLikeness[group];
-        const int tones = FollowsToneRule(ToneRule::Alternate, surnameTone, firstTone, secondTones[second])   ? 0
-                          : FollowsToneRule(ToneRule::AvoidSame, surnameTone, firstTone, secondTones[second]) ? 1
-                                                                                                             : 2;
-        return (grids * kToneRanks + tones) * kNameLikenesses + std::max(firstLikeness, secondLikeness[second]);
+    }
+    // Tones that alternate, then tones not all the same, then the rest: by the first's and second's tone.
+    constexpr std::size_t kTones = 6;  // 0 (no reading) to 5
+    std::array<std::array<int, kTones>, kTones> toneRank{};
+    for (std::size_t a = 0; a < kTones; ++a) {
+        for (std::size_t b = 0; b < kTones; ++b) {
+            const int first = static_cast<int>(a), second = static_cast<int>(b);
+            toneRank[a][b] = FollowsToneRule(ToneRule::Alternate, surnameTone, first, second)   ? 0
+                             : FollowsToneRule(ToneRule::AvoidSame, surnameTone, first, second) ? 1
+                                                                                               : 2;
+        }
+    }
+    const auto value = [&](std::uint32_t g, std::uint32_t s) {
+        const Group &group = groups[g];
+        const Second &second = seconds[s];
+        const int grids = gridsOfList[group.list][second.strokes];
+        const int tones = toneRank[static_cast<std::size_t>(group.tone)][second.tone];
+        return (grids * kToneRanks + tones) * kNameLikenesses + std::max<int>(group.likeness, second.likeness);
     };
     const int values = (static_cast<int>(kGridCount) + 1) * kGrades * kToneRanks * kNameLikenesses;
     return ByValue(order, groupOf, listOfGroup, value, values, std::vector<int>(first_.size()), 1);

@@ -160,9 +160,10 @@ private:
     // split by a value of their own (0 up to prefixes). Firsts of one group
     // (groupOf, each first's) share a list (listOfGroup, each group's) and
     // a second's value after them: valueOf(group, second), 0 up to values.
+    // (A template: it is called once a row.)
+    template <typename ValueOf>
     std::vector<Segment> ByValue(CandidateOrder &order, const std::vector<std::uint32_t> &groupOf,
-                                 const std::vector<std::uint32_t> &listOfGroup,
-                                 const std::function<int(std::uint32_t group, std::uint32_t second)> &valueOf, int values,
+                                 const std::vector<std::uint32_t> &listOfGroup, const ValueOf &valueOf, int values,
                                  const std::vector<int> &prefixOf, int prefixes) const;
     std::vector<Segment> ByUnfortunateWord(CandidateOrder &order) const;
     std::vector<Segment> Recommended(CandidateOrder &order) const;

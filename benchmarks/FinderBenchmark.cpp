@@ -2,10 +2,13 @@
 // both given positions with two element filters (王, 天格 土 and 人格 木, some
 // 5.8 million names), and the same block judged by luck (all five grids lucky,
 // 三才 吉), and the first again judged by how the names sound (聲調 平仄相間
-// and 排除不雅諧音). Prints, as JSON: for each, the engine deciding the search, the
+// and 排除不雅諧音), and the pool of name characters at both positions with
+// every filter of characters and sounds (排除不宜用字, 性別 男, 平仄相間,
+// 排除不雅諧音). Prints, as JSON: for each, the engine deciding the search, the
 // window's table filled with it, the memory its rows take; for the first, the
-// slowest sort by a column (注音, 聲調 and 諧音 among them) and the slower of
-// the sorts by 三才 and 吉數; and the first's 匯出… beside the window against the
+// slowest sort by a column (注音, 聲調 and 諧音 among them), the slower of
+// the sorts by 三才 and 吉數, and the sort by 推薦, which every search's table
+// is shown in first; and the first's 匯出… beside the window against the
 // same rows written on the calling thread, with the window's longest pause meanwhile.
 // Medians of several rounds, in seconds and bytes.
 
@@ -55,7 +58,7 @@ double Seconds(Work work) {
 
 struct Measured {
     std::size_t rows = 0, bytes = 0;
-    double decide = 0, fill = 0, sort = 0, sortByLuck = 0;
+    double decide = 0, fill = 0, sort = 0, sortByLuck = 0, sortRecommended = 0;
 };
 
 struct Exported {
@@ -100,7 +103,7 @@ Exported MeasureExport(FinderWindow &window) {
 Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::function<void(FinderWindow &)> &setUp,
                  Exported *exported = nullptr) {
     Measured measured;
-    std::vector<double> decide, fill, sort, sortByLuck;
+    std::vector<double> decide, fill, sort, sortByLuck, sortRecommended;
     for (int round = 0; round < rounds; ++round) {
         const std::size_t before = mallinfo2().uordblks;
         {
@@ -119,14 +122,18 @@ Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::f
             }
             sort.push_back(slowest);
             sortByLuck.push_back(slowestByLuck);
+            sortRecommended.push_back(Seconds([&] { candidates->Sort(analysis::CandidateColumn::Recommended, false); }));
             measured.bytes = std::max(measured.bytes, mallinfo2().uordblks - before);
         }
     }
+    // The frequently used block at both positions, every character in, unless set up otherwise.
     FinderWindow window;
     window.show();
     window.surname->setText("王");
     window.firstCommon->setChecked(true);
     window.secondCommon->setChecked(true);
+    for (QCheckBox *box : {window.firstNameCharacters, window.secondNameCharacters, window.noUnfit})
+        box->setChecked(false);
     setUp(window);
     QSignalSpy finished(&window, &FinderWindow::SearchFinished);
     while (window.Searching()) finished.wait(10000);
@@ -143,6 +150,7 @@ Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::f
     measured.fill = Median(fill);
     measured.sort = Median(sort);
     measured.sortByLuck = Median(sortByLuck);
+    measured.sortRecommended = Median(sortRecommended);
     return measured;
 }
 
@@ -218,14 +226,30 @@ int main(int argc, char *argv[]) {
         window.noPuns->setChecked(true);
     });
 
+    query.first = query.second = analysis::NameCharacterPool(analysis::StrokeStandard::Big5);
+    query.filter = {};
+    query.noUnfit = true;
+    query.sex = analysis::SexWanted::Male;
+    const Measured pool = Measure(query, rounds, [](FinderWindow &window) {
+        window.firstCommon->setChecked(false);
+        window.secondCommon->setChecked(false);
+        for (QCheckBox *box : {window.firstNameCharacters, window.secondNameCharacters, window.noUnfit})
+            box->setChecked(true);
+        window.sex->setCurrentIndex(1);
+        window.tones->setCurrentIndex(2);
+        window.noPuns->setChecked(true);
+    });
+
     const Loaded shortlist = MeasureShortlist(rounds);
     std::printf(R"({"shortlist": {"list": %.6f, "json": %.6f}, "rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f, "sort_by_luck": %.6f, )"
+                R"("sort_recommended": %.6f, )"
                 R"("luck": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu}, )"
                 R"("sounds": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f}, )"
+                R"("pool": {"rows": %zu, "decide": %.6f, "fill": %.6f}, )"
                 R"("export": {"beside": %.6f, "here": %.6f, "longest_pause": %.6f}})"
                 "\n",
                 shortlist.list, shortlist.json, elements.rows, elements.decide, elements.fill, elements.bytes, elements.sort, elements.sortByLuck,
-                luck.rows, luck.decide, luck.fill, luck.bytes, sounds.rows, sounds.decide, sounds.fill, sounds.bytes,
-                sounds.sort, exported.beside, exported.here, exported.longestPause);
+                elements.sortRecommended, luck.rows, luck.decide, luck.fill, luck.bytes, sounds.rows, sounds.decide, sounds.fill,
+                sounds.bytes, sounds.sort, pool.rows, pool.decide, pool.fill, exported.beside, exported.here, exported.longestPause);
     return 0;
 }

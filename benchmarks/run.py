@@ -233,8 +233,11 @@ def names(build, quick, table):
         subprocess.run([program, "--format", "tsv"], stdin=open(path, "rb"), stdout=open(tsv_output, "wb"), check=True)
         finder_search = ["--surname", "王", "--common", "--element", "天格=土", "--element", "人格=木", "--count"]
         luck_search = ["--surname", "王", "--common", "--lucky", "all", "--sancai", "吉", "--count"]
+        # The pool of name characters with every filter of characters and sounds.
+        pool_search = ["--surname", "王", "--name-chars", "--no-unfit", "--sex", "male", "--tones", "alternate",
+                       "--no-puns", "--count"]
         runs = {key: [] for key in ("tsv", "json", "iconv", "decide", "empty", "print", "cat", "count",
-                                    "luck_count", "cold", "warm", "cat_tsv", "bad")}
+                                    "luck_count", "pool_count", "cold", "warm", "cat_tsv", "bad")}
         # The first reading, with libchewing's readings in no cache and in a warm one.
         cache = os.path.join(folder, "cache")
 
@@ -254,6 +257,7 @@ def names(build, quick, table):
             runs["bad"].append(timed([program, "--format", "tsv"], bad, status=1))
             runs["count"].append(timed([program, *finder_search]))
             runs["luck_count"].append(timed([program, *luck_search]))
+            runs["pool_count"].append(timed([program, *pool_search]))
             runs["iconv"].append(timed(["iconv", "-f", "UTF-8", "-t", "CP950"], path))
             # 王's heaven grid is 土, so asking for 水 decides every pair and prints none.
             runs["decide"].append(timed([program, *candidates, "--element", "天格=水", "--element", "person=water"]))
@@ -278,7 +282,7 @@ def names(build, quick, table):
               "norvessa-names on no input", median["empty"], "ms")
     table.add(f"candidates: {rows:,} of {pairs:,} pairs printed", median["print"], "cat of that output",
               median["cat"], "ms")
-    return median["count"], median["luck_count"]
+    return median["count"], median["luck_count"], median["pool_count"]
 
 
 # What the 康熙 table adds to a program: its arrays, as the linker kept them.
@@ -293,7 +297,7 @@ def kangxi_table(build, quick, table):
 # The finder on the whole frequently used block with two element filters, and
 # judged by luck: all five grids lucky and 三才 吉.
 def finder(build, quick, table, names_counts):
-    names_count, luck_count = names_counts
+    names_count, luck_count, pool_count = names_counts
     arguments = [os.path.join(build, "benchmarks", "finder_benchmark")] + (["--quick"] if quick else [])
     result = json.loads(subprocess.run(arguments, check=True, capture_output=True, text=True).stdout)
     rows = result["rows"]
@@ -306,6 +310,8 @@ def finder(build, quick, table, names_counts):
               ("<=", 1.0))
     table.add(f"finder: slower sort by 三才 or 吉數, {rows:,} names", result["sort_by_luck"] * 1e3, "0.5 s", 500,
               "ms", ("<=", 1.0))
+    table.add(f"finder: sort by 推薦, {rows:,} names", result["sort_recommended"] * 1e3, "0.5 s", 500, "ms",
+              ("<=", 1.0))
     table.add("finder: the engine deciding it, in the window's process", result["decide"] * 1e3,
               "norvessa-names deciding it (--count)", names_count, "ms")
     luck = result["luck"]
@@ -320,6 +326,9 @@ def finder(build, quick, table, names_counts):
               result["decide"] * 1e3, "ms")
     table.add("finder: memory of its rows, with the sounds", sounds["bytes"] / max(sounds["rows"], 1), "8 bytes a row",
               8, "B/row", ("<=", 1.0))
+    pool = result["pool"]
+    table.add(f"finder: table filled, 名字用字 and every filter of characters and sounds, {pool['rows']:,} names",
+              pool["fill"] * 1e3, "norvessa-names deciding it (--count)", pool_count, "ms", ("<=", 2))
     exported = result["export"]
     table.add(f"finder: 匯出… of {rows:,} names beside the window", exported["beside"] * 1e3,
               "the same rows written on one thread", exported["here"] * 1e3, "ms", ("<=", 1.2))
