@@ -60,6 +60,9 @@ TEST(NameCharacters, UnfitCharactersHaveTheirKind) {
         {U'尿', UnfitKind::Filth},   {U'奴', UnfitKind::Lowliness},  {U'娼', UnfitKind::Lowliness},
         {U'賊', UnfitKind::Crime},   {U'殺', UnfitKind::Crime},      {U'窮', UnfitKind::Misfortune},
         {U'禍', UnfitKind::Misfortune}, {U'蛆', UnfitKind::Vermin},
+        // of Big5 level 2
+        {U'殀', UnfitKind::Death},   {U'癰', UnfitKind::Illness},    {U'屙', UnfitKind::Filth},
+        {U'蠊', UnfitKind::Vermin},  {U'桎', UnfitKind::Crime},
     };
     for (const auto &[character, kind] : kUnfit) {
         const analysis::UnfitCharacter *unfit = analysis::UnfitCharacterOf(character);
