@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the finder in a fresh Xvfb, searches as the README tells (陳, the
-# generation character 志, 常用字 for the second position, 人格 木), marks five
+# generation character 志 alone, 名字用字 for the second position, 人格 木), marks five
 # names and saves the window as a PNG; then notes two of them in the shortlist
 # and saves that as a second PNG:
 #   tools/finder-screenshot.sh build/finder/norvessa-finder build/tests/control_centres docs/finder.png docs/shortlist.png
@@ -27,7 +27,7 @@ click() {
 }
 click surname && xdotool type --window "$window" --delay 100 陳
 click first && xdotool type --window "$window" --delay 100 志
-click secondCommon
+click firstNameCharacters  # 志 alone at its position
 click person && xdotool key --window "$window" Down Return  # 不限 → 木
 sleep 1
 key() { xdotool key --window "$window" "$@"; sleep 0.2; }

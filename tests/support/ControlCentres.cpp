@@ -56,7 +56,9 @@ int main(int argc, char *argv[]) {
                        {"secondStrokes", window.secondStrokes}, {"sanCai", window.sanCai},
                        {"heavenLucky", window.lucky[0]},     {"groundLucky", window.lucky[1]},
                        {"personLucky", window.lucky[2]},     {"totalLucky", window.lucky[3]},
-                       {"outerLucky", window.lucky[4]}});
+                       {"outerLucky", window.lucky[4]},      {"firstNameCharacters", window.firstNameCharacters},
+                       {"secondNameCharacters", window.secondNameCharacters}, {"noUnfit", window.noUnfit},
+                       {"sex", window.sex}});
         return 0;
     }
     const TForm1 form;
