@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QValidator>
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -314,8 +315,9 @@ QString QueryForm::TypedUnfit() const {
     for (const auto &[edit, common, nameCharacters] : {std::tuple(first, firstCommon, firstNameCharacters),
                                                        std::tuple(second, secondCommon, secondNameCharacters)}) {
         const std::vector<char32_t> typed = CharactersOf(edit->text());
-        // One character alone at its position is the family's: kept.
-        const bool alone = typed.size() == 1 && !common->isChecked() && !nameCharacters->isChecked();
+        // One character alone at its position (typed once or more) is the family's: kept.
+        const bool once = std::all_of(typed.begin(), typed.end(), [&](char32_t c) { return c == typed.front(); });
+        const bool alone = !typed.empty() && once && !common->isChecked() && !nameCharacters->isChecked();
         for (const char32_t character : typed) {
             if (const analysis::UnfitCharacter *unfit = analysis::UnfitCharacterOf(character))
                 (alone ? kept : left) << QString("%1（%2）").arg(QString::fromUcs4(&character, 1),

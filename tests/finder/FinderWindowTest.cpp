@@ -744,6 +744,10 @@ private slots:
         QVERIFY2(window->status->text().contains("不宜用字 死（死喪） 為該位置唯一的字，仍保留"), qPrintable(window->status->text()));
         const QString why = window->Model()->index(0, 1).data(Qt::ToolTipRole).toString();
         QVERIFY2(why.startsWith("死：不宜用字，死喪"), qPrintable(why));
+        TypeInto(window->first, "死死");  // typed twice, still one character
+        WaitForResults();
+        QCOMPARE(Shown(window->results), QStringList{"王死明"});
+        QVERIFY(window->status->text().contains("仍保留"));
         Click(window->noUnfit);
         WaitForResults();
         QVERIFY(!window->status->text().contains("不宜"));
