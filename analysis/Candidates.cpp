@@ -16,16 +16,6 @@
 namespace analysis {
 namespace {
 
-// The characters of a list once each, in list order, without the excluded ones.
-std::vector<char32_t> Listed(const std::vector<char32_t> &characters, const std::unordered_set<char32_t> &excluded) {
-    std::vector<char32_t> listed;
-    std::unordered_set<char32_t> seen;
-    for (const char32_t character : characters) {
-        if (!excluded.count(character) && seen.insert(character).second) listed.push_back(character);
-    }
-    return listed;
-}
-
 bool Wanted(const std::vector<int> &counts, int count) {
     return counts.empty() || std::find(counts.begin(), counts.end(), count) != counts.end();
 }
@@ -132,6 +122,39 @@ std::vector<char32_t> NameCharacterPool(StrokeStandard standard) {
     return pool;
 }
 
+ListedPosition ListPosition(const CandidateQuery &query, const std::vector<char32_t> &listed) {
+    ListedPosition position;
+    std::vector<char32_t> &left = position.characters;
+    std::unordered_set<char32_t> seen;
+    for (const char32_t character : listed) {
+        if (seen.insert(character).second) left.push_back(character);
+    }
+    // Each stage leaves out what it says; the first to leave none is told.
+    const auto stage = [&](ListStage named, auto leavesOut) {
+        if (position.emptiedBy) return;
+        if (!left.empty()) std::erase_if(left, leavesOut);
+        if (left.empty()) position.emptiedBy = named;
+    };
+    stage(ListStage::Nothing, [](char32_t) { return false; });
+    const std::unordered_set<char32_t> excluded(query.excluded.begin(), query.excluded.end());
+    stage(ListStage::Excluded, [&](char32_t character) { return excluded.count(character) > 0; });
+    const bool dropsUnfit = query.noUnfit && left.size() > 1;
+    stage(ListStage::Unfit, [&](char32_t character) {
+        if (!dropsUnfit || !UnfitCharacterOf(character)) return false;
+        position.unfit.push_back(character);
+        return true;
+    });
+    stage(ListStage::Sex, [&](char32_t character) { return !Suits(query.sex, character); });
+    if (!query.excludedSounds.empty()) {
+        const Readings &readings = Readings::Shared();
+        stage(ListStage::Sounds, [&](char32_t character) {
+            return std::any_of(query.excludedSounds.begin(), query.excludedSounds.end(),
+                               [&](char32_t sound) { return readings.SoundAlike(character, sound); });
+        });
+    }
+    return position;
+}
+
 std::vector<std::uint32_t> Candidates::Lists() const {
     std::vector<std::uint32_t> lists(passing_.size());
     std::iota(lists.begin(), lists.end(), 0);
@@ -144,28 +167,13 @@ Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *can
       surnameStrokes_(CountStrokes(query.surname, query.standard).strokes),
       strokes_(0x110000),
       counts_(MaxStrokes(query.standard) + 1) {
-    const std::unordered_set<char32_t> excluded(query.excluded.begin(), query.excluded.end());
-    first_ = Listed(query.first, excluded);
-    second_ = Listed(query.second, excluded);
-    std::unordered_set<char32_t> unfitSeen;
-    for (std::vector<char32_t> *list : {&first_, &second_}) {
-        if (query.noUnfit && list->size() > 1) {
-            std::erase_if(*list, [&](char32_t character) {
-                if (!UnfitCharacterOf(character)) return false;
-                if (unfitSeen.insert(character).second) unfitLeftOut_.push_back(character);
-                return true;
-            });
-        }
-        std::erase_if(*list, [&](char32_t character) { return !Suits(query.sex, character); });
-    }
-    if (!query.excludedSounds.empty()) {
-        const Readings &readings = Readings::Shared();
-        const auto soundsExcluded = [&](char32_t character) {
-            return std::any_of(query.excludedSounds.begin(), query.excludedSounds.end(),
-                               [&](char32_t sound) { return readings.SoundAlike(character, sound); });
-        };
-        std::erase_if(first_, soundsExcluded);
-        std::erase_if(second_, soundsExcluded);
+    ListedPosition first = ListPosition(query, query.first), second = ListPosition(query, query.second);
+    first_ = std::move(first.characters);
+    second_ = std::move(second.characters);
+    unfitLeftOut_ = std::move(first.unfit);
+    for (const char32_t character : second.unfit) {
+        if (std::find(unfitLeftOut_.begin(), unfitLeftOut_.end(), character) == unfitLeftOut_.end())
+            unfitLeftOut_.push_back(character);
     }
     for (const auto *list : {&first_, &second_}) {
         for (const char32_t character : *list) {

@@ -77,6 +77,20 @@ struct CandidateQuery {
     bool Passes(const NameAnalysis &analysis, const NameSound &sound) const;
 };
 
+// A position's characters as the engine lists them, stage by stage: once
+// each, in list order; without the excluded ones; without the unfit ones
+// where the query leaves them out, but a position of one character alone (a
+// generation character) keeps it; without those that do not suit the sex;
+// without those that sound like an excluded sound. With the stage that left
+// none, and the unfit characters left out, once each.
+enum class ListStage { Nothing, Excluded, Unfit, Sex, Sounds };
+struct ListedPosition {
+    std::vector<char32_t> characters;
+    std::optional<ListStage> emptiedBy;
+    std::vector<char32_t> unfit;
+};
+ListedPosition ListPosition(const CandidateQuery &query, const std::vector<char32_t> &listed);
+
 // The orders that the rows can be sorted in, by CandidateColumn (NameFields.h).
 // Both ranks sort the best first: SanCai by its grade (吉 first), then by its
 // elements; LuckyGrids by how many grids are lucky, the most first.

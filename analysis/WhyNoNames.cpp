@@ -3,50 +3,10 @@
 #include <algorithm>
 #include <set>
 
-#include "NameCharacters.h"
-
 namespace analysis {
 namespace {
 
 using Kind = NoNamesReason::Kind;
-using Emptied = NoNamesReason::Emptied;
-
-// A position's characters, taken stage by stage as the engine lists them,
-// and the stage that left none.
-struct Position {
-    std::vector<char32_t> left;
-    std::optional<Emptied> emptied;
-};
-
-Position PositionOf(const CandidateQuery &query, const std::vector<char32_t> &listed) {
-    Position position;
-    std::vector<char32_t> &left = position.left;
-    for (const char32_t character : listed) {
-        if (std::find(left.begin(), left.end(), character) == left.end()) left.push_back(character);
-    }
-    const auto stage = [&](Emptied emptied, auto leavesOut) {
-        if (position.emptied) return;
-        if (left.empty()) {
-            position.emptied = emptied;
-            return;
-        }
-        std::erase_if(left, leavesOut);
-        if (left.empty()) position.emptied = emptied;
-    };
-    stage(Emptied::Nothing, [](char32_t) { return false; });
-    stage(Emptied::Excluded, [&](char32_t c) {
-        return std::find(query.excluded.begin(), query.excluded.end(), c) != query.excluded.end();
-    });
-    // A position of one character alone keeps it, unfit or not.
-    const bool dropsUnfit = query.noUnfit && left.size() > 1;
-    stage(Emptied::Unfit, [&](char32_t c) { return dropsUnfit && UnfitCharacterOf(c) != nullptr; });
-    stage(Emptied::Sex, [&](char32_t c) { return !Suits(query.sex, c); });
-    stage(Emptied::Sounds, [&](char32_t c) {
-        return std::any_of(query.excludedSounds.begin(), query.excludedSounds.end(),
-                           [&](char32_t sound) { return Readings::Shared().SoundAlike(c, sound); });
-    });
-    return position;
-}
 
 std::set<int> CountsOf(const std::vector<char32_t> &characters, StrokeStandard standard, const std::vector<int> &wanted) {
     std::set<int> counts;
@@ -73,14 +33,14 @@ NoNamesReason WhyNoNames(const CandidateQuery &query) {
     std::set<int> counts[2];
     int at = 0;
     for (const std::vector<char32_t> *listed : {&query.first, &query.second}) {
-        const Position position = PositionOf(query, *listed);
+        const ListedPosition position = ListPosition(query, *listed);
         reason.position = at + 1;
-        if (position.emptied) {
+        if (position.emptiedBy) {
             reason.kind = Kind::EmptyPosition;
-            reason.emptied = *position.emptied;
+            reason.emptied = *position.emptiedBy;
             return reason;
         }
-        counts[at] = CountsOf(position.left, query.standard, *wanted[at]);
+        counts[at] = CountsOf(position.characters, query.standard, *wanted[at]);
         if (counts[at].empty()) {
             reason.kind = Kind::NoStrokes;
             return reason;

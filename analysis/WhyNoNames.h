@@ -23,7 +23,7 @@ struct NoNamesReason {
     };
     // What emptied a position: it lists nothing, or every character it lists
     // is excluded, unfit, suits the other sex, or sounds like an excluded one.
-    enum class Emptied { Nothing, Excluded, Unfit, Sex, Sounds };
+    using Emptied = ListStage;
 
     Kind kind = Kind::Together;
     int position = 0;  // EmptyPosition and NoStrokes: 1 or 2

@@ -210,7 +210,7 @@ void FinderWindow::Show(const SearchRunner::Found &found) {
     if (found.whyNone) said << QueryForm::WhyNoNames(*found.whyNone, found.query);
     if (const std::size_t unfit = found.candidates->UnfitLeftOut().size())
         said << QString("已排除不宜用字 %1 個").arg(unfit);
-    if (const QString typed = form_->TypedUnfit(); !typed.isEmpty()) said << typed;
+    if (const QString typed = form_->TypedUnfit(found.query); !typed.isEmpty()) said << typed;
     status->setText(said.join("。"));
     // The count line cannot take the focus: the table tells it when it does.
     results->setAccessibleDescription(status->text());

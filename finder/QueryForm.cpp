@@ -11,7 +11,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <functional>
-#include <tuple>
+#include <utility>
 
 #include "Controls.h"
 #include "NameCharacters.h"
@@ -309,19 +309,24 @@ analysis::CandidateQuery QueryForm::Query() const {
 }
 
 
-QString QueryForm::TypedUnfit() const {
-    if (!noUnfit->isChecked()) return {};
+QString QueryForm::TypedUnfit(const analysis::CandidateQuery &query) const {
+    if (!query.noUnfit) return {};
     QStringList left, kept;
-    for (const auto &[edit, common, nameCharacters] : {std::tuple(first, firstCommon, firstNameCharacters),
-                                                       std::tuple(second, secondCommon, secondNameCharacters)}) {
-        const std::vector<char32_t> typed = CharactersOf(edit->text());
-        // One character alone at its position (typed once or more) is the family's: kept.
-        const bool once = std::all_of(typed.begin(), typed.end(), [&](char32_t c) { return c == typed.front(); });
-        const bool alone = !typed.empty() && once && !common->isChecked() && !nameCharacters->isChecked();
-        for (const char32_t character : typed) {
-            if (const analysis::UnfitCharacter *unfit = analysis::UnfitCharacterOf(character))
-                (alone ? kept : left) << QString("%1（%2）").arg(QString::fromUcs4(&character, 1),
-                                                                  QString::fromUtf8(analysis::Utf8NameOf(unfit->kind)));
+    for (const auto &[edit, listed] : {std::pair(first, &query.first), std::pair(second, &query.second)}) {
+        const analysis::ListedPosition position = analysis::ListPosition(query, *listed);
+        const auto holds = [](const std::vector<char32_t> &characters, char32_t character) {
+            return std::find(characters.begin(), characters.end(), character) != characters.end();
+        };
+        for (const char32_t character : CharactersOf(edit->text())) {
+            const analysis::UnfitCharacter *unfit = analysis::UnfitCharacterOf(character);
+            if (!unfit) continue;
+            // Left out by the search, or kept by it as a generation character; an excluded one is neither.
+            QStringList *told = holds(position.unfit, character)        ? &left
+                                : holds(position.characters, character) ? &kept
+                                                                        : nullptr;
+            const QString said = QString("%1（%2）").arg(QString::fromUcs4(&character, 1),
+                                                        QString::fromUtf8(analysis::Utf8NameOf(unfit->kind)));
+            if (told && !told->contains(said)) *told << said;
         }
     }
     QStringList said;

@@ -47,9 +47,10 @@ public:
 
     analysis::CandidateQuery Query() const;
     analysis::StrokeStandard Standard() const;
-    // What the count line tells of the query beside its count: the unfit
-    // characters typed into a list, left out or, a generation character, kept.
-    QString TypedUnfit() const;
+    // What the count line tells of a query of this form beside its count:
+    // the unfit characters typed into a list, left out or, a generation
+    // character, kept.
+    QString TypedUnfit(const analysis::CandidateQuery &query) const;
     // Why a query of this form found no name, in the words of its controls.
     static QString WhyNoNames(const analysis::NoNamesReason &reason, const analysis::CandidateQuery &query);
 
