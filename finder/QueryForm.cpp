@@ -175,6 +175,7 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
         row->addWidget(nameCharacters);
         return row;
     };
+    // A row of a control that takes the room and one beside it (a box and its 排除不宜用字, a choice and its 吉數).
     const auto beside = [](QWidget *wide, QWidget *narrow) {
         auto *row = new QHBoxLayout;
         row->addWidget(wide, 1);
@@ -187,19 +188,12 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     namesLayout->addRow(Caption("排除", excluded), beside(excluded, noUnfit));
     namesLayout->addRow("性別", sex);
     namesLayout->addRow("排除讀音", excludedSounds);
-    auto *sounds = new QHBoxLayout;
-    sounds->addWidget(tones, 1);
-    sounds->addWidget(noPuns);
-    namesLayout->addRow(Caption("聲調", tones), sounds);
+    namesLayout->addRow(Caption("聲調", tones), beside(tones, noPuns));
 
     auto *grids = new QGroupBox("五行");
     auto *gridsLayout = new QFormLayout(grids);
-    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(elements[grid], 1);
-        row->addWidget(lucky[grid]);
-        gridsLayout->addRow(Caption(GridName(grid), elements[grid]), row);
-    }
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid)
+        gridsLayout->addRow(Caption(GridName(grid), elements[grid]), beside(elements[grid], lucky[grid]));
     gridsLayout->addRow("三才", sanCai);
     gridsLayout->addRow("筆畫標準", standard);
     for (QGroupBox *box : {names, grids}) {
