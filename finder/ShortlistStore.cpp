@@ -107,17 +107,32 @@ Index::Index(const ShortlistEntries &entries) {
     for (qsizetype row = 0; row < entries.size(); ++row) Add(entries[row].name, entries[row].standard, static_cast<int>(row));
 }
 
+std::optional<quint64> Index::Key(const QString &name, analysis::StrokeStandard standard) {
+    quint64 key = static_cast<quint64>(standard);  // 21 bits a code point, 3 × 21 + 1 = 64
+    int characters = 0;
+    for (auto c = name.cbegin(); c != name.cend(); ++c, ++characters) {
+        char32_t code = c->unicode();
+        if (c->isHighSurrogate() && c + 1 != name.cend() && (c + 1)->isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c[0], c[1]);
+            ++c;
+        }
+        if (characters == 3) return std::nullopt;
+        key = key << 21 | code;
+    }
+    if (characters != 3) return std::nullopt;
+    return key;
+}
+
 int Index::Of(const QString &name, analysis::StrokeStandard standard) const {
-    const auto found = places_.constFind(name);
-    return found == places_.cend() ? -1 : (*found)[static_cast<std::size_t>(standard)];
+    const std::optional<quint64> key = Key(name, standard);
+    return key ? places_.value(*key, -1) : -1;
 }
 
 bool Index::Add(const QString &name, analysis::StrokeStandard standard, int row) {
-    auto found = places_.find(name);
-    if (found == places_.end()) found = places_.insert(name, {-1, -1});
-    int &place = (*found)[static_cast<std::size_t>(standard)];
-    if (place >= 0) return false;
-    place = row;
+    const std::optional<quint64> key = Key(name, standard);
+    if (!key) return true;  // no name of ours, never on the list
+    if (places_.contains(*key)) return false;
+    places_.insert(*key, row);
     return true;
 }
 

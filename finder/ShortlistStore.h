@@ -52,6 +52,8 @@ std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *why);
 // Where a name in a standard is in the entries, or -1.
 int Find(const ShortlistEntries &entries, const QString &name, analysis::StrokeStandard standard);
 // Every entry's place by its name and standard, for lists too long to search one by one.
+// A name of three characters is its own key, packed in a number: nothing to
+// allocate or hash but that, for a list of 100,000 read at every start.
 class Index {
 public:
     Index() = default;
@@ -63,7 +65,8 @@ public:
     bool Add(const QString &name, analysis::StrokeStandard standard, int row);
 
 private:
-    QHash<QString, std::array<int, 2>> places_;  // by name, by standard; -1 for none
+    static std::optional<quint64> Key(const QString &name, analysis::StrokeStandard standard);
+    QHash<quint64, int> places_;
 };
 }  // namespace shortlist_codec
 
