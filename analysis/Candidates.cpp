@@ -46,6 +46,8 @@ int ValueOf(CandidateColumn column, int surname, int first, int second) {
         case CandidateColumn::Reading:
         case CandidateColumn::Tones:
         case CandidateColumn::UnfortunateWord:
+        case CandidateColumn::Sex:
+        case CandidateColumn::Unfit:
         case CandidateColumn::Recommended:
         case CandidateColumn::SurnameStrokes: return surname;
         case CandidateColumn::Given1Strokes: return first;
@@ -441,6 +443,29 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
     return ByValue(order, groupOf, listOfGroup, value, values, std::vector<int>(first_.size()), 1);
 }
 
+template <typename ClassOf, typename PairValue>
+std::vector<Candidates::Segment> Candidates::ByCharacterClasses(CandidateOrder &order, const ClassOf &classOf,
+                                                                const PairValue &pairValue, int values) const {
+    std::vector<int> secondClasses(second_.size());
+    for (std::size_t i = 0; i < second_.size(); ++i) secondClasses[i] = classOf(second_[i]);
+    // Firsts of one list and class rank their seconds alike.
+    std::map<std::pair<std::uint32_t, int>, std::uint32_t> groupNumbers;
+    std::vector<std::uint32_t> groupOf(first_.size()), listOfGroup;
+    std::vector<int> classOfGroup;
+    for (std::uint32_t f = 0; f < first_.size(); ++f) {
+        const int firstClass = classOf(first_[f]);
+        const auto [at, added] =
+            groupNumbers.emplace(std::pair(listOf_[f], firstClass), static_cast<std::uint32_t>(listOfGroup.size()));
+        if (added) {
+            listOfGroup.push_back(listOf_[f]);
+            classOfGroup.push_back(firstClass);
+        }
+        groupOf[f] = at->second;
+    }
+    const auto value = [&](std::uint32_t g, std::uint32_t s) { return pairValue(classOfGroup[g], secondClasses[s]); };
+    return ByValue(order, groupOf, listOfGroup, value, values, std::vector<int>(first_.size()), 1);
+}
+
 std::vector<Candidates::Segment> Candidates::ByUnfortunateWord(CandidateOrder &order) const {
     std::vector<std::vector<std::uint32_t>> &byValue_ = order.byValue_;
     // The names without an unfortunate word, then those with one, each in list
@@ -526,6 +551,31 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
         segments = ByUnfortunateWord(*order);
     } else if (column == CandidateColumn::Recommended) {
         segments = Recommended(*order);
+    } else if (column == CandidateColumn::Sex) {
+        // A character's lean, or none for one not in the table: a name's lean follows from the two.
+        constexpr int kNone = static_cast<int>(Lean::Female) + 1;
+        const auto classOf = [](char32_t character) {
+            const NameCharacter *known = NameCharacterOf(character);
+            return known ? static_cast<int>(known->lean) : kNone;
+        };
+        std::array<std::array<int, kNone + 1>, kNone + 1> leanOf{};
+        for (int a = 0; a <= kNone; ++a) {
+            for (int b = 0; b <= kNone; ++b) {
+                leanOf[a][b] = a == kNone || b == kNone ? static_cast<int>(NameLean::Unknown)
+                                                        : static_cast<int>(LeanOfGivenName(static_cast<Lean>(a), static_cast<Lean>(b)));
+            }
+        }
+        segments = ByCharacterClasses(
+            *order, classOf, [&](int a, int b) { return leanOf[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)]; },
+            static_cast<int>(NameLean::Unknown) + 1);
+    } else if (column == CandidateColumn::Unfit) {
+        // Fit, then the first unfit character's kind.
+        const auto classOf = [](char32_t character) {
+            const UnfitCharacter *unfit = UnfitCharacterOf(character);
+            return unfit ? static_cast<int>(unfit->kind) + 1 : 0;
+        };
+        segments = ByCharacterClasses(*order, classOf, [](int a, int b) { return a ? a : b; },
+                                      static_cast<int>(UnfitKind::Other) + 2);
     } else if (column == CandidateColumn::Tones) {
         // By the first's tone, then the second's: a name's tones, its surname's being the same for all.
         const Readings &readings = Readings::Shared();

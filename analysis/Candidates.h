@@ -96,7 +96,10 @@ ListedPosition ListPosition(const CandidateQuery &query, const std::vector<char3
 // elements; LuckyGrids by how many grids are lucky, the most first.
 // Reading sorts by the first character's 注音 (syllable, then tone), then the
 // second's; Tones by the first's tone, then the second's; UnfortunateWord
-// puts the names that sound like none first. Recommended (推薦) ranks the
+// puts the names that sound like none first. Sex sorts by the name's lean
+// (皆可, 男, 女, 男女不一, then names of characters not in the table);
+// Unfit puts the names without an unfit character first, then by the kind of
+// the first unfit one (NameCharacters.h). Recommended (推薦) ranks the
 // names with more lucky grids first, then the better 三才 (吉, 半吉, 凶),
 // then their tones (平仄相間, then not all three the same, then the rest),
 // then the less name-like of the two given characters (NameLikeness), then
@@ -180,6 +183,10 @@ private:
                                  const std::vector<std::uint32_t> &listOfGroup, const ValueOf &valueOf, int values,
                                  const std::vector<int> &prefixOf, int prefixes) const;
     std::vector<Segment> ByUnfortunateWord(CandidateOrder &order) const;
+    // By a value of the two given characters' classes, each of a few.
+    template <typename ClassOf, typename PairValue>
+    std::vector<Segment> ByCharacterClasses(CandidateOrder &order, const ClassOf &classOf, const PairValue &pairValue,
+                                            int values) const;
     std::vector<Segment> Recommended(CandidateOrder &order) const;
 
     StrokeStandard standard_;

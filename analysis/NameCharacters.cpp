@@ -68,10 +68,13 @@ std::string_view Utf8NameOf(UnfitKind kind) {
 
 NameLean LeanOfGivenName(char32_t first, char32_t second) {
     const NameCharacter *a = NameCharacterOf(first), *b = NameCharacterOf(second);
-    if (!a || !b) return NameLean::Unknown;
+    return a && b ? LeanOfGivenName(a->lean, b->lean) : NameLean::Unknown;
+}
+
+NameLean LeanOfGivenName(Lean first, Lean second) {
     const auto lean = [](Lean one) { return static_cast<NameLean>(one); };  // the first three alike
-    if (a->lean == Lean::Any) return lean(b->lean);
-    if (b->lean == Lean::Any || b->lean == a->lean) return lean(a->lean);
+    if (first == Lean::Any) return lean(second);
+    if (second == Lean::Any || second == first) return lean(first);
     return NameLean::Mixed;
 }
 

@@ -46,6 +46,7 @@ constexpr Field GradeField(GridKind grid) { return static_cast<Field>(Index(Fiel
 enum class CandidateColumn {
     Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids,
     Reading, Tones, UnfortunateWord,
+    Sex, Unfit,
     Recommended
 };
 

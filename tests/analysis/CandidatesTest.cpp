@@ -295,8 +295,9 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
     query.surname = U'鄭';
     query.first = Slice(11, 53, 50);
     query.second = Slice(5, 71, 50);
-    // With names that sound like unfortunate words: 鄭 and 費 廢 武 物 無 能.
-    for (const char32_t character : std::u32string(U"費廢武物無能芯妍文雄")) {
+    // With names that sound like unfortunate words: 鄭 and 費 廢 武 物 無 能;
+    // with characters of each lean and unfit ones of several kinds.
+    for (const char32_t character : std::u32string(U"費廢武物無能芯妍文雄芳娟豪丑屎死病")) {
         query.first.push_back(character);
         query.second.push_back(character);
     }
@@ -338,6 +339,14 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
                 const int toneRank = follows(analysis::ToneRule::Alternate) ? 0 : follows(analysis::ToneRule::AvoidSame) ? 1 : 2;
                 return {Part(-analysis::LuckyGridCount(row.analysis), grade ? static_cast<int>(*grade) : 3, 0),
                         Part(toneRank, std::max(analysis::NameLikeness(first), analysis::NameLikeness(second)), 0)};
+            }
+            case CandidateColumn::Sex: return {Part(static_cast<int>(analysis::LeanOfGivenName(first, second)), 0, 0), Part()};
+            case CandidateColumn::Unfit: {
+                const auto kind = [](char32_t character) {
+                    const analysis::UnfitCharacter *unfit = analysis::UnfitCharacterOf(character);
+                    return unfit ? static_cast<int>(unfit->kind) + 1 : 0;
+                };
+                return {Part(kind(first) ? kind(first) : kind(second), 0, 0), Part()};
             }
             default: return {Part(Value(column, row), 0, 0), Part()};
         }
