@@ -66,6 +66,11 @@ std::string_view Utf8NameOf(UnfitKind kind) {
     return kNames[static_cast<std::size_t>(kind)];
 }
 
+std::string Utf8WhyUnfit(const UnfitCharacter &unfit) {
+    std::string why(Utf8NameOf(unfit.kind));
+    return why.append("（").append(unfit.reason).append("）");
+}
+
 NameLean LeanOfGivenName(char32_t first, char32_t second) {
     const NameCharacter *a = NameCharacterOf(first), *b = NameCharacterOf(second);
     return a && b ? LeanOfGivenName(a->lean, b->lean) : NameLean::Unknown;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace analysis {
@@ -55,6 +56,8 @@ int NameLikeness(char32_t character);
 // As a name shows them, in UTF-8: "皆可", "男", "女"; "死喪", "疾病" ...
 std::string_view Utf8NameOf(Lean lean);
 std::string_view Utf8NameOf(UnfitKind kind);
+// Why a character is unfit, as a tooltip says it: its kind, then its reason in brackets.
+std::string Utf8WhyUnfit(const UnfitCharacter &unfit);
 
 // The lean of a name's two given characters together: the one that is not
 // 皆可, or both's where they agree; mixed where one leans to boys and the

@@ -48,8 +48,7 @@ QVariant Data(const analysis::NameRow &row, int column, int role) {
         QStringList unfit;
         for (const char32_t character : row.Characters().substr(1)) {
             if (const analysis::UnfitCharacter *found = analysis::UnfitCharacterOf(character))
-                unfit << QString("%1：不宜用字，%2（%3）")
-                             .arg(QString::fromUcs4(&character, 1), Text(analysis::Utf8NameOf(found->kind)), Text(found->reason));
+                unfit << QString::fromUcs4(&character, 1) + "：不宜用字，" + QString::fromStdString(analysis::Utf8WhyUnfit(*found));
         }
         return unfit.isEmpty() ? QVariant() : QVariant(unfit.join('\n'));
     }

@@ -275,9 +275,7 @@ void TForm1::ShowCharacters() {
         if (const analysis::NameCharacter *known = analysis::NameCharacterOf(character))
             lines << "字義：" + QString::fromUtf8(known->gloss.data(), static_cast<qsizetype>(known->gloss.size()));
         if (const analysis::UnfitCharacter *unfit = analysis::UnfitCharacterOf(character))
-            lines << QString("不宜用於名字：%1（%2）")
-                         .arg(QString::fromUtf8(analysis::Utf8NameOf(unfit->kind)),
-                              QString::fromUtf8(unfit->reason.data(), static_cast<qsizetype>(unfit->reason.size())));
+            lines << "不宜用於名字：" + QString::fromStdString(analysis::Utf8WhyUnfit(*unfit));
         edit->setToolTip(lines.join('\n'));
         edit->setAccessibleDescription(lines.join('\n'));
     }
