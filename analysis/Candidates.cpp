@@ -12,6 +12,7 @@
 
 #include "Cp950.h"
 #include "NameCharacters.h"
+#include "PopularNames.h"
 
 namespace analysis {
 namespace {
@@ -86,6 +87,7 @@ bool CandidateQuery::Passes(const NameAnalysis &analysis, const NameSound &sound
     for (std::size_t at = 1; at < sound.size; ++at) {
         if (!Suits(sex, sound.characters[at]) || (noUnfit && UnfitCharacterOf(sound.characters[at]))) return false;
     }
+    if (notPopular && sound.size == 3 && IsPopular(sound.characters[1], sound.characters[2])) return false;
     if (!NeedsReadings()) return true;
     if (!FollowsToneRule(tones, sound.Tone(0), sound.Tone(1), sound.Tone(2))) return false;
     if (noUnfortunateWords && !sound.unfortunateWord.empty()) return false;
@@ -286,6 +288,34 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
         return at->second;
     };
 
+    // After a first character that begins a common given name, the same list
+    // without the seconds that end one: its own list, for few characters do.
+    std::unordered_map<char32_t, std::uint32_t> secondAt;
+    if (query.notPopular) {
+        for (std::uint32_t i = 0; i < second_.size(); ++i) secondAt.emplace(second_[i], i);
+    }
+    const auto listWithoutPopular = [&](std::uint32_t list, char32_t first) {
+        std::vector<std::uint32_t> common;
+        for (const PopularName &line : PopularNames()) {
+            if (const auto at = secondAt.find(line.second); line.first == first && at != secondAt.end())
+                common.push_back(at->second);
+        }
+        if (std::none_of(passing_[list].begin(), passing_[list].end(),
+                         [&](std::uint32_t i) { return std::find(common.begin(), common.end(), i) != common.end(); }))
+            return list;
+        std::vector<std::uint32_t> seconds;
+        for (const std::uint32_t i : passing_[list]) {
+            if (std::find(common.begin(), common.end(), i) == common.end()) seconds.push_back(i);
+        }
+        passing_.push_back(std::move(seconds));
+        listStrokes_.push_back(listStrokes_[list]);
+        return static_cast<std::uint32_t>(passing_.size() - 1);
+    };
+    std::unordered_set<char32_t> beginsPopular;
+    if (query.notPopular) {
+        for (const PopularName &line : PopularNames()) beginsPopular.insert(line.first);
+    }
+
     listOf_.clear();
     for (const char32_t first : first_) {
         if (cancelled && cancelled->load(std::memory_order_relaxed)) {
@@ -297,6 +327,7 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
         if (readings) std::tie(tone, syllable) = Sound(*readings, first);
         std::uint32_t list = listAfter(Strokes(first), tones ? tone : 0);
         if (unfortunate && unfortunate->pairs.count(syllable)) list = listWithoutPuns(list, syllable);
+        if (beginsPopular.count(first)) list = listWithoutPopular(list, first);
         listOf_.push_back(list);
     }
 }

@@ -67,10 +67,12 @@ struct CandidateQuery {
     // keeps it, for it is the family's, not the search's.
     bool noUnfit = false;
     SexWanted sex = SexWanted::Any;
+    // No given name among the most common (PopularNames.h), a 菜市場名.
+    bool notPopular = false;
 
     bool NeedsReadings() const { return tones != ToneRule::Any || noUnfortunateWords || !excludedSounds.empty(); }
     // Whether Passes reads the name's sound: its readings, or its characters.
-    bool NeedsSound() const { return NeedsReadings() || noUnfit || sex != SexWanted::Any; }
+    bool NeedsSound() const { return NeedsReadings() || noUnfit || sex != SexWanted::Any || notPopular; }
     // Whether one name passes every filter: its counts and grids, how it
     // sounds and what its given characters are. The engine decides the same
     // for whole lists at once.

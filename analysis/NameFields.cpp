@@ -8,6 +8,7 @@
 #include "Cp950.h"
 #include "Luck.h"
 #include "NameCharacters.h"
+#include "PopularNames.h"
 
 namespace analysis {
 namespace {
@@ -68,6 +69,9 @@ constexpr FieldInfo kFields[] = {
     {F::Meanings, "meanings", "", "meanings", J::String, "字義", "名字二字各自的字義", false, false, C::Name, 24, "志：志向、抱負；豪：豪傑", kOwn, kOwn},
     {F::Sex, "sex", "", "sex", J::StringOrNull, "性別", "名字二字合起來的性別傾向：男、女、皆可，或男女不一", false, false, C::Sex, 8, "男女不一", kOwn, kOwn},
     {F::Unfit, "unfit", "", "unfit", J::StringOrNull, "不宜", "不宜用於名字之字與其緣由", false, false, C::Unfit, 10, "", kOwn, kNowhere},
+
+    // 菜市場名: how many bear the given name, where it is among the most common.
+    {F::Popular, "popular", "", "popular", J::StringOrNull, "菜市場名", "名字是否為某年代最常見的十個名字之一（不計姓氏）與其人數；資料：內政部戶政司《全國姓名統計分析》112年版", false, false, C::Name, 28, "1981–1990 年出生男性第 10 名，9,999 人", kOwn, kOwn},
 };
 // clang-format on
 
@@ -200,6 +204,15 @@ template <typename Text>
             const UnfitCharacter *unfit = UnfitCharacterOf(row.Characters()[at]);
             return unfit ? Utf8NameOf(unfit->kind) : std::string_view();
         });
+        case F::Popular:
+            if (row.Characters().size() == 3) {
+                bool any = false;
+                for (const PopularName &line : PopularLinesOf(row.Characters()[1], row.Characters()[2])) {
+                    if (std::exchange(any, true)) out += std::string_view("；");
+                    out += std::string_view(PopularLineText(line));
+                }
+            }
+            return;
     }
 }
 

@@ -33,8 +33,9 @@ enum class Field : std::uint8_t {
     SanCai, SanCaiGrade, LuckyGrids,
     Zhuyin, Tones, Levels, Polyphonic, UnfortunateWord,
     Meanings, Sex, Unfit,
+    Popular,
 };
-inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Unfit) + 1;
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Popular) + 1;
 
 constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
 // A grid's own fields, by GridKind.

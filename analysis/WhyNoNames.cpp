@@ -97,6 +97,9 @@ NoNamesReason WhyNoNames(const CandidateQuery &query) {
     other = query;
     other.noUnfortunateWords = false;
     if (query.noUnfortunateWords && finds(other)) return Because(Kind::Puns);
+    other = query;
+    other.notPopular = false;
+    if (query.notPopular && finds(other)) return Because(Kind::Popular);
     return reason;
 }
 

@@ -19,6 +19,7 @@ struct NoNamesReason {
         SanCai,         // none has the 三才 wanted: see only
         Tones,          // the names there are do not follow the tone rule
         Puns,           // each sounds like an unfortunate word
+        Popular,        // each is a common given name
         Together,       // no one choice: the filters together leave none
     };
     // What emptied a position: it lists nothing, or every character it lists

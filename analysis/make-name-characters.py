@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the project's two tables of characters for given names, as a C++
-header: the characters that names given in Taiwan use, each with its gloss,
+"""Writes the project's tables of given names and their characters, as C++
+headers: the characters that names given in Taiwan use, each with its gloss,
 its lean, how often real names use it and whether the common names born since
-1991 use it; and the characters unfit for a name, each with its kind. Both are this project's own data, in data/ beside this
-script, one row a character; a table that does not hold together fails the
-build, saying which row.
+1991 use it; the characters unfit for a name, each with its kind (both in
+OUTPUT.h); and the most common given names of two characters, by sex and
+decade of birth, with how many bear them (in POPULAR_OUTPUT.h). All are data
+in data/ beside this script, one row a character or a name; a table that does
+not hold together fails the build, saying which row.
 
-usage: make-name-characters.py NAME_CHARACTERS.tsv UNFIT_CHARACTERS.tsv POPULAR_NAMES.tsv OUTPUT.h
+usage: make-name-characters.py NAME_CHARACTERS.tsv UNFIT_CHARACTERS.tsv POPULAR_NAMES.tsv OUTPUT.h POPULAR_OUTPUT.h
 """
 
 import sys
@@ -51,18 +53,28 @@ def quoted(text):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
-    names_path, unfit_path, popular_path, output = sys.argv[1:]
+    names_path, unfit_path, popular_path, output, popular_output = sys.argv[1:]
 
-    # The characters of the common names of the decades since TODAY.
+    # The characters of the common names of the decades since TODAY, and the
+    # names of two characters (a given name of one, 玉 or 梅, has no place in
+    # a name of three): the years of all first, then by decade.
     today = set()
-    for number, (born_from, _, sex, _, name, people) in rows(
+    popular = []
+    for number, (born_from, born_to, sex, rank, name, people) in rows(
             popular_path, ["born_from", "born_to", "sex", "rank", "name", "people"], one_character=False):
-        if sex not in "MF" or not people.isdigit():
-            fail(popular_path, number, "the sex is not M or F, or the count is no number")
+        if sex not in "MF" or not people.isdigit() or not rank.isdigit():
+            fail(popular_path, number, "the sex is not M or F, or the rank or count is no number")
+        if (born_from == "all") != (born_to == "all") or (born_from != "all" and not (
+                born_from.isdigit() and born_to.isdigit() and int(born_from) <= int(born_to))):
+            fail(popular_path, number, f"{born_from}–{born_to} is no span of years")
         if born_from != "all" and int(born_from) >= TODAY:
             today.update(name)
+        if len(name) == 2:
+            years = (0, 0) if born_from == "all" else (int(born_from), int(born_to))
+            popular.append((name, years, sex, int(rank), int(people)))
+    popular.sort(key=lambda row: (ord(row[0][0]), ord(row[0][1]), row[1], row[2], row[3]))
 
     unfit = {}
     for number, (character, kind, reason) in rows(unfit_path, ["character", "kind", "reason"]):
@@ -109,6 +121,16 @@ def main():
             kind, reason = unfit[character]
             header.write(f"    {{U'{character}', UnfitKind::{kind}, {quoted(reason)}}},\n")
         header.write("};\n\n}  // namespace analysis::name_characters\n")
+
+    with open(popular_output, "w", encoding="utf-8") as header:
+        header.write("// Made by make-name-characters.py from data/popular-names.tsv: do not edit.\n#pragma once\n\n"
+                     "namespace analysis::popular_names {\n\n"
+                     "// By the name's code points, the years of all first, then by decade.\n"
+                     "inline constexpr PopularName kPopularNames[] = {\n")
+        for name, (born_from, born_to), sex, rank, people in popular:
+            lean = "Male" if sex == "M" else "Female"
+            header.write(f"    {{U'{name[0]}', U'{name[1]}', {born_from}, {born_to}, Lean::{lean}, {rank}, {people}}},\n")
+        header.write("};\n\n}  // namespace analysis::popular_names\n")
 
 
 main()

@@ -369,6 +369,7 @@ QString QueryForm::WhyNoNames(const analysis::NoNamesReason &reason, const analy
             return QString("這些名字的聲調都不合「%1」：聲調選「不限」才看得到")
                 .arg(query.tones == analysis::ToneRule::Alternate ? "平仄相間" : "避免三字同調");
         case Kind::Puns: return "這些名字都有不雅諧音：取消「排除不雅諧音」才看得到";
+        case Kind::Popular: return "這些名字都是菜市場名：取消「避開菜市場名」才看得到";
         case Kind::Together: break;
     }
     return "各項條件合起來沒有名字：請放寬五行、吉數、三才或聲調的條件";

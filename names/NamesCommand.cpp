@@ -203,6 +203,7 @@ std::string ReasonText(const analysis::NoNamesReason &reason, const analysis::Ca
             return "no name of these stroke counts has the 三才 of --sancai";
         case Kind::Tones: return "no name has the tones of --tones";
         case Kind::Puns: return "every name sounds like an unfortunate word (--no-puns)";
+        case Kind::Popular: return "every name is a common given name (--not-popular)";
         case Kind::Together: break;
     }
     return "the filters together leave no name";
@@ -592,6 +593,13 @@ adjacent characters, surname included, have that word's syllables, tones
 ignored, from a list of words of death, illness, insult, money trouble and
 crude puns.
 
+菜市場名 (popular): the given name, surname ignored, among the ten most
+common of a sex for a decade of birth or of all years, with its rank and how
+many bear it, the years of all first. Only those ten are known: a name not
+among them is not said to be rare. Figures: 內政部戶政司《全國姓名統計分析》
+112年版 (people registered on 2023-06-30), under Taiwan's Open Government
+Data Licence 1.0.
+
 With --count, a search that finds no name prints 0 and says on standard
 error which choice leaves none.
 
@@ -684,6 +692,10 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     app.add_flag("--no-unfit", noUnfit,
                  "Leave out the names with a given character unfit for a name (死 屎 賊 and their kind); a "
                  "generation character given alone to --first-from or --second-from stays");
+    bool notPopular = false;
+    app.add_flag("--not-popular", notPopular,
+                 "Leave out the 菜市場名: the names whose given name is among the ten most common of a sex, "
+                 "for a decade of birth or of all years (內政部戶政司《全國姓名統計分析》112年版)");
     std::string sexText;
     CLI::Option *sexOption = app.add_option(
         "--sex", sexText,
@@ -728,6 +740,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         if (*tonesOption) filters.query.tones = ToneRuleNamed(tonesText);
         filters.query.noUnfortunateWords = noPuns;
         filters.query.noUnfit = noUnfit;
+        filters.query.notPopular = notPopular;
         if (*sexOption) filters.query.sex = SexNamed(sexText);
         if (*sortOption) sort = SortNamed(sortText);
         if (*excludedSoundsOption) {

@@ -199,7 +199,7 @@ TEST(Candidates, OneNameIsJudgedAsTheEngineJudgesItsLists) {
     CandidateQuery pool;
     pool.first = Slice(5, 151, 40);
     pool.second = Slice(11, 113, 40);
-    for (const char32_t character : std::u32string(U"廢物無人要腰晨京經兵病屍志豪婷芬美")) {
+    for (const char32_t character : std::u32string(U"廢物無人要腰晨京經兵病屍志豪婷芬美家淑玲")) {
         for (std::vector<char32_t> *list : {&pool.first, &pool.second}) {
             if (std::find(list->begin(), list->end(), character) == list->end()) list->push_back(character);
         }
@@ -226,6 +226,7 @@ TEST(Candidates, OneNameIsJudgedAsTheEngineJudgesItsLists) {
         {"no unfit", [](CandidateQuery &q) { q.noUnfit = true; }},
         {"boys", [](CandidateQuery &q) { q.sex = analysis::SexWanted::Male; }},
         {"girls", [](CandidateQuery &q) { q.sex = analysis::SexWanted::Female; }},
+        {"not popular", [](CandidateQuery &q) { q.notPopular = true; }},
     };
     for (const char32_t surname : {U'陳', U'沈'}) {
         for (const StrokeStandard standard : {StrokeStandard::Big5, StrokeStandard::KangXi}) {
@@ -287,6 +288,17 @@ TEST(Candidates, SuitsASexByBothGivenCharacters) {
     query.sex = analysis::SexWanted::Female;
     EXPECT_EQ(Names(Candidates(query)), (std::vector<Row>{{U'林', U'美', U'玲'}, {U'林', U'美', U'安'},
                                                           {U'林', U'文', U'玲'}, {U'林', U'文', U'安'}}));
+}
+
+// Only the pairs that make a common given name go: 家 and 豪 stay otherwise.
+TEST(Candidates, LeavesOutTheCommonGivenNames) {
+    CandidateQuery query;
+    query.surname = U'林';
+    query.first = {U'家', U'志', U'淑'};
+    query.second = {U'豪', U'明', U'芬'};
+    query.notPopular = true;
+    EXPECT_EQ(Names(Candidates(query)), (std::vector<Row>{{U'林', U'家', U'明'}, {U'林', U'家', U'芬'}, {U'林', U'志', U'芬'},
+                                                          {U'林', U'淑', U'豪'}, {U'林', U'淑', U'明'}}));
 }
 
 TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {

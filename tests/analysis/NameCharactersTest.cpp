@@ -1,8 +1,11 @@
 #include "NameCharacters.h"
+#include "PopularNames.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "Cp950.h"
 
@@ -106,4 +109,28 @@ TEST(NameCharacters, NameLikenessWeighsTodaysNamesWithTheOldOnes) {
     for (const analysis::NameCharacter &row : analysis::NameCharacters())
         least = std::max(least, analysis::NameLikeness(row.character));
     EXPECT_EQ(least, 3) << "every character of the table is more name-like than one outside it";
+}
+
+// 菜市場名: the overall line first, then every decade the name stands in;
+// names one character off, or of one character, are among none.
+TEST(PopularNames, SaysEachLineOfTheCommonNamesTable) {
+    const auto text = [](std::u32string_view given) {
+        std::string joined;
+        for (const analysis::PopularName &line : analysis::PopularLinesOf(given[0], given[1]))
+            joined += (joined.empty() ? "" : "；") + analysis::PopularLineText(line);
+        return joined;
+    };
+    const std::pair<std::u32string_view, std::string_view> kCases[] = {
+        {U"家豪", "不分年代男性第 1 名，14,038 人；1971–1980 年出生男性第 10 名，2,667 人；"
+                 "1981–1990 年出生男性第 1 名，4,864 人；1991–2000 年出生男性第 1 名，4,039 人"},
+        {U"品妍", "2011–2020 年出生女性第 1 名，2,421 人；2021–2023 年出生女性第 1 名，355 人"},
+        {U"淑芬", "不分年代女性第 1 名，31,879 人；1961–1970 年出生女性第 1 名，14,492 人；"
+                 "1971–1980 年出生女性第 1 名，10,644 人"},
+        {U"家好", ""}, {U"豪家", ""}, {U"品研", ""}, {U"玉梅", ""},
+    };
+    for (const auto &[given, expected] : kCases) EXPECT_EQ(text(given), expected) << Utf8(given[0]) << Utf8(given[1]);
+    EXPECT_TRUE(std::is_sorted(analysis::PopularNames().begin(), analysis::PopularNames().end(),
+                               [](const analysis::PopularName &a, const analysis::PopularName &b) {
+                                   return std::tie(a.first, a.second, a.bornFrom) < std::tie(b.first, b.second, b.bornFrom);
+                               }));
 }

@@ -72,6 +72,8 @@ TEST(WhyNoNames, NamesTheChoiceThatLeavesNothing) {
         {"tones", [](CandidateQuery &q) { q.tones = analysis::ToneRule::Alternate; }, Kind::Tones, 0, Emptied::Nothing},
         {"a pun", [](CandidateQuery &q) { q.surname = U'甘'; q.first = {U'蝶'}; q.noUnfortunateWords = true; },
          Kind::Puns, 0, Emptied::Nothing},
+        {"a common name", [](CandidateQuery &q) { q.first = {U'家'}; q.second = {U'豪'}; q.notPopular = true; },
+         Kind::Popular, 0, Emptied::Nothing},
     };
     for (const Case &c : kCases) {
         CandidateQuery query = Query(U'王', U"文", U"明");  // 2-2-2: no tones alternate

@@ -1,0 +1,48 @@
+#include "PopularNames.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "PopularNamesTable.h"
+
+namespace analysis {
+namespace {
+
+void AppendNumber(std::string &out, unsigned number) {
+    const std::string digits = std::to_string(number);
+    for (std::size_t at = 0; at < digits.size(); ++at) {
+        if (at > 0 && (digits.size() - at) % 3 == 0) out += ',';
+        out += digits[at];
+    }
+}
+
+}  // namespace
+
+std::span<const PopularName> PopularNames() { return popular_names::kPopularNames; }
+
+std::span<const PopularName> PopularLinesOf(char32_t first, char32_t second) {
+    const std::span<const PopularName> lines = PopularNames();
+    const std::pair name(first, second);
+    auto begin = std::lower_bound(lines.begin(), lines.end(), name, [](const PopularName &line, const auto &wanted) {
+        return std::pair(line.first, line.second) < wanted;
+    });
+    auto end = begin;
+    while (end != lines.end() && end->first == first && end->second == second) ++end;
+    return {begin, end};
+}
+
+std::string PopularLineText(const PopularName &line) {
+    std::string out;
+    if (line.bornFrom == 0)
+        out += "不分年代";
+    else
+        out.append(std::to_string(line.bornFrom)).append("–").append(std::to_string(line.bornTo)).append(" 年出生");
+    out += line.sex == Lean::Male ? "男性第 " : "女性第 ";
+    AppendNumber(out, line.rank);
+    out += " 名，";
+    AppendNumber(out, line.people);
+    out += " 人";
+    return out;
+}
+
+}  // namespace analysis
