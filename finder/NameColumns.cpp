@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "NameCharacters.h"
+#include "PopularNames.h"
 
 namespace name_columns {
 namespace {
@@ -51,6 +52,19 @@ QVariant Data(const analysis::NameRow &row, int column, int role) {
                 unfit << QString::fromUcs4(&character, 1) + "：不宜用字，" + QString::fromStdString(analysis::Utf8WhyUnfit(*found));
         }
         return unfit.isEmpty() ? QVariant() : QVariant(unfit.join('\n'));
+    }
+    // 菜市場名: the first line in the cell, the years of all where it has one;
+    // every line in the tooltip, with whose figures they are.
+    if (field == Field::Popular && (role == Qt::ToolTipRole || role == Qt::DisplayRole)) {
+        const std::u32string_view characters = row.Characters();
+        const std::span<const analysis::PopularName> lines =
+            characters.size() == 3 ? analysis::PopularLinesOf(characters[1], characters[2]) : std::span<const analysis::PopularName>();
+        if (lines.empty()) return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+        if (role == Qt::DisplayRole)
+            return QString::fromStdString(analysis::PopularLineText(lines.front())) + (lines.size() > 1 ? "…" : "");
+        QStringList said{"菜市場名："};
+        for (const analysis::PopularName &line : lines) said << QString::fromStdString(analysis::PopularLineText(line));
+        return said.join('\n') + "\n資料：" + Text(analysis::kPopularNamesCredit);
     }
     if (role == Qt::ToolTipRole && field == Field::Meanings) {
         const std::string meanings = analysis::TextOf(Field::Meanings, row);

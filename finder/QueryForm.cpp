@@ -16,6 +16,7 @@
 #include "Controls.h"
 #include "NameCharacters.h"
 #include "NameFields.h"
+#include "PopularNames.h"
 
 namespace {
 
@@ -153,6 +154,11 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     noUnfit->setToolTip("不用死、病、屎、賊之類不宜用於名字的字；名字某字只列一字（如輩分字）時仍保留");
     sex = CreateChoice("性別", kSexChoices);
     sex->setToolTip("名字二字都適合所選性別（皆可之字兩者都適合）");
+    notPopular = new QCheckBox("避開菜市場名");
+    notPopular->setAccessibleName("避開菜市場名");
+    notPopular->setToolTip(QString("不要各年代最常見的十個名字（如家豪、淑芬，不計姓氏）\n資料：") +
+                           QString::fromUtf8(analysis::kPopularNamesCredit.data(),
+                                             static_cast<qsizetype>(analysis::kPopularNamesCredit.size())));
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
         elements[grid] = CreateChoice(GridName(grid), ElementChoices());
         lucky[grid] = new QCheckBox("吉數");
@@ -186,7 +192,7 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     namesLayout->addRow(Caption("名字第一字", first), position(first, firstStrokes, firstCommon, firstNameCharacters));
     namesLayout->addRow(Caption("名字第二字", second), position(second, secondStrokes, secondCommon, secondNameCharacters));
     namesLayout->addRow(Caption("排除", excluded), beside(excluded, noUnfit));
-    namesLayout->addRow("性別", sex);
+    namesLayout->addRow(Caption("性別", sex), beside(sex, notPopular));
     namesLayout->addRow("排除讀音", excludedSounds);
     namesLayout->addRow(Caption("聲調", tones), beside(tones, noPuns));
 
@@ -212,7 +218,7 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     for (QLineEdit *edit :
          {static_cast<QLineEdit *>(surname), first, firstStrokes, second, secondStrokes, excluded, excludedSounds})
         connect(edit, &QLineEdit::textChanged, this, &QueryForm::Changed);
-    for (QCheckBox *box : {firstCommon, secondCommon, firstNameCharacters, secondNameCharacters, noUnfit, noPuns})
+    for (QCheckBox *box : {firstCommon, secondCommon, firstNameCharacters, secondNameCharacters, noUnfit, notPopular, noPuns})
         connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
     for (QComboBox *choice : {tones, sex}) connect(choice, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
     for (QCheckBox *box : lucky) connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
@@ -283,6 +289,7 @@ analysis::CandidateQuery QueryForm::Query() const {
     query.first = position(first, firstCommon, firstNameCharacters);
     query.second = position(second, secondCommon, secondNameCharacters);
     query.noUnfit = noUnfit->isChecked();
+    query.notPopular = notPopular->isChecked();
     query.sex = kSexes[sex->currentIndex()];
     query.excluded = CharactersOf(excluded->text());
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {

@@ -30,6 +30,7 @@ struct QueryControls {
     QLineEdit *excluded;                                     // 排除
     QCheckBox *noUnfit;                                      // 排除不宜用字
     QComboBox *sex;                                          // 性別: 不限, 男, 女
+    QCheckBox *notPopular;                                   // 避開菜市場名
     QLineEdit *excludedSounds;                               // 排除讀音: a relative's name, by sound
     QComboBox *tones;                                        // 聲調: 不限, 避免三字同調, 平仄相間
     QCheckBox *noPuns;                                       // 排除不雅諧音

@@ -12,6 +12,7 @@
 #include "Controls.h"
 #include "NameColumns.h"
 #include "NameFields.h"
+#include "PopularNames.h"
 
 namespace {
 
@@ -59,7 +60,16 @@ QString DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
     details += QString("\n注音 %1　聲調 %2").arg(text(Field::Zhuyin), cell(Field::Tones));
     if (const QString pun = text(Field::UnfortunateWord); !pun.isEmpty()) details += "　諧音 " + pun;
     if (const QString meanings = text(Field::Meanings); !meanings.isEmpty()) details += "\n字義 " + meanings;
+    // A common name's first line, the years of all where it has one.
+    if (const QString popular = text(Field::Popular); !popular.isEmpty()) details += "\n菜市場名 " + popular.section("；", 0, 0);
     return details;
+}
+
+// Whether the page shows the figures of the common names, which are credited where they are.
+bool ShowsPopular(const QList<ShortlistEntry> &entries) {
+    return std::any_of(entries.begin(), entries.end(), [](const ShortlistEntry &entry) {
+        return !analysis::TextOf(analysis::Field::Popular, name_columns::RowOf(entry.name, entry.standard)).empty();
+    });
 }
 
 }  // namespace
@@ -109,6 +119,10 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
     const int pages = static_cast<int>(pageStarts.size()) - 1;
 
     const QLocale taiwan(QLocale::Chinese, QLocale::Taiwan);
+    const QString popularCredit =
+        ShowsPopular(entries_) ? QString("菜市場名之人數：%1；").arg(QString::fromUtf8(analysis::kPopularNamesCredit.data(),
+                                                                              static_cast<qsizetype>(analysis::kPopularNamesCredit.size())))
+                               : QString();
     for (int page = 0; page < pages; ++page) {
         if (page > 0) device.newPage();
         painter.setPen(Qt::black);
@@ -142,8 +156,8 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
         painter.setFont(Sized(ming, kFooterSize));
         const QString footer =
             QString("筆畫：Big5 筆畫依 Big5（code page 950）字碼之筆畫表，康熙筆畫依康熙字典，部首以原字計；"
-                    "五格由三字筆畫算出，吉凶依 81 數理。Norvessa 選名 %1　第 %2 頁，共 %3 頁")
-                .arg(NORVESSA_VERSION)
+                    "五格由三字筆畫算出，吉凶依 81 數理。%1Norvessa 選名 %2　第 %3 頁，共 %4 頁")
+                .arg(popularCredit, NORVESSA_VERSION)
                 .arg(page + 1)
                 .arg(pages);
         painter.drawText(QRectF(0, area.height() - footHeight, area.width(), footHeight), Qt::AlignBottom | Qt::TextWordWrap, footer);

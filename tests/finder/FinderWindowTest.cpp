@@ -214,7 +214,7 @@ private slots:
                                  "名字第一字筆畫", "名字第二字筆畫", "天格", "地格", "人格", "總格", "外格",
                                  "天格吉數", "地格吉數", "人格吉數", "總格吉數", "外格吉數", "三才", "筆畫標準", "結果",
                                  "排除讀音", "聲調", "排除不雅諧音", "名字第一字名字用字", "名字第二字名字用字",
-                                 "排除不宜用字", "性別", "候選名單", "上移", "下移", "移除", "匯入候選名單",
+                                 "排除不宜用字", "性別", "避開菜市場名", "候選名單", "上移", "下移", "移除", "匯入候選名單",
                                  "匯出候選名單", "列印…", "另存 PDF…", "匯出…"}) {
             QVERIFY2(names.contains(name), name);
         }
@@ -611,9 +611,9 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString::fromStdString(analysis::RowHeader('\t')) +
                      "王小文\t4\t3\t4\t5\t7\t7\t11\t5\t5\t7\t7\t1\t5\t土\t金\t金\t木\t土\t吉\t吉\t吉\t吉\t吉\t土金金\t吉\t5"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；文：文采、有學問\t皆可\t\n"
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；文：文采、有學問\t皆可\t\t\n"
                      "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\n");
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\n");
     }
 
     void exportsEveryRowShownOrSaysWhyNot() {
@@ -630,9 +630,9 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QString::fromStdString(analysis::RowHeader(',')).toUtf8() +
                                         "王小文,4,3,4,5,7,7,11,5,5,7,7,1,5,土,金,金,木,土,吉,吉,吉,吉,吉,土金金,吉,5,"
-                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,王：ㄨㄤˋ ㄩˋ,,小：小巧、細小；文：文采、有學問,皆可,\n"
+                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,王：ㄨㄤˋ ㄩˋ,,小：小巧、細小；文：文采、有學問,皆可,,\n"
                                         "王小明,4,3,8,5,7,11,15,9,5,7,1,5,9,土,金,木,土,水,吉,吉,吉,吉,凶,土金木,凶,4,"
-                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ,2-3-2,平仄平,王：ㄨㄤˋ ㄩˋ,,小：小巧、細小；明：光亮、明白事理,皆可,\n");
+                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ,2-3-2,平仄平,王：ㄨㄤˋ ㄩˋ,,小：小巧、細小；明：光亮、明白事理,皆可,,\n");
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"names.csv"});
 
         // Where nothing can be written, the window says so and leaves no file.
@@ -751,6 +751,32 @@ private slots:
         Click(window->noUnfit);
         WaitForResults();
         QVERIFY(!window->status->text().contains("不宜"));
+    }
+
+    // 菜市場名: 家豪 is the commonest boys' name of all years, with its
+    // people and whose figures they are; 避開菜市場名 leaves it out, and
+    // says so where it leaves nothing.
+    void commonNamesAreMarkedAndCanBeAvoided() {
+        QVERIFY(!window->notPopular->isChecked());
+        SearchFor("林", "家", "好豪");
+        ClickHeader(1);  // by name: 好 before 豪
+        QCOMPARE(Shown(window->results), (QStringList{"林家好", "林家豪"}));
+        const int popular = name_columns::ColumnOf(analysis::Field::Popular) + 1;
+        QCOMPARE(window->Model()->headerData(popular, Qt::Horizontal, Qt::DisplayRole).toString(), "菜市場名");
+        QCOMPARE(window->Model()->index(1, popular).data().toString(), "不分年代男性第 1 名，14,038 人…");
+        const QString tip = window->Model()->index(1, popular).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains("1981–1990 年出生男性第 1 名，4,864 人") && tip.endsWith("內政部戶政司《全國姓名統計分析》112年版"),
+                 qPrintable(tip));
+        QCOMPARE(window->Model()->index(0, popular).data().toString(), "");
+        QVERIFY(window->Model()->index(0, popular).data(Qt::ToolTipRole).isNull());
+        Click(window->notPopular);
+        WaitForResults();
+        QCOMPARE(Shown(window->results), QStringList{"林家好"});
+        TypeInto(window->second, "豪");
+        WaitForResults();
+        QCOMPARE(window->Model()->rowCount(), 0);
+        QVERIFY2(window->status->text().contains("這些名字都是菜市場名：取消「避開菜市場名」才看得到"),
+                 qPrintable(window->status->text()));
     }
 
     void anExportKeepsTheOrderItStartedWith() {

@@ -518,7 +518,8 @@ private slots:
             if (!entry.note.isEmpty()) QVERIFY2(text.contains(entry.note), qPrintable(entry.note));
         }
         for (const char *expected : {"陳姓候選名字", "2026 年 12 月 17 日", "共 5 個名字", "Big5 筆畫、康熙筆畫",
-                                     "天格 12 木 凶", "ㄔㄣˊ ㄓˋ ㄏㄠˊ", "第 1 頁，共 1 頁"})
+                                     "天格 12 木 凶", "ㄔㄣˊ ㄓˋ ㄏㄠˊ", "第 1 頁，共 1 頁",
+                                     "菜市場名 不分年代男性第 6 名，10,676 人", "內政部戶政司《全國姓名統計分析》112年版"})
             QVERIFY2(text.contains(expected), expected);
         const QString fonts = Poppler("pdffonts", {pdf});
         QVERIFY2(fonts.contains("UKai"), qPrintable(fonts));  // 楷書
