@@ -1,13 +1,27 @@
 #include "ReadingRule.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace analysis {
 
-CharacterReading Combined(const UnihanReading *unihan, const std::vector<OfferedReading> *offered) {
+namespace {
+
+// The characters whose tone changes by the next one's (變調).
+constexpr char32_t kSandhi[] = {U'一', U'七', U'八', U'不'};
+
+}  // namespace
+
+CharacterReading Combined(char32_t character, const UnihanReading *unihan, const std::vector<OfferedReading> *offered) {
     CharacterReading combined;
     const OfferedReading *best = nullptr;
-    if (offered) {
+    const bool sandhi = std::find(std::begin(kSandhi), std::end(kSandhi), character) != std::end(kSandhi);
+    if (offered && unihan && sandhi) {
+        for (const OfferedReading &reading : *offered) {
+            if (reading.reading == unihan->chosen) best = &reading;
+        }
+    }
+    if (offered && !best) {
         const auto earlier = [](const OfferedReading *x, const OfferedReading &y) { return !x || y.rank < x->rank; };
         for (const OfferedReading &reading : *offered) {
             if (unihan && reading.reading.syllable == unihan->chosen.syllable && earlier(best, reading)) best = &reading;

@@ -4,7 +4,10 @@
 // under which libchewing offers the character earliest on that syllable;
 // where libchewing does not read it on that syllable, libchewing's earliest
 // reading; where libchewing does not read it at all, Unihan's. Its other
-// readings are those libchewing gives that Unihan also lists.
+// readings are those libchewing gives that Unihan also lists. A character
+// whose tone changes before others in speech (一, 七, 八, 不: 不要 ㄅㄨˊ
+// ㄧㄠˋ) is offered first in its changed tone; its own reading is Unihan's,
+// which libchewing offers too.
 
 #include <vector>
 
@@ -14,6 +17,6 @@
 namespace analysis {
 
 // Either may be null, not both.
-CharacterReading Combined(const UnihanReading *unihan, const std::vector<OfferedReading> *offered);
+CharacterReading Combined(char32_t character, const UnihanReading *unihan, const std::vector<OfferedReading> *offered);
 
 }  // namespace analysis

@@ -47,7 +47,7 @@ int Number(std::string_view text) {
 // The cache: a line naming its format and what it was made from, then one
 // line a character, "4E00 ㄧ:1 ㄧˊ:2 ㄧˋ:4" (its reading first, then its
 // others), and one a word, "w 0 ㄙ:3 ㄨㄤ:2".
-constexpr std::string_view kCacheFormat = "norvessa-readings 2";
+constexpr std::string_view kCacheFormat = "norvessa-readings 3";
 
 std::uint64_t Fnv(std::string_view text, std::uint64_t hash = 0xcbf29ce484222325) {
     for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
@@ -279,10 +279,10 @@ std::pair<Made, bool> MadeFromSources(bool chewing) {
     std::map<char32_t, CharacterReading> characters;  // in code order, as the cache lists them
     for (const auto &[character, reading] : unihan) {
         const auto found = offered.find(character);
-        characters.emplace(character, Combined(&reading, found == offered.end() ? nullptr : &found->second));
+        characters.emplace(character, Combined(character, &reading, found == offered.end() ? nullptr : &found->second));
     }
     for (const auto &[character, readings] : offered) {
-        if (!unihan.count(character)) characters.emplace(character, Combined(nullptr, &readings));
+        if (!unihan.count(character)) characters.emplace(character, Combined(character, nullptr, &readings));
     }
 
     // Each word as libchewing reads it: of every combination of its

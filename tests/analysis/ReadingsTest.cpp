@@ -57,6 +57,11 @@ TEST(Readings, TakeUnihansSyllableAndLibchewingsTone) {
         {U'君', "ㄐㄩㄣ", ""},
         {U'行', "ㄒㄧㄥˊ", "ㄏㄤˊ ㄏㄤˋ ㄒㄧㄥˋ"},
         {U'了', "˙ㄌㄜ", "ㄌㄧㄠˇ"},
+        // Their own tone, not the one they change to before another (不要 ㄅㄨˊ ㄧㄠˋ).
+        {U'不', "ㄅㄨˋ", "ㄅㄨˊ ㄈㄡ ㄈㄡˇ ㄈㄨ"},
+        {U'一', "ㄧ", "ㄧˊ ㄧˋ"},
+        {U'七', "ㄑㄧ", ""},
+        {U'八', "ㄅㄚ", ""},
     };
     for (const Case &c : cases) {
         const std::string character = analysis::Utf8(c.character);
@@ -81,10 +86,23 @@ TEST(Readings, EveryFrequentlyUsedCharacterHasOne) {
 
 // Read as surnames: 沈 ㄕㄣˇ, not its first reading ㄔㄣˊ; elsewhere in a name as any character.
 TEST(Readings, SurnamesReadAsSurnames) {
-    for (const analysis::SurnameReading &surname : analysis::SurnameReadings()) {
-        const analysis::CharacterReading *reading = Shared().OfSurname(surname.character);
+    // As a dictionary gives each as a surname, written here by hand (單 is
+    // ㄕㄢˋ, not the ㄔㄢˊ of 單于), and surnames read as the character is.
+    const std::pair<char32_t, const char *> kSurnames[] = {
+        {U'沈', "ㄕㄣˇ"}, {U'曾', "ㄗㄥ"},   {U'單', "ㄕㄢˋ"}, {U'解', "ㄒㄧㄝˋ"}, {U'區', "ㄡ"},    {U'仇', "ㄑㄧㄡˊ"},
+        {U'查', "ㄓㄚ"},  {U'樂', "ㄩㄝˋ"}, {U'朴', "ㄆㄧㄠˊ"}, {U'繁', "ㄆㄛˊ"},  {U'蓋', "ㄍㄜˇ"},  {U'紀', "ㄐㄧˇ"},
+        {U'任', "ㄖㄣˊ"}, {U'華', "ㄏㄨㄚˋ"}, {U'燕', "ㄧㄢ"},  {U'員', "ㄩㄣˋ"},  {U'覃', "ㄑㄧㄣˊ"}, {U'翟', "ㄓㄞˊ"},
+        {U'召', "ㄕㄠˋ"}, {U'宓', "ㄈㄨˊ"}, {U'秘', "ㄅㄧˋ"},  {U'陳', "ㄔㄣˊ"},  {U'林', "ㄌㄧㄣˊ"}, {U'王', "ㄨㄤˊ"},
+    };
+    for (const auto &[surname, expected] : kSurnames) {
+        const analysis::CharacterReading *reading = Shared().OfSurname(surname);
         ASSERT_NE(reading, nullptr);
-        EXPECT_EQ(reading->reading.Text(), surname.reading) << analysis::Utf8(surname.character);
+        EXPECT_EQ(reading->reading.Text(), expected) << analysis::Utf8(surname);
+    }
+    for (const analysis::SurnameReading &surname : analysis::SurnameReadings()) {
+        EXPECT_TRUE(std::any_of(std::begin(kSurnames), std::end(kSurnames), [&](const auto &known) {
+            return known.first == surname.character;
+        })) << analysis::Utf8(surname.character) << " is read by hand above too";
     }
     EXPECT_EQ(analysis::ReadingsText(U"沈曾沈"), "ㄕㄣˇ ㄘㄥˊ ㄔㄣˊ");
     EXPECT_EQ(analysis::PolyphonicText(U"曾"), "曾：ㄘㄥˊ");
@@ -149,6 +167,12 @@ TEST(UnfortunateWords, MarkTheNamesThatSoundLikeThem) {
         {U"甘蝶美", "乾爹"}, {U"范統一", "飯桶"}, {U"杜子騰", "肚子疼"}, {U"吳仁耀", "無人要"},
         {U"朱逸群", "豬一群"}, {U"王霸天", "王八"}, {U"陳費武", "廢物"}, {U"魏生津", "衛生巾"}, {U"楊偉明", "陽痿"},
         {U"胡麗菁", "狐狸精"}, {U"范劍文", "犯賤"},
+        // The well-known joke names, by theme: food and the body, illness, insults, sex and vice, money.
+        {U"史珍香", "屎真香"}, {U"杜琦燕", "肚臍眼"}, {U"龐光明", "膀胱"}, {U"姬芭安", "雞巴"},
+        {U"沈京兵", "神經病"}, {U"賴月京", "月經"}, {U"童豐安", "痛風"},
+        {U"梅良心", "沒良心"}, {U"朱八界", "豬八戒"}, {U"秦壽生", "禽獸"}, {U"夏建仁", "下賤"}, {U"戴綠茂", "戴綠帽"},
+        {U"麥茵如", "賣淫"}, {U"包爾乃", "包二奶"},
+        {U"瓊光丹", "窮光蛋"}, {U"裴光明", "賠光"},
     };
     for (const auto &[name, word] : marked) EXPECT_EQ(Shared().UnfortunateWord(name), word) << word;
 }
@@ -159,7 +183,8 @@ TEST(UnfortunateWords, LeaveOrdinaryNamesUnmarked) {
         U"王怡婷", U"劉冠廷", U"陳怡君", U"林志明", U"黃俊傑", U"張雅雯", U"李宗翰", U"王淑惠", U"吳美玲",
         U"蔡宜庭", U"楊承恩", U"許家瑋", U"鄭宇翔", U"謝佩珊", U"郭柏宇", U"洪詩涵", U"曾子晴", U"廖文傑",
         U"賴怡安", U"徐志偉", U"周品妤", U"葉彥廷", U"蘇芷晴", U"莊明哲", U"呂佳穎", U"江冠宇", U"何欣怡",
-        U"羅宥辰", U"高子豪", U"潘思妤", U"簡嘉文",
+        U"羅宥辰", U"高子豪", U"潘思妤", U"簡嘉文", U"史家珍", U"杜美燕", U"梅心怡", U"朱家良", U"童欣怡",
+        U"包志明", U"戴志豪",
     };
     for (const char32_t *name : ordinary) {
         EXPECT_EQ(Shared().UnfortunateWord(name), "") << analysis::Utf8(name[0]) << analysis::Utf8(name[1])
