@@ -13,6 +13,7 @@ packages=(
     libcli11-dev nlohmann-json3-dev       # norvessa-names: its options and JSON
     help2man                              # its manual page
     qt6-base-dev qt6-qpa-plugins          # the window; its X11 and offscreen platforms
+    qt6-translations-l10n                 # Qt's dialogs in Chinese
     libgtest-dev libbenchmark-dev         # tests and benchmarks
     fonts-arphic-uming fonts-arphic-ukai  # stand-ins for 新細明體 and 標楷體
 )

@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,6 +23,7 @@
 
 #include "Controls.h"
 #include "ExportJob.h"
+#include "FileDialogs.h"
 #include "NameColumns.h"
 #include "NamesView.h"
 #include "QueryForm.h"
@@ -234,8 +234,8 @@ void FinderWindow::CopySelection() {
 
 void FinderWindow::Export() {
     QString filter;
-    const QString path = QFileDialog::getSaveFileName(
-        this, "匯出", "names.tsv", "以 Tab 分隔 (*.tsv);;以逗號分隔 (*.csv)", &filter);
+    const QString path =
+        file_dialogs::SaveFileName(this, "匯出", "names.tsv", "以 Tab 分隔 (*.tsv);;以逗號分隔 (*.csv)", &filter);
     if (!path.isEmpty()) ExportTo(path);
 }
 
@@ -306,8 +306,7 @@ void FinderWindow::OfferShortlistPlace(const QString &text) {
 }
 
 void FinderWindow::ChooseShortlistPlace() {
-    const QString path = QFileDialog::getSaveFileName(this, "候選名單另選位置", QDir::home().filePath("shortlist.json"),
-                                                      "候選名單 (*.json)");
+    const QString path = file_dialogs::SaveFileName(this, "候選名單另選位置", "shortlist.json", "候選名單 (*.json)");
     if (path.isEmpty()) return;
     if (QString why; !shortlist_->MoveTo(path, &why))
         return Warn(QString("無法把候選名單存到 %1：%2").arg(path, why));

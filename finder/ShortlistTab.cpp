@@ -1,6 +1,5 @@
 #include "ShortlistTab.h"
 
-#include <QFileDialog>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +12,7 @@
 #include <functional>
 
 #include "Controls.h"
+#include "FileDialogs.h"
 #include "NamesView.h"
 #include "Shortlist.h"
 #include "ShortlistPage.h"
@@ -99,7 +99,7 @@ void ShortlistTab::RemoveEntry(int row) {
 }
 
 void ShortlistTab::Import() {
-    const QString path = QFileDialog::getOpenFileName(this, "匯入候選名單", {}, "候選名單 (*.json)");
+    const QString path = file_dialogs::OpenFileName(this, "匯入候選名單", "候選名單 (*.json)");
     if (!path.isEmpty()) ImportFrom(path);
 }
 
@@ -131,7 +131,7 @@ void ShortlistTab::ImportFrom(const QString &path) {
 }
 
 bool ShortlistTab::Export() {
-    const QString path = QFileDialog::getSaveFileName(this, "匯出候選名單", "shortlist.json", "候選名單 (*.json)");
+    const QString path = file_dialogs::SaveFileName(this, "匯出候選名單", "shortlist.json", "候選名單 (*.json)");
     return !path.isEmpty() && ExportTo(path);
 }
 
@@ -155,7 +155,7 @@ void ShortlistTab::Print() {
 }
 
 void ShortlistTab::SavePdf() {
-    const QString path = QFileDialog::getSaveFileName(this, "另存 PDF", "候選名字.pdf", "PDF (*.pdf)");
+    const QString path = file_dialogs::SaveFileName(this, "另存 PDF", "候選名字.pdf", "PDF (*.pdf)");
     if (!path.isEmpty()) SavePdfTo(path);
 }
 

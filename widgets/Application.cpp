@@ -3,8 +3,11 @@
 #include <QAccessible>
 #include <QIcon>
 #include <QImageReader>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -75,6 +78,15 @@ Application::Application(int &argc, char **argv, const Program &program)
     // whatever text Qt lays out before a control has its own font: else a
     // font that no control shows is loaded for it.
     setFont(MingFont(13));
+    // Qt's texts as Debian's translations give them (qtbase_zh_TW under a
+    // Taiwanese locale); where there are none, Qt's English.
+    if (program.qtInUsersLanguage) {
+        auto *qt = new QTranslator(this);
+        if (qt->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            installTranslator(qt);
+        else
+            delete qt;
+    }
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {

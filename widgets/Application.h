@@ -11,9 +11,13 @@ struct Program {
     const char *displayName;
     const char *desktopFileName;
     const char *icon;  // the resource folder of its icon's sizes
+    // Whether Qt's own texts (its dialogs' buttons and labels) are in the
+    // user's language; the analysis window keeps the texts it always had.
+    bool qtInUsersLanguage = false;
 };
 inline constexpr Program kNorvessa = {"norvessa", "Norvessa", "org.norvessa.Norvessa", ":/MAINICON"};
-inline constexpr Program kFinder = {"norvessa-finder", "Norvessa 選名", "org.norvessa.Norvessa.Finder", ":/FINDERICON"};
+inline constexpr Program kFinder = {"norvessa-finder", "Norvessa 選名", "org.norvessa.Norvessa.Finder", ":/FINDERICON",
+                                    true};
 
 // Whether there is a display to open a window on (X11's, Wayland's, or the
 // platform that QT_QPA_PLATFORM names); where there is none, the program says

@@ -10,6 +10,8 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QProcess>
 #include <QProgressBar>
@@ -777,6 +779,44 @@ private slots:
         QCOMPARE(window->Model()->rowCount(), 0);
         QVERIFY2(window->status->text().contains("這些名字都是菜市場名：取消「避開菜市場名」才看得到"),
                  qPrintable(window->status->text()));
+    }
+
+    // The save dialog opens in the user's documents, then where the last file
+    // went; under a Taiwanese locale (a run of its own) its buttons speak Chinese.
+    void fileDialogsOpenWhereTheUserWasAndSpeakTheirLanguage() {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QDir().mkpath(documents));
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "norvessa", "norvessa-finder").remove("dialogs");
+        SearchFor("王", "小", "明文");
+        QTemporaryDir elsewhere;
+        QString opened, buttons;
+        const auto saveInto = [&](const QString &path) {
+            WhenModal([&, path](QWidget *modal) {
+                auto *dialog = qobject_cast<QFileDialog *>(modal);
+                if (!dialog) return modal->close();
+                opened = dialog->directory().absolutePath();
+                for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+                    if (!button->text().isEmpty()) buttons += button->text() + ' ';
+                if (path.isEmpty()) return dialog->close();
+                dialog->selectFile(path);
+                QMetaObject::invokeMethod(dialog, "accept");
+                return true;
+            });
+        };
+        saveInto(elsewhere.filePath("names.tsv"));
+        QSignalSpy exported(window.get(), &FinderWindow::ExportFinished);
+        Click(window->exportButton);
+        QCOMPARE(opened, QDir(documents).absolutePath());
+        QVERIFY(!exported.isEmpty() || exported.wait(60000));
+        QVERIFY(QFile::exists(elsewhere.filePath("names.tsv")));
+        saveInto({});
+        Click(window->exportButton);
+        QCOMPARE(opened, QDir(elsewhere.path()).absolutePath());
+        if (QLocale().name() == "zh_TW") {
+            QVERIFY2(buttons.contains("儲存") && buttons.contains("取消"), qPrintable(buttons));
+        } else {
+            QVERIFY2(buttons.contains("Save"), qPrintable(buttons));
+        }
     }
 
     void anExportKeepsTheOrderItStartedWith() {
