@@ -3,25 +3,24 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
+
+#include "FinderSettings.h"
 
 namespace file_dialogs {
 namespace {
 
 constexpr const char *kFolderKey = "dialogs/folder";
 
-QSettings Settings() { return {QSettings::NativeFormat, QSettings::UserScope, "norvessa", "norvessa-finder"}; }
-
 QString Remembered(const QString &path) {
-    if (!path.isEmpty()) Settings().setValue(kFolderKey, QFileInfo(path).absolutePath());
+    if (!path.isEmpty()) FinderSettings().setValue(kFolderKey, QFileInfo(path).absolutePath());
     return path;
 }
 
 }  // namespace
 
 QString StartingFolder() {
-    const QString last = Settings().value(kFolderKey).toString();
+    const QString last = FinderSettings().value(kFolderKey).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();

@@ -24,6 +24,7 @@
 #include "Controls.h"
 #include "ExportJob.h"
 #include "FileDialogs.h"
+#include "FinderSettings.h"
 #include "NameColumns.h"
 #include "NamesView.h"
 #include "QueryForm.h"
@@ -64,7 +65,39 @@ FinderWindow::FinderWindow(QWidget *parent)
     // The results follow every change of the form.
     connect(form_, &QueryForm::Changed, this, &FinderWindow::Search);
     connect(search_, &SearchRunner::Finished, this, &FinderWindow::Show);
+    // 重設: the columns too as on a first run, in 推薦's order.
+    firstColumns_ = results->horizontalHeader()->saveState();
+    connect(form_, &QueryForm::ResetRequested, this, [this] { results->horizontalHeader()->restoreState(firstColumns_); });
     Search();
+}
+
+namespace {
+
+// The results' columns by their fields' keys: a header kept for other columns is not restored.
+QStringList ColumnKeys() {
+    QStringList keys = {"mark"};
+    for (int column = 0; column < name_columns::Count(); ++column)
+        keys << QString::fromUtf8(analysis::InfoOf(name_columns::FieldOf(column)).key.data());
+    return keys;
+}
+
+}  // namespace
+
+void FinderWindow::KeepBetweenRuns() {
+    kept_.emplace(FinderSettings().fileName(), QSettings::NativeFormat);
+    QHeaderView *header = results->horizontalHeader();
+    if (kept_->value("results/columns").toStringList() == ColumnKeys())
+        header->restoreState(kept_->value("results/header").toByteArray());
+    if (const QByteArray geometry = kept_->value("window/geometry").toByteArray(); !geometry.isEmpty())
+        restoreGeometry(geometry);
+    if (kept_->contains("form")) form_->SetState(kept_->value("form").toMap());
+    connect(form_, &QueryForm::Changed, this, [this] { kept_->setValue("form", form_->State()); });
+    const auto keepColumns = [this] {
+        kept_->setValue("results/columns", ColumnKeys());
+        kept_->setValue("results/header", results->horizontalHeader()->saveState());
+    };
+    connect(header, &QHeaderView::sortIndicatorChanged, this, keepColumns);
+    connect(header, &QHeaderView::sectionResized, this, keepColumns);
 }
 
 // The table of results: marked, opened and copied by keys and clicks, sorted by its header.
@@ -191,7 +224,9 @@ void FinderWindow::TellShortlistTroubles() {
     }, Qt::QueuedConnection);
 }
 
-FinderWindow::~FinderWindow() = default;
+FinderWindow::~FinderWindow() {
+    if (kept_) kept_->setValue("window/geometry", saveGeometry());
+}
 
 bool FinderWindow::Searching() const { return search_->Running(); }
 bool FinderWindow::Exporting() const { return export_->Running(); }

@@ -8,9 +8,12 @@
 // analysis window; and the shortlist, the names marked there, kept between
 // runs, noted, reordered and printed for the family.
 
+#include <QByteArray>
+#include <QSettings>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "Candidates.h"
 #include "Controls.h"
@@ -35,6 +38,10 @@ class FinderWindow : public TopWindow, public QueryControls, public ShortlistCon
 public:
     explicit FinderWindow(QWidget *parent = nullptr);
     ~FinderWindow() override;
+    // Restores the last run's search, its order, the columns' widths and the
+    // window's size, and keeps them from now on as they change (FinderSettings.h):
+    // the program's own window does, not one that a test or a tool builds.
+    void KeepBetweenRuns();
 
     // The controls, each named as a screen reader hears it: the form's and
     // the shortlist tab's (QueryControls, ShortlistControls), and these.
@@ -47,6 +54,7 @@ public:
     PushButton *exportButton;                       // 匯出…
 
     ResultsModel *Model() const { return model_; }
+    QueryForm *Form() const { return form_; }
     Shortlist *List() const { return shortlist_; }
     // Whether the results shown are not yet those of the latest change.
     bool Searching() const;
@@ -108,6 +116,8 @@ private:
     ExportJob *export_;
     QueryForm *form_;
     ShortlistTab *shortlistTab_;
+    std::optional<QSettings> kept_;  // where the window keeps what it remembers, once it does
+    QByteArray firstColumns_;        // the columns as on a first run, for 重設
     bool closeWhenSaved_ = false;  // closed while the list waited for the lock
     bool closeUnsaved_ = false;    // the user gave the change up
 };

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QRegularExpression>
 #include <QValidator>
 #include <algorithm>
@@ -168,6 +170,9 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     sanCai = CreateChoice("三才", kSanCaiChoices);
     sanCai->setToolTip("三才：天格、地格、人格之五行（天、人、地）");
     standard = CreateChoice("筆畫標準", {"Big5 筆畫", "康熙筆畫"});
+    reset = new PushButton("重設");
+    reset->setAccessibleName("重設");
+    reset->setToolTip("清除所有欄位與選擇，回到第一次開啟時的樣子");
 
     auto *names = new QGroupBox("姓名");
     auto *namesLayout = new QFormLayout(names);
@@ -202,6 +207,7 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
         gridsLayout->addRow(Caption(GridName(grid), elements[grid]), beside(elements[grid], lucky[grid]));
     gridsLayout->addRow("三才", sanCai);
     gridsLayout->addRow("筆畫標準", standard);
+    gridsLayout->addRow(QString(), reset);
     for (QGroupBox *box : {names, grids}) {
         box->setFont(MingFont(16, true));
         SetColour(box, QPalette::WindowText, clNavy);
@@ -226,6 +232,60 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     connect(sanCai, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
     connect(standard, &QComboBox::currentIndexChanged, this, &QueryForm::FitStrokesToStandard);
     connect(standard, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
+    connect(reset, &QPushButton::clicked, this, [this] {
+        SetState(firstRun_);
+        emit ResetRequested();
+    });
+    firstRun_ = State();
+}
+
+QList<QWidget *> QueryForm::KeptControls() const {
+    QList<QWidget *> controls = {standard};
+    for (QWidget *control : findChildren<QWidget *>()) {
+        const bool kept = qobject_cast<QLineEdit *>(control) || qobject_cast<QCheckBox *>(control) ||
+                          qobject_cast<QComboBox *>(control);
+        if (kept && control != standard && !control->accessibleName().isEmpty()) controls << control;
+    }
+    return controls;
+}
+
+QVariantMap QueryForm::State() const {
+    QVariantMap state;
+    for (QWidget *control : KeptControls()) {
+        const QString name = control->accessibleName();
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            state[name] = edit->text();
+        else if (auto *box = qobject_cast<QCheckBox *>(control))
+            state[name] = box->isChecked();
+        else if (auto *choice = qobject_cast<QComboBox *>(control))
+            state[name] = choice->currentIndex();
+    }
+    return state;
+}
+
+void QueryForm::SetState(const QVariantMap &state) {
+    // Each control quiet while it is set, and what follows from the standard
+    // done by hand: one change told, not one a control.
+    for (QWidget *control : KeptControls()) {
+        const QVariant value = state.value(control->accessibleName(), firstRun_.value(control->accessibleName()));
+        if (!value.isValid()) continue;
+        const QSignalBlocker quiet(control);
+        if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+            QString text = value.toString();
+            // What the box would not take when typed, it does not take from a file either.
+            if (int at = 0; edit->validator() && edit->validator()->validate(text, at) == QValidator::Invalid) continue;
+            edit->setText(text);
+        } else if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            box->setChecked(value.toBool());
+        } else if (auto *choice = qobject_cast<QComboBox *>(control)) {
+            if (const int index = value.toInt(); index >= 0 && index < choice->count()) choice->setCurrentIndex(index);
+        }
+        if (control == standard) {
+            const QSignalBlocker strokesQuiet[] = {QSignalBlocker(firstStrokes), QSignalBlocker(secondStrokes)};
+            FitStrokesToStandard();
+        }
+    }
+    emit Changed();
 }
 
 analysis::StrokeStandard QueryForm::Standard() const { return kStandards[standard->currentIndex()]; }

@@ -11,9 +11,12 @@
 #include "Candidates.h"
 #include "WhyNoNames.h"
 
+#include <QVariantMap>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class NameEdit;
 
 // The form's controls, each named as a screen reader hears it.
@@ -38,6 +41,7 @@ struct QueryControls {
     std::array<QCheckBox *, analysis::kGridCount> lucky;     // 天格吉數 … 外格吉數
     QComboBox *sanCai;                                       // 三才: 不限, 吉, 吉或半吉
     QComboBox *standard;                                     // 筆畫標準
+    QPushButton *reset;                                      // 重設: the form as on a first run
 };
 
 class QueryForm : public QWidget, public QueryControls {
@@ -55,8 +59,16 @@ public:
     // Why a query of this form found no name, in the words of its controls.
     static QString WhyNoNames(const analysis::NoNamesReason &reason, const analysis::CandidateQuery &query);
 
+    // Every box, check box and choice by its accessible name: what is kept
+    // between runs. Set, the form tells one change.
+    QVariantMap State() const;
+    void SetState(const QVariantMap &state);
+    const QVariantMap &FirstRunState() const { return firstRun_; }
+
 signals:
     void Changed();
+    // 重設 pressed: the form is as on a first run.
+    void ResetRequested();
 
 private:
     QLineEdit *CreateListEdit(const QString &accessibleName);
@@ -64,4 +76,9 @@ private:
     QComboBox *CreateChoice(const QString &accessibleName, const QStringList &items);
     // Keeps in the stroke boxes only the counts that the standard can give.
     void FitStrokesToStandard();
+    // The controls whose values State holds, the standard first, for the
+    // stroke boxes take only the counts it gives.
+    QList<QWidget *> KeptControls() const;
+
+    QVariantMap firstRun_;
 };

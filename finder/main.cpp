@@ -11,6 +11,7 @@ int main(int argc, char *argv[]) {
     analysis::Readings::WriteCache(true);
     Application application(argc, argv, kFinder);
     FinderWindow window;
+    window.KeepBetweenRuns();
     QObject::connect(&window, &FinderWindow::OpenRequested, [](const QString &name, analysis::StrokeStandard standard) {
         StartAnalysisWindow(AnalysisWindowProgram(), name, standard);
     });

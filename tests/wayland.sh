@@ -28,7 +28,8 @@ startup-animation=none
 INI
 # The CPU renderer: weston 10 asks for it with --use-pixman, later ones with --renderer.
 if weston --help 2>&1 | grep -q -- '--renderer'; then renderer=--renderer=pixman; else renderer=--use-pixman; fi
-export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=norvessa-wayland-test
+# A config folder of its own: the finder opens as on a first run, at the size the layout gives.
+export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=norvessa-wayland-test XDG_CONFIG_HOME=$runtime/config
 weston --backend=x11-backend.so "$renderer" --width=1200 --height=960 --socket="$WAYLAND_DISPLAY" \
     --config="$runtime/weston.ini" >"$runtime/weston.log" 2>&1 &
 weston=$!

@@ -30,6 +30,7 @@
 #include "Candidates.h"
 #include "CharTw.h"
 #include "Controls.h"
+#include "FinderSettings.h"
 #include "FinderWindow.h"
 #include "Luck.h"
 #include "Readings.h"
@@ -817,6 +818,55 @@ private slots:
         } else {
             QVERIFY2(buttons.contains("Save"), qPrintable(buttons));
         }
+    }
+
+    // Closed and opened again, the finder shows the last search: every box,
+    // check box and choice, the order and a column widened by hand; 重設
+    // returns to the first run's.
+    void keepsTheSearchBetweenRunsAndResets() {
+        QFile::remove(FinderSettings().fileName());
+        window.reset();
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        const QVariantMap firstRun = window->Form()->State();
+        Choose(window->standard, 1);
+        TypeInto(window->surname, "林");
+        TypeInto(window->first, "家志");
+        TypeInto(window->firstStrokes, "10");
+        TypeInto(window->second, "豪明");
+        TypeInto(window->excluded, "死");
+        TypeInto(window->excludedSounds, "雄");
+        for (QCheckBox *box : window->findChildren<QCheckBox *>()) Click(box);
+        for (QComboBox *choice : window->findChildren<QComboBox *>()) {
+            if (choice != window->standard) Choose(choice, 1);
+        }
+        WaitForResults();
+        ClickHeader(1);  // by name
+        QHeaderView *header = window->results->horizontalHeader();
+        header->resizeSection(2, header->sectionSize(2) + 40);
+        const QVariantMap kept = window->Form()->State();
+        QVERIFY(kept != firstRun);
+        const int width = header->sectionSize(2);
+        window.reset();
+
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        WaitForResults();
+        QCOMPARE(window->Form()->State(), kept);
+        QCOMPARE(window->surname->text(), "林");
+        QVERIFY(!window->noUnfit->isChecked());
+        QCOMPARE(window->standard->currentIndex(), 1);
+        header = window->results->horizontalHeader();
+        QCOMPARE(header->sortIndicatorSection(), 1);
+        QCOMPARE(header->sectionSize(2), width);
+
+        Click(window->reset);
+        WaitForResults();
+        QCOMPARE(window->Form()->State(), firstRun);
+        QVERIFY(window->surname->text().isEmpty());
+        QVERIFY(window->noUnfit->isChecked());
+        QCOMPARE(header->sortIndicatorSection(), -1);
+        QVERIFY(header->sectionSize(2) < width);
     }
 
     void anExportKeepsTheOrderItStartedWith() {
