@@ -248,9 +248,32 @@ void AppendText(std::string &out, const ViewColumn &column, const NameRow &row) 
     }
 }
 
-std::string RowHeader(char separator) {
+Field NamedAs(Field field, GridNaming naming) {
+    if (naming == GridNaming::Window) return field;
+    // Each grid's fields stand in runs of five in GridKind's order.
+    for (const Field first : {F::HeavenGrid, F::HeavenDigit, F::HeavenElement, F::HeavenGrade}) {
+        const std::size_t at = Index(field) - Index(first);
+        if (Index(field) < Index(first) || at >= kGridCount) continue;
+        if (at == Index(GridKind::Ground)) return static_cast<Field>(Index(first) + Index(GridKind::Person));
+        if (at == Index(GridKind::Person)) return static_cast<Field>(Index(first) + Index(GridKind::Ground));
+    }
+    return field;
+}
+
+std::string_view GridHeading(GridKind grid, GridNaming naming) { return InfoOf(NamedAs(GridField(grid), naming)).heading; }
+
+std::string_view GridSum(GridKind grid, GridNaming naming) {
+    constexpr std::string_view kWindow[] = {"天格：姓＋1", "地格：姓＋名一，一般稱人格", "人格：名一＋名二，一般稱地格",
+                                            "總格：三字筆畫之和", "外格：名二＋1"};
+    constexpr std::string_view kCommon[] = {"天格：姓＋1（由姓氏決定）", "人格：姓＋名一，主運", "地格：名一＋名二，前運",
+                                            "總格：三字筆畫之和，後運", "外格：名二＋1，副運"};
+    return (naming == GridNaming::Window ? kWindow : kCommon)[Index(grid)];
+}
+
+std::string RowHeader(char separator, GridNaming naming) {
     std::string header;
-    for (const FieldInfo &info : kFields) (header += header.empty() ? "" : std::string(1, separator)) += info.key;
+    for (const FieldInfo &info : kFields)
+        (header += header.empty() ? "" : std::string(1, separator)) += InfoOf(NamedAs(info.field, naming)).key;
     return header += '\n';
 }
 

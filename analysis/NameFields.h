@@ -43,6 +43,22 @@ constexpr Field GridField(GridKind grid) { return static_cast<Field>(Index(Field
 constexpr Field ElementField(GridKind grid) { return static_cast<Field>(Index(Field::HeavenElement) + Index(grid)); }
 constexpr Field GradeField(GridKind grid) { return static_cast<Field>(Index(Field::HeavenGrade) + Index(grid)); }
 
+// How the two grids of the given characters are named. This system's window
+// names the surname + the first given character 地格 and the two given
+// characters 人格 (Window, its own naming); Taiwan's 姓名學, its masters and
+// parents name them the other way (Common: 人格 = 姓 + 名一, 主運; 地格 =
+// 名一 + 名二). The grids are the same either way, and so is 三才; only their
+// names, keys and headings change.
+enum class GridNaming { Window, Common };
+// The field whose names (key, heading, JSON key) a field goes by in that
+// naming: under Common, each field of GridKind::Ground goes by its Person
+// twin's and the other way round; every other field by its own.
+Field NamedAs(Field field, GridNaming naming);
+// A grid's heading in that naming: "人格" for GridKind::Ground under Common.
+std::string_view GridHeading(GridKind grid, GridNaming naming);
+// What a grid sums, as a tooltip says it: "人格：姓＋名一，主運".
+std::string_view GridSum(GridKind grid, GridNaming naming);
+
 // The orders the candidate engine sorts its rows in, each defined in Candidates.h.
 enum class CandidateColumn {
     Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids,
@@ -139,7 +155,7 @@ void AppendTexts(Text &out, std::span<const FieldInfo> fields, const NameRow &ro
 void AppendText(std::string &out, const ViewColumn &column, const NameRow &row);
 
 // The TSV or CSV header, with its line end, and a name's line.
-std::string RowHeader(char separator);
+std::string RowHeader(char separator, GridNaming naming = GridNaming::Window);
 void AppendRow(std::string &out, const NameRow &row, char separator);
 
 }  // namespace analysis

@@ -65,6 +65,11 @@ FinderWindow::FinderWindow(QWidget *parent)
     // The results follow every change of the form.
     connect(form_, &QueryForm::Changed, this, &FinderWindow::Search);
     connect(search_, &SearchRunner::Finished, this, &FinderWindow::Show);
+    // Another naming of the grids heads the columns of both tables anew.
+    connect(form_, &QueryForm::NamingChanged, this, [this] {
+        for (QAbstractItemModel *model : std::initializer_list<QAbstractItemModel *>{model_, shortlist_})
+            emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+    });
     // 重設: the columns too as on a first run, in 推薦's order.
     firstColumns_ = results->horizontalHeader()->saveState();
     connect(form_, &QueryForm::ResetRequested, this, [this] { results->horizontalHeader()->restoreState(firstColumns_); });

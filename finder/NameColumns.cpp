@@ -1,6 +1,7 @@
 #include "NameColumns.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "NameCharacters.h"
 #include "PopularNames.h"
@@ -14,7 +15,20 @@ const std::vector<analysis::ViewColumn> &Columns() { return analysis::ColumnsOf(
 
 QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
+analysis::GridNaming naming = analysis::GridNaming::Common;
+
+// A grid's column: its field and the grid, where it is one.
+std::optional<analysis::GridKind> GridOf(Field field) {
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        if (analysis::GridField(static_cast<analysis::GridKind>(grid)) == field) return static_cast<analysis::GridKind>(grid);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+analysis::GridNaming Naming() { return naming; }
+void SetNaming(analysis::GridNaming chosen) { naming = chosen; }
 
 int Count() { return static_cast<int>(Columns().size()); }
 
@@ -25,12 +39,18 @@ Field FieldOf(int column) { return Columns()[static_cast<std::size_t>(column)].f
 QVariant HeaderData(int column, int role) {
     if (column < 0 || column >= Count()) return {};
     const analysis::FieldInfo &info = analysis::InfoOf(FieldOf(column));
+    const std::optional<analysis::GridKind> grid = GridOf(info.field);
     switch (role) {
-        case Qt::DisplayRole: return Text(info.heading);
+        case Qt::DisplayRole: return Text(analysis::InfoOf(analysis::NamedAs(info.field, naming)).heading);
         // A first click on 三才, 吉數 or 諧音 ranks the best first, whatever the
         // style's habit: 吉 before 凶, the most lucky grids first, no unfortunate word first.
         case Qt::InitialSortOrderRole: return info.bestFirst ? QVariant(Qt::AscendingOrder) : QVariant();
-        case Qt::ToolTipRole: return info.tooltip.empty() ? QVariant() : QVariant(Text(info.tooltip));
+        // A grid says what it sums; 三才 names its grids as the headers do.
+        case Qt::ToolTipRole:
+            if (grid) return Text(analysis::GridSum(*grid, naming)) + "；" + Text(info.tooltip);
+            if (info.field == Field::SanCai && naming == analysis::GridNaming::Common)
+                return "三才：天格、人格、地格之五行與其吉凶";
+            return info.tooltip.empty() ? QVariant() : QVariant(Text(info.tooltip));
         default: return {};
     }
 }

@@ -12,12 +12,17 @@
 
 namespace name_columns {
 
+// How the finder names the grids, its views and page alike: as Taiwan's
+// 姓名學 does (GridNaming::Common) unless the user chose the window's naming.
+analysis::GridNaming Naming();
+void SetNaming(analysis::GridNaming naming);
+
 int Count();
 // The column that shows that field first, or -1.
 int ColumnOf(analysis::Field field);
 analysis::Field FieldOf(int column);
 
-// A column's header text, tooltip and first sort order.
+// A column's header text (its field's heading in the naming), tooltip and first sort order.
 QVariant HeaderData(int column, int role);
 // A cell: its text, alignment and, for 注音, the other readings as a tooltip.
 QVariant Data(const analysis::NameRow &row, int column, int role);

@@ -17,15 +17,22 @@
 
 #include "Controls.h"
 #include "NameCharacters.h"
+#include "NameColumns.h"
 #include "NameFields.h"
 #include "PopularNames.h"
 
 namespace {
 
-// A grid's name as the name's fields head it.
+// A grid's name and what it sums, as the finder names the grids.
 QString GridName(std::size_t grid) {
-    return QString::fromUtf8(analysis::InfoOf(analysis::GridField(static_cast<analysis::GridKind>(grid))).heading);
+    return QString::fromUtf8(analysis::GridHeading(static_cast<analysis::GridKind>(grid), name_columns::Naming()).data());
 }
+QString GridSum(std::size_t grid) {
+    return QString::fromUtf8(analysis::GridSum(static_cast<analysis::GridKind>(grid), name_columns::Naming()).data());
+}
+// 格名's choices, by GridNaming.
+const QStringList kNamingChoices = {"通行", "本程式視窗"};
+constexpr analysis::GridNaming kNamings[] = {analysis::GridNaming::Common, analysis::GridNaming::Window};
 // 不限, then the elements in their order.
 QStringList ElementChoices() {
     QStringList choices = {"不限"};
@@ -161,11 +168,13 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     notPopular->setToolTip(QString("不要各年代最常見的十個名字（如家豪、淑芬，不計姓氏）\n資料：") +
                            QString::fromUtf8(analysis::kPopularNamesCredit.data(),
                                              static_cast<qsizetype>(analysis::kPopularNamesCredit.size())));
+    naming = CreateChoice("格名", kNamingChoices);
+    naming->setToolTip("通行：人格為姓＋名一（主運）、地格為名一＋名二，如一般姓名學；"
+                       "本程式視窗：地格為姓＋名一、人格為名一＋名二，如本程式分析視窗");
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
         elements[grid] = CreateChoice(GridName(grid), ElementChoices());
         lucky[grid] = new QCheckBox("吉數");
-        lucky[grid]->setAccessibleName(GridName(grid) + "吉數");
-        lucky[grid]->setToolTip(QString("只留%1數為吉數的名字（81 數理）").arg(GridName(grid)));
+        gridCaptions_[grid] = Caption(GridName(grid), elements[grid]);
     }
     sanCai = CreateChoice("三才", kSanCaiChoices);
     sanCai->setToolTip("三才：天格、地格、人格之五行（天、人、地）");
@@ -203,8 +212,10 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
 
     auto *grids = new QGroupBox("五行");
     auto *gridsLayout = new QFormLayout(grids);
+    gridsLayout->addRow("格名", naming);
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid)
-        gridsLayout->addRow(Caption(GridName(grid), elements[grid]), beside(elements[grid], lucky[grid]));
+        gridsLayout->addRow(gridCaptions_[grid], beside(elements[grid], lucky[grid]));
+    NameGrids();
     gridsLayout->addRow("三才", sanCai);
     gridsLayout->addRow("筆畫標準", standard);
     gridsLayout->addRow(QString(), reset);
@@ -230,6 +241,11 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     for (QCheckBox *box : lucky) connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
     for (QComboBox *choice : elements) connect(choice, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
     connect(sanCai, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
+    connect(naming, &QComboBox::currentIndexChanged, this, [this] {
+        NameGrids();
+        emit NamingChanged();
+        emit Changed();
+    });
     connect(standard, &QComboBox::currentIndexChanged, this, &QueryForm::FitStrokesToStandard);
     connect(standard, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
     connect(reset, &QPushButton::clicked, this, [this] {
@@ -239,18 +255,30 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     firstRun_ = State();
 }
 
+void QueryForm::NameGrids() {
+    name_columns::SetNaming(kNamings[naming->currentIndex()]);
+    for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+        gridCaptions_[grid]->setText(GridName(grid));
+        elements[grid]->setAccessibleName(GridName(grid));
+        elements[grid]->setToolTip(GridSum(grid));
+        lucky[grid]->setAccessibleName(GridName(grid) + "吉數");
+        lucky[grid]->setToolTip(QString("只留%1數為吉數的名字（81 數理）；%2").arg(GridName(grid), GridSum(grid)));
+    }
+}
+
 QList<QWidget *> QueryForm::KeptControls() const {
-    QList<QWidget *> controls = {standard};
+    QList<QWidget *> controls = {naming, standard};
     for (QWidget *control : findChildren<QWidget *>()) {
         const bool kept = qobject_cast<QLineEdit *>(control) || qobject_cast<QCheckBox *>(control) ||
                           qobject_cast<QComboBox *>(control);
-        if (kept && control != standard && !control->accessibleName().isEmpty()) controls << control;
+        if (kept && !controls.contains(control) && !control->accessibleName().isEmpty()) controls << control;
     }
     return controls;
 }
 
 QVariantMap QueryForm::State() const {
     QVariantMap state;
+    // The grids' controls by the names they have now, kept beside the naming.
     for (QWidget *control : KeptControls()) {
         const QString name = control->accessibleName();
         if (auto *edit = qobject_cast<QLineEdit *>(control))
@@ -280,6 +308,7 @@ void QueryForm::SetState(const QVariantMap &state) {
         } else if (auto *choice = qobject_cast<QComboBox *>(control)) {
             if (const int index = value.toInt(); index >= 0 && index < choice->count()) choice->setCurrentIndex(index);
         }
+        if (control == naming) NameGrids();  // the grids' controls go by their names from here on
         if (control == standard) {
             const QSignalBlocker strokesQuiet[] = {QSignalBlocker(firstStrokes), QSignalBlocker(secondStrokes)};
             FitStrokesToStandard();

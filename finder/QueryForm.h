@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class NameEdit;
@@ -41,6 +42,7 @@ struct QueryControls {
     std::array<QCheckBox *, analysis::kGridCount> lucky;     // 天格吉數 … 外格吉數
     QComboBox *sanCai;                                       // 三才: 不限, 吉, 吉或半吉
     QComboBox *standard;                                     // 筆畫標準
+    QComboBox *naming;                                       // 格名: 通行, 本程式視窗
     QPushButton *reset;                                      // 重設: the form as on a first run
 };
 
@@ -69,6 +71,8 @@ signals:
     void Changed();
     // 重設 pressed: the form is as on a first run.
     void ResetRequested();
+    // 格名 chose another naming of the grids (name_columns::Naming).
+    void NamingChanged();
 
 private:
     QLineEdit *CreateListEdit(const QString &accessibleName);
@@ -79,6 +83,9 @@ private:
     // The controls whose values State holds, the standard first, for the
     // stroke boxes take only the counts it gives.
     QList<QWidget *> KeptControls() const;
+    // Names the grids' captions and controls as 格名 chooses.
+    void NameGrids();
 
     QVariantMap firstRun_;
+    std::array<QLabel *, analysis::kGridCount> gridCaptions_{};
 };

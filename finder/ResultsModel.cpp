@@ -88,7 +88,7 @@ QString ResultsModel::Name(int row) const {
 }
 
 QByteArray ResultsModel::Text(const QList<int> &rows, char separator) const {
-    std::string text = analysis::RowHeader(separator);
+    std::string text = analysis::RowHeader(separator, name_columns::Naming());
     for (const int row : rows) AppendRow(text, At(row), separator);
     return QByteArray::fromStdString(text);
 }
@@ -96,7 +96,7 @@ QByteArray ResultsModel::Text(const QList<int> &rows, char separator) const {
 bool WriteRows(const analysis::Candidates &candidates, const analysis::CandidateOrder &order, QIODevice &device,
                char separator,
                const std::atomic<bool> &cancelled, const std::function<void(std::size_t rows)> &progress) {
-    std::string text = analysis::RowHeader(separator);
+    std::string text = analysis::RowHeader(separator, name_columns::Naming());
     const auto write = [&] {
         const bool written = device.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
         text.clear();

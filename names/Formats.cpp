@@ -69,7 +69,7 @@ class TsvWriter : public RowWriter {
 public:
     explicit TsvWriter(std::ostream &out) : RowWriter(out) {}
 
-    void Header() override { buffer_ += analysis::RowHeader('\t'); }
+    void Header() override { buffer_ += analysis::RowHeader('\t', naming_); }
 
     void Row(const NameRow &row, RowCache &cache) override {
         analysis::AppendText(buffer_, Field::Name, row);
@@ -159,13 +159,13 @@ void AppendJsonValue(Text &out, const FieldInfo &info, const NameRow &row) {
 
 // Fields as JSON members, each after a comma: those of one group in an object of its own.
 template <typename Text>
-void AppendJsonMembers(Text &out, std::span<const FieldInfo> fields, const NameRow &row) {
+void AppendJsonMembers(Text &out, std::span<const FieldInfo> fields, const NameRow &row, analysis::GridNaming naming) {
     for (std::size_t at = 0; at < fields.size(); ++at) {
         const FieldInfo &info = fields[at];
         const bool opens = !info.jsonGroup.empty() && (at == 0 || fields[at - 1].jsonGroup != info.jsonGroup);
         if (opens) ((out += R"(,")") += info.jsonGroup) += R"(":{)";
         else out += ',';
-        ((out += '"') += info.jsonKey) += R"(":)";
+        ((out += '"') += analysis::InfoOf(analysis::NamedAs(info.field, naming)).jsonKey) += R"(":)";
         AppendJsonValue(out, info, row);
         if (!info.jsonGroup.empty() && (at + 1 == fields.size() || fields[at + 1].jsonGroup != info.jsonGroup)) out += '}';
     }
@@ -203,7 +203,7 @@ public:
             buffer_ += ']';
         }
         buffer_ += tail;
-        AppendJsonMembers(buffer_, CharacterFields(), row);
+        AppendJsonMembers(buffer_, CharacterFields(), row, naming_);
         buffer_ += "}\n";
         Written();
     }
@@ -225,8 +225,8 @@ private:
         parts.strokes = R"(,"strokes_standard":")";
         parts.strokes += analysis::NameOf(standard_);
         parts.strokes += '"';
-        AppendJsonMembers(parts.strokes, fields.first(split), row);
-        AppendJsonMembers(parts.rest, fields.subspan(split), row);
+        AppendJsonMembers(parts.strokes, fields.first(split), row, naming_);
+        AppendJsonMembers(parts.rest, fields.subspan(split), row, naming_);
         if (texts_) {
             const auto texts = [&](const char *key, const std::vector<std::string> &big5) {
                 nlohmann::json array = nlohmann::json::array();
@@ -270,7 +270,7 @@ public:
 
     void Header() override {
         cells_.clear();
-        for (const analysis::ViewColumn &column : Columns()) cells_.emplace_back(analysis::InfoOf(column.field).heading);
+        for (const analysis::ViewColumn &column : Columns()) cells_.emplace_back(Named(analysis::InfoOf(column.field)).heading);
         Cells();
     }
 
@@ -310,13 +310,15 @@ RowWriter::RowWriter(std::ostream &out) : out_(out) {}
 RowWriter::~RowWriter() = default;
 
 std::unique_ptr<RowWriter> RowWriter::Create(Format format, bool texts, analysis::StrokeStandard standard,
-                                             std::ostream &out) {
+                                             std::ostream &out, analysis::GridNaming naming) {
+    std::unique_ptr<RowWriter> writer;
     switch (format) {
-        case Format::Table: return std::make_unique<TableWriter>(out);
-        case Format::Json: return std::make_unique<JsonWriter>(out, texts, standard);
-        case Format::Tsv: break;
+        case Format::Table: writer = std::make_unique<TableWriter>(out); break;
+        case Format::Json: writer = std::make_unique<JsonWriter>(out, texts, standard); break;
+        case Format::Tsv: writer = std::make_unique<TsvWriter>(out); break;
     }
-    return std::make_unique<TsvWriter>(out);
+    writer->naming_ = naming;
+    return writer;
 }
 
 void RowWriter::Keep(RowCache &cache, std::size_t at, std::size_t head, std::size_t tail) {

@@ -28,8 +28,9 @@ struct RowCache {
 
 class RowWriter {
 public:
+    // Its headings and keys name the grids as naming does.
     static std::unique_ptr<RowWriter> Create(Format format, bool texts, analysis::StrokeStandard standard,
-                                             std::ostream &out);
+                                             std::ostream &out, analysis::GridNaming naming = analysis::GridNaming::Window);
     virtual ~RowWriter();
 
     virtual void Header() {}
@@ -41,12 +42,17 @@ public:
 
 protected:
     explicit RowWriter(std::ostream &out);
-    void Written();  // flushes once the buffer is large
+    void Written();
+    // A field's heading, key and JSON key, as this writer names the grids.
+    const analysis::FieldInfo &Named(const analysis::FieldInfo &info) const {
+        return analysis::InfoOf(analysis::NamedAs(info.field, naming_));
+    }  // flushes once the buffer is large
     // Records in a row's cache where the parts it shares stand in a store
     // (each writer's own, which holds each analysis's parts one after the
     // other in the order first met).
     static void Keep(RowCache &cache, std::size_t at, std::size_t head, std::size_t tail);
     analysis::TextBuffer buffer_;
+    analysis::GridNaming naming_ = analysis::GridNaming::Window;
 
 private:
     std::ostream &out_;

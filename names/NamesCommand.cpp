@@ -86,14 +86,21 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-// A grid by its heading or its key: 天格 or heaven.
-std::optional<analysis::GridKind> GridNamed(const std::string &text) {
+// A grid by its heading or its key, as the naming names it: 天格 or heaven.
+std::optional<analysis::GridKind> GridNamed(const std::string &text, analysis::GridNaming naming) {
     const std::string grid = Lower(text);
     for (std::size_t kind = 0; kind < analysis::kGridCount; ++kind) {
-        const analysis::FieldInfo &info = analysis::InfoOf(analysis::GridField(static_cast<analysis::GridKind>(kind)));
+        const analysis::Field field = analysis::GridField(static_cast<analysis::GridKind>(kind));
+        const analysis::FieldInfo &info = analysis::InfoOf(analysis::NamedAs(field, naming));
         if (grid == info.heading || grid == info.key) return static_cast<analysis::GridKind>(kind);
     }
     return std::nullopt;
+}
+
+analysis::GridNaming GridNamingNamed(const std::string &text) {
+    if (text == "window") return analysis::GridNaming::Window;
+    if (text == "common") return analysis::GridNaming::Common;
+    throw UsageError("--grid-names " + Quoted(text) + " is not window or common");
 }
 
 constexpr const char *kGridList = "天格 地格 人格 總格 外格, or heaven ground person total outer";
@@ -116,10 +123,10 @@ analysis::ToneRule ToneRuleNamed(const std::string &text) {
 }
 
 // --element GRID=ELEMENT: the grid's element.
-void AddElement(Filters &filters, const std::string &text) {
+void AddElement(Filters &filters, const std::string &text, analysis::GridNaming naming) {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos) throw UsageError("--element " + Quoted(text) + " is not GRID=ELEMENT");
-    const std::optional<analysis::GridKind> grid = GridNamed(text.substr(0, equals));
+    const std::optional<analysis::GridKind> grid = GridNamed(text.substr(0, equals), naming);
     if (!grid) {
         throw UsageError("--element: unknown grid " + Quoted(text.substr(0, equals)) + " (" + kGridList + ")");
     }
@@ -139,12 +146,12 @@ void AddElement(Filters &filters, const std::string &text) {
 }
 
 // --lucky GRID, or all five.
-void AddLucky(Filters &filters, const std::string &text) {
+void AddLucky(Filters &filters, const std::string &text, analysis::GridNaming naming) {
     if (Lower(text) == "all") {
         filters.query.filter.lucky.fill(true);
         return;
     }
-    const std::optional<analysis::GridKind> grid = GridNamed(text);
+    const std::optional<analysis::GridKind> grid = GridNamed(text, naming);
     if (!grid) throw UsageError("--lucky: unknown grid " + Quoted(text) + " (" + kGridList + ", or all)");
     filters.query.filter.lucky[analysis::Index(*grid)] = true;
 }
@@ -164,20 +171,21 @@ analysis::SexWanted SexNamed(const std::string &text) {
 }
 
 // --sort recommended, or by a field's key, in the order its first sort ranks.
-analysis::CandidateColumn SortNamed(const std::string &text) {
+analysis::CandidateColumn SortNamed(const std::string &text, analysis::GridNaming naming) {
     if (text == "recommended") return analysis::CandidateColumn::Recommended;
     for (const analysis::FieldInfo &info : analysis::Fields()) {
-        if (info.key == text) return info.sort;
+        if (analysis::InfoOf(analysis::NamedAs(info.field, naming)).key == text) return info.sort;
     }
     throw UsageError("--sort " + Quoted(text) + " is not recommended or a field's key (name, heaven, lucky_grids ...)");
 }
 
 // Why a search found no name, as a line on standard error says it.
-std::string ReasonText(const analysis::NoNamesReason &reason, const analysis::CandidateQuery &query) {
+std::string ReasonText(const analysis::NoNamesReason &reason, const analysis::CandidateQuery &query,
+                       analysis::GridNaming naming) {
     using Kind = analysis::NoNamesReason::Kind;
     using Emptied = analysis::NoNamesReason::Emptied;
     const std::string position = reason.position == 1 ? "the first given position" : "the second given position";
-    const std::string grid(analysis::InfoOf(analysis::GridField(reason.grid)).heading);
+    const std::string grid(analysis::GridHeading(reason.grid, naming));
     switch (reason.kind) {
         case Kind::NoSurname: return "no surname that the standard counts";
         case Kind::EmptyPosition:
@@ -435,8 +443,9 @@ class Command {
 public:
     // Without a writer, it counts the names that pass instead of writing them.
     Command(Streams streams, std::unique_ptr<RowWriter> writer, Filters filters,
-            Characters characters, analysis::StrokeStandard standard)
+            Characters characters, analysis::StrokeStandard standard, analysis::GridNaming naming)
         : streams_(streams),
+          naming_(naming),
           writer_(std::move(writer)),
           characters_(std::move(characters)),
           analyses_(std::move(filters), standard) {}
@@ -487,7 +496,7 @@ public:
             if (candidates.Size() == 0) {
                 const std::string why = analyses_.Filtering().contradictory
                                             ? "two elements asked of one grid (--element) leave no name"
-                                            : ReasonText(analysis::WhyNoNames(query), query);
+                                            : ReasonText(analysis::WhyNoNames(query), query, naming_);
                 streams_.err << kProgram << ": no name found: " << why << '\n';
             }
             return;
@@ -540,6 +549,7 @@ private:
     }
 
     Streams streams_;
+    analysis::GridNaming naming_;
     std::unique_ptr<RowWriter> writer_;
     Characters characters_;
     Analyses analyses_;
@@ -701,6 +711,15 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         "--sex", sexText,
         "male or female: keep the names whose two given characters each suit that sex (皆可 suits both)")
         ->type_name("SEX");
+    std::string gridNamesText;
+    CLI::Option *gridNamesOption = app.add_option(
+        "--grid-names", gridNamesText,
+        "window (the default): the grids named as the analysis window names them, 地格 the surname + the first "
+        "given character and 人格 the two given characters; common: as Taiwan's 姓名學 names them, 人格 (主運) the "
+        "surname + the first given character and 地格 the two given characters, in the headings, the TSV and JSON "
+        "keys (ground and person, with their _digit, _element and _grade) and the arguments of --element, --lucky "
+        "and --sort")
+        ->type_name("NAMING");
     std::string formatText;
     app.add_option("--format", formatText,
                    "table (the default on a terminal), tsv (otherwise) or json (JSON Lines)")
@@ -719,6 +738,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     app.footer(kExamples);
 
     Filters filters;
+    analysis::GridNaming naming = analysis::GridNaming::Window;
     Format format = streams.outIsTerminal ? Format::Table : Format::Tsv;
     analysis::StrokeStandard standard = analysis::StrokeStandard::Big5;
     std::optional<Characters> characters;
@@ -731,8 +751,9 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         if (!named) throw UsageError("--strokes " + Quoted(standardText) + " is not big5 or kangxi");
         standard = *named;
         characters.emplace(standard);
-        for (const std::string &text : filterTexts) AddElement(filters, text);
-        for (const std::string &text : luckyTexts) AddLucky(filters, text);
+        if (*gridNamesOption) naming = GridNamingNamed(gridNamesText);
+        for (const std::string &text : filterTexts) AddElement(filters, text, naming);
+        for (const std::string &text : luckyTexts) AddLucky(filters, text, naming);
         if (*sanCaiOption) filters.query.filter.sanCai = SanCaiNamed(sanCaiText);
         if (*firstStrokesOption) filters.query.filter.firstStrokes = StrokeCounts("--first-strokes", firstStrokesText, standard);
         if (*secondStrokesOption)
@@ -742,7 +763,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         filters.query.noUnfit = noUnfit;
         filters.query.notPopular = notPopular;
         if (*sexOption) filters.query.sex = SexNamed(sexText);
-        if (*sortOption) sort = SortNamed(sortText);
+        if (*sortOption) sort = SortNamed(sortText, naming);
         if (*excludedSoundsOption) {
             for (const Character &character : characters->OfOption("--exclude-sounds", excludedSoundsText)) {
                 if (!analysis::Readings::Shared().Of(character.analysed))
@@ -805,8 +826,8 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         return 2;
     }
 
-    Command command(streams, countOnly ? nullptr : RowWriter::Create(format, texts, standard, streams.out),
-                    std::move(filters), std::move(*characters), standard);
+    Command command(streams, countOnly ? nullptr : RowWriter::Create(format, texts, standard, streams.out, naming),
+                    std::move(filters), std::move(*characters), standard, naming);
     command.Header();
     if (query) {
         command.Candidates(*query, sort);

@@ -55,7 +55,7 @@ case $window in
         # Tab by Tab: tab-round cannot tell one element choice from another,
         # for a choice's name to the accessibility bus is its current item.
         tabs=()
-        for _ in $(seq 22); do tabs+=(-s key:Tab); done
+        for _ in $(seq 23); do tabs+=(-s key:Tab); done
         # The typed lists alone: each position's 名字用字, on from the start, unticked.
         spoken=$("$tool" -m -s type:陳 -s key:Tab -s type:大文 -s key:Tab -s key:Tab -s key:Tab -s key:space \
                  -s key:Tab -s type:明志 -s key:Tab -s key:Tab -s key:Tab -s key:space \
@@ -66,7 +66,7 @@ case $window in
             "名字第二字 text." "名字第二字筆畫 text." "名字第二字常用字 check box not checked." \
             "名字第二字名字用字 check box checked." "排除 text." "排除不宜用字 check box checked." "性別 combo box." \
             "避開菜市場名 check box not checked." "排除讀音 text." "聲調 combo box." "排除不雅諧音 check box not checked." \
-            "天格 combo box." "天格吉數 check box not checked." "地格 combo box." "人格 combo box." \
+            "格名 combo box." "天格 combo box." "天格吉數 check box not checked." "人格 combo box." "地格 combo box." \
             "總格 combo box." "外格 combo box." "外格吉數 check box not checked." "三才 combo box." \
             "筆畫標準 combo box." "重設 push button." "搜尋結果 page tab list." "結果." "table with 4 rows 18 columns."
         # The count line, told by the table; the second row in 推薦's order (陳文志 with three

@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <algorithm>
 
 #include "Controls.h"
 #include "DetailedExplanation.h"
 #include "Cp950.h"
 #include "Luck.h"
 #include "NameCharacters.h"
+#include "NameFields.h"
 #include "Readings.h"
 #include "SimpleExplanation.h"
 
@@ -66,6 +68,7 @@ TForm1::TForm1(analysis::StrokeStandard standard, const QString &name, QWidget *
     Label8 = CreateLabel(GroupBox2, 4, 144, kBareTexts[3], MingFont(16), clBlue);
     Label7 = CreateLabel(GroupBox2, 162, 143, kBareTexts[2], MingFont(16), clBlue);
     Label15 = CreateLabel(GroupBox2, 126, 13, "筆畫", MingFont(15), clTeal);
+    for (QLabel *label : GridLabels()) SetGrade(label, QString());  // what each grid sums, before any grade
     const QStringList characters = name.isEmpty() ? QStringList{"王", "小", "明"} : AnalysedName(name, standard);
     Edit2 = CreateNameEdit(101, characters.value(1), "名字第一字");
     Edit3 = CreateNameEdit(138, characters.value(2), "名字第二字");
@@ -198,10 +201,20 @@ void TForm1::ResetResultLabels() {
     }
 }
 
-// Heard and seen as a tooltip only: the window itself shows no grade.
+// Heard and seen as a tooltip only: the window itself shows no grade. The
+// tooltip, and what a screen reader hears, also say what the grid sums and
+// what the usual naming calls it, for this window names 地格 and 人格 the
+// other way round.
 void TForm1::SetGrade(QLabel *label, const QString &grade) {
-    label->setToolTip(grade);
-    label->setAccessibleDescription(grade);
+    const std::array<QLabel *, analysis::kGridCount> labels = GridLabels();
+    const auto grid = static_cast<std::size_t>(std::find(labels.begin(), labels.end(), label) - labels.begin());
+    const QString sum =
+        grid < labels.size()
+            ? QString::fromUtf8(analysis::GridSum(static_cast<analysis::GridKind>(grid), analysis::GridNaming::Window).data())
+            : QString();
+    const QString told = grade.isEmpty() || sum.isEmpty() ? grade + sum : grade + '\n' + sum;
+    label->setToolTip(told);
+    label->setAccessibleDescription(told);
 }
 
 // The text and a line break, at the end of the memo, with the caret behind them.

@@ -612,7 +612,7 @@ private slots:
         QTest::mouseClick(window->results->viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(1));
         QTest::keySequence(window->results, QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QString::fromStdString(analysis::RowHeader('\t')) +
+                 QString::fromStdString(analysis::RowHeader('\t', analysis::GridNaming::Common)) +
                      "王小文\t4\t3\t4\t5\t7\t7\t11\t5\t5\t7\t7\t1\t5\t土\t金\t金\t木\t土\t吉\t吉\t吉\t吉\t吉\t土金金\t吉\t5"
                      "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；文：文采、有學問\t皆可\t\t\n"
                      "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
@@ -631,7 +631,7 @@ private slots:
         QVERIFY(ExportAndWait(csv));
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), QString::fromStdString(analysis::RowHeader(',')).toUtf8() +
+        QCOMPARE(written.readAll(), QString::fromStdString(analysis::RowHeader(',', analysis::GridNaming::Common)).toUtf8() +
                                         "王小文,4,3,4,5,7,7,11,5,5,7,7,1,5,土,金,金,木,土,吉,吉,吉,吉,吉,土金金,吉,5,"
                                         "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,王：ㄨㄤˋ ㄩˋ,,小：小巧、細小；文：文采、有學問,皆可,,\n"
                                         "王小明,4,3,8,5,7,11,15,9,5,7,1,5,9,土,金,木,土,水,吉,吉,吉,吉,凶,土金木,凶,4,"
@@ -867,6 +867,57 @@ private slots:
         QVERIFY(window->noUnfit->isChecked());
         QCOMPARE(header->sortIndicatorSection(), -1);
         QVERIFY(header->sectionSize(2) < width);
+    }
+
+    // 格名: as Taiwan's masters name them, by default, 人格 is 姓＋名一 (林志宏:
+    // 8 + 7 = 15, 吉) and 地格 名一＋名二 (7 + 7 = 14, 凶); the window's own
+    // naming the other way round; 三才 the same sums either way.
+    void namesTheGridsAsTheUserChooses() {
+        QCOMPARE(window->naming->currentText(), "通行");
+        SearchFor("林", "志", "宏豪");
+        ClickHeader(1);  // by name: 宏 before 豪
+        QCOMPARE(Shown(window->results), (QStringList{"林志宏", "林志豪"}));
+        const int surnameAndFirst = name_columns::ColumnOf(analysis::Field::GroundGrid) + 1;
+        const int firstAndSecond = name_columns::ColumnOf(analysis::Field::PersonGrid) + 1;
+        const int sanCai = name_columns::ColumnOf(analysis::Field::SanCai) + 1;
+        const auto heading = [&](int column, int role = Qt::DisplayRole) {
+            return window->Model()->headerData(column, Qt::Horizontal, role).toString();
+        };
+        const auto cell = [&](int row, int column) { return window->Model()->index(row, column).data().toString(); };
+        const auto luckyBox = [&](const QString &name) {
+            for (QCheckBox *box : window->lucky)
+                if (box->accessibleName() == name) return box;
+            return static_cast<QCheckBox *>(nullptr);
+        };
+        QCOMPARE(heading(surnameAndFirst), "人格");
+        QCOMPARE(heading(firstAndSecond), "地格");
+        QVERIFY2(heading(surnameAndFirst, Qt::ToolTipRole).startsWith("人格：姓＋名一，主運"), qPrintable(heading(surnameAndFirst, Qt::ToolTipRole)));
+        QVERIFY2(cell(0, surnameAndFirst).startsWith("15 "), qPrintable(cell(0, surnameAndFirst)));
+        QVERIFY2(cell(0, firstAndSecond).startsWith("14 "), qPrintable(cell(0, firstAndSecond)));
+        QCOMPARE(cell(0, sanCai), "水土火 吉");
+        QVERIFY(window->Model()->Text({0}, '\t').startsWith("name\tsurname_strokes\tgiven1_strokes\tgiven2_strokes\theaven\tperson\tground"));
+
+        Click(luckyBox("人格吉數"));  // 姓＋名一: 15 and 15, both 吉
+        WaitForResults();
+        QCOMPARE(Shown(window->results), (QStringList{"林志宏", "林志豪"}));
+        Click(luckyBox("人格吉數"));
+        Click(luckyBox("地格吉數"));  // 名一＋名二: 14 凶, 21 吉
+        WaitForResults();
+        QCOMPARE(Shown(window->results), QStringList{"林志豪"});
+
+        // The window's naming: the same grid filtered, now named 人格, and the headers swapped.
+        Choose(window->naming, 1);
+        WaitForResults();
+        QCOMPARE(window->naming->currentText(), "本程式視窗");
+        QVERIFY(luckyBox("人格吉數")->isChecked());
+        QCOMPARE(Shown(window->results), QStringList{"林志豪"});
+        QCOMPARE(heading(surnameAndFirst), "地格");
+        QCOMPARE(heading(firstAndSecond), "人格");
+        QVERIFY2(heading(surnameAndFirst, Qt::ToolTipRole).startsWith("地格：姓＋名一，一般稱人格"),
+                 qPrintable(heading(surnameAndFirst, Qt::ToolTipRole)));
+        QCOMPARE(cell(0, sanCai), "水土木 凶");
+        QVERIFY(window->Model()->Text({0}, '\t').startsWith("name\tsurname_strokes\tgiven1_strokes\tgiven2_strokes\theaven\tground\tperson"));
+        Choose(window->naming, 0);
     }
 
     void anExportKeepsTheOrderItStartedWith() {

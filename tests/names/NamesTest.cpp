@@ -314,6 +314,44 @@ TEST(NamesCandidates, FiltersKeepExactlyThePairsWhoseGridsMatch) {
 }
 
 // The names that pass, each judged by the tables of luck, against the program's rows.
+// --grid-names common names the grids as Taiwan's 姓名學 does: 人格 the
+// surname + the first given character (林志宏: 8 + 7 = 15), 地格 the two
+// given characters (7 + 7 = 14), in headings, keys and arguments; the rows
+// are the window naming's, the same grids under the other names.
+TEST(NamesGridNames, CommonNamingSwapsTheNamesNotTheGrids) {
+    const Result window = RunNames({"--format", "json", "林志宏"});
+    const Result common = RunNames({"--grid-names", "common", "--format", "json", "林志宏"});
+    ASSERT_EQ(common.status, 0) << common.err;
+    const auto w = nlohmann::json::parse(window.out), c = nlohmann::json::parse(common.out);
+    EXPECT_EQ(w["grids"]["ground"], 15);
+    EXPECT_EQ(w["grids"]["person"], 14);
+    EXPECT_EQ(c["grids"]["person"], 15);
+    EXPECT_EQ(c["grids"]["ground"], 14);
+    EXPECT_EQ(c["grades"]["person"], "吉");
+    EXPECT_EQ(c["grades"]["ground"], "凶");
+    EXPECT_EQ(c["sancai"], w["sancai"]);
+    EXPECT_NE(Lines(RunNames({"--grid-names", "common", "--format", "tsv", "林志宏"}).out)[0].find("\theaven\tperson\tground\t"),
+              std::string::npos);
+    EXPECT_NE(RunNames({"--grid-names", "common", "--format", "table", "林志宏"}).out.find("天格    人格    地格"), std::string::npos);
+    // The same rows: 人格吉數 as the master means it is the window's 地格.
+    const std::vector<std::string> search = {"--surname", "林", "--first-from", "志", "--second-from", "宏豪"};
+    const auto rows = [&](std::vector<std::string> options) {  // without the header, which names the grids
+        options.insert(options.begin(), search.begin(), search.end());
+        const std::string out = RunNames(options).out;
+        return out.substr(out.find('\n') + 1);
+    };
+    EXPECT_EQ(rows({"--grid-names", "common", "--lucky", "地格"}), rows({"--lucky", "人格"}));
+    EXPECT_EQ(rows({"--lucky", "人格"}).substr(0, rows({"--lucky", "人格"}).find('\t')), "林志豪");
+    EXPECT_EQ(rows({"--grid-names", "common", "--lucky", "person", "--format", "json"}),
+              rows({"--grid-names", "common", "--lucky", "人格", "--format", "json"}));
+    EXPECT_EQ(RunNames({"--surname", "林", "--first-from", "志", "--second-from", "宏豪", "--grid-names", "common",
+                        "--element", "人格=土", "--count"}).out, "2\n");
+    EXPECT_EQ(rows({"--grid-names", "common", "--sort", "ground", "--format", "tsv"}), rows({"--sort", "person", "--format", "tsv"}));
+    const Result bad = RunNames({"--grid-names", "masters", "林志宏"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--grid-names \"masters\" is not window or common"), std::string::npos) << bad.err;
+}
+
 TEST(NamesLuck, EachOptionKeepsWhatTheTablesJudge) {
     std::string given;
     std::vector<std::string> characters;

@@ -456,7 +456,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
         // clang-format off
-        // The grid labels' description is the number's grade once analysed, the boxes' their reading and gloss.
+        // The grid labels' description is what the grid sums, after the number's grade once
+        // analysed; the boxes' their reading and gloss.
         const struct { const char *control; QString before, after, description, analysedDescription = {}; } rows[] = {
             {"Edit1", "姓氏", "姓氏", "", "王：ㄨㄤˊ（又讀 ㄨㄤˋ ㄩˋ）\n字義：君王、旺盛"},
             {"Edit2", "名字第一字", "名字第一字", "", "小：ㄒㄧㄠˇ\n字義：小巧、細小"},
@@ -464,7 +465,7 @@ private slots:
             {"Label2", "", "4", "姓氏筆畫"},
             {"Label3", "", "3", "名字第一字筆畫"},
             {"Label4", "", "8", "名字第二字筆畫"},
-            {"Label5", "天格：", "天格：5", "", "天格：5 吉"},
+            {"Label5", "天格：", "天格：5", "天格：姓＋1", "天格：5 吉\n天格：姓＋1"},
             {"Label10", "天格：", "天格：5 (土)", ""},
             {"Label14", "外格：", "外格：9 (水)", ""},
             {"Label15", "筆畫", "筆畫", ""},
@@ -530,25 +531,31 @@ private slots:
         EnterName(name.mid(0, 1), name.mid(1, 1), name.mid(2, 1));
         Click(form->Button1);
         const QLabel *labels[] = {form->Label5, form->Label6, form->Label7, form->Label8, form->Label9};
+        // Each tooltip says too what its grid sums, and what the usual naming calls it.
+        const QStringList sums = {"天格：姓＋1", "地格：姓＋名一，一般稱人格", "人格：名一＋名二，一般稱地格",
+                                  "總格：三字筆畫之和", "外格：名二＋1"};
         for (int grid = 0; grid < 5; ++grid) {
-            QCOMPARE(labels[grid]->toolTip(), grades[grid]);
+            const QString told = grades[grid].isEmpty() ? sums[grid] : grades[grid] + '\n' + sums[grid];
+            QCOMPARE(labels[grid]->toolTip(), told);
             QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel *>(labels[grid]))->text(QAccessible::Description),
-                     grades[grid]);
+                     told);
         }
         QCOMPARE(form->Label10->toolTip(), "");  // the five-element box shows digits, not numbers
         QCOMPARE(form->Label5->text(), grades[0].section(" ", 0, 0));  // the window shows the number alone
         Click(form->Button2);
-        for (const QLabel *label : labels) {
-            QCOMPARE(label->toolTip(), "");
-            QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel *>(label))->text(QAccessible::Description), "");
+        for (int grid = 0; grid < 5; ++grid) {
+            const QLabel *label = labels[grid];
+            QCOMPARE(label->toolTip(), sums[grid]);
+            QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel *>(label))->text(QAccessible::Description),
+                     sums[grid]);
         }
         // An empty box stops the next explanation after the grades are taken away.
         EnterName("王", "小", "明");
         Click(form->Button1);
-        QCOMPARE(form->Label5->toolTip(), "天格：5 吉");
+        QCOMPARE(form->Label5->toolTip(), "天格：5 吉\n天格：姓＋1");
         EnterName("王", "小", "");
         Click(form->Button1);
-        QCOMPARE(form->Label5->toolTip(), "");
+        QCOMPARE(form->Label5->toolTip(), "天格：姓＋1");
     }
 
     // Each box's reading, the surname read as a surname, and its character's
