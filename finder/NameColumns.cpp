@@ -55,8 +55,9 @@ QVariant HeaderData(int column, int role) {
     }
 }
 
-QVariant Data(const analysis::NameRow &row, int column, int role) {
-    if (column < 0 || column >= Count()) return {};
+namespace {
+
+QVariant CellData(const analysis::NameRow &row, int column, int role) {
     const Field field = FieldOf(column);
     if (role == Qt::TextAlignmentRole)
         return field == Field::Name ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
@@ -101,6 +102,19 @@ QVariant Data(const analysis::NameRow &row, int column, int role) {
         Columns()[static_cast<std::size_t>(column)].parts.size() == 1)
         return std::stoi(text);
     return QString::fromStdString(text);
+}
+
+}  // namespace
+
+// Every cell's whole text in its tooltip, where it has nothing more to say;
+// what more it says, to a screen reader too.
+QVariant Data(const analysis::NameRow &row, int column, int role) {
+    if (column < 0 || column >= Count()) return {};
+    if (role == Qt::AccessibleDescriptionRole) return CellData(row, column, Qt::ToolTipRole);
+    if (role != Qt::ToolTipRole) return CellData(row, column, role);
+    if (const QVariant more = CellData(row, column, Qt::ToolTipRole); more.isValid()) return more;
+    const QString text = CellData(row, column, Qt::DisplayRole).toString();
+    return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
 QString NameOf(const analysis::Candidate &candidate) {

@@ -155,10 +155,11 @@ QVariant Shortlist::data(const QModelIndex &index, int role) const {
     switch (index.column()) {
         case kNoteColumn:
             if (role == Qt::DisplayRole || role == Qt::EditRole) return entry.note;
-            if (role == Qt::ToolTipRole) return "附註：按兩下或 F2 編輯";
+            // The note whole, however narrow its column.
+            if (role == Qt::ToolTipRole) return entry.note.isEmpty() ? "附註：按兩下或 F2 編輯" : entry.note + "\n（按兩下或 F2 編輯）";
             return {};
         case kStandardColumn:
-            if (role == Qt::DisplayRole) return StandardText(entry.standard);
+            if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return StandardText(entry.standard);
             if (role == Qt::TextAlignmentRole) return Qt::AlignCenter;
             return {};
         default: {
@@ -180,6 +181,8 @@ Qt::ItemFlags Shortlist::flags(const QModelIndex &index) const {
     if (index.column() == kNoteColumn) flags |= Qt::ItemIsEditable;
     return flags;
 }
+
+analysis::Field Shortlist::FieldOf(int column) { return name_columns::FieldOf(NameColumnOf(column)); }
 
 QVariant Shortlist::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal) return {};

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "NameFields.h"
 #include "ShortlistStore.h"
 #include "Strokes.h"
 
@@ -21,6 +22,8 @@ public:
     static constexpr int kVersion = shortlist_codec::kVersion;
     // The columns: the name, the note, the standard, then the rest of the name's columns.
     static constexpr int kNameColumn = 0, kNoteColumn = 1, kStandardColumn = 2;
+    // The name's field that a column after the standard shows first.
+    static analysis::Field FieldOf(int column);
 
     // Kept in that file, created at the first change.
     explicit Shortlist(QString path, QObject *parent = nullptr);

@@ -13,6 +13,7 @@
 
 #include "Controls.h"
 #include "FileDialogs.h"
+#include "NameFields.h"
 #include "NamesView.h"
 #include "Shortlist.h"
 #include "ShortlistPage.h"
@@ -32,8 +33,21 @@ ShortlistTab::ShortlistTab(Shortlist *shortlist, Notice *notice, QWidget *parent
     shortlistView->verticalHeader()->hide();
     shortlistView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     shortlistView->verticalHeader()->setDefaultSectionSize(QFontMetrics(KaiFont(20)).height() + 6);
-    shortlistView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    shortlistView->horizontalHeader()->setSectionResizeMode(Shortlist::kNoteColumn, QHeaderView::Stretch);
+    // Each column as wide as its widest text, the note as twelve characters,
+    // and widened by hand; a screen too narrow for them all scrolls.
+    QHeaderView *header = shortlistView->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    const QFontMetrics metrics(MingFont(15));
+    for (int column = 0; column < shortlist_->columnCount(); ++column) {
+        const QString heading = shortlist_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        int width = metrics.horizontalAdvance(heading);
+        if (column == Shortlist::kNoteColumn) width = metrics.horizontalAdvance(QString(12, QChar(0x4E00)));
+        else if (column == Shortlist::kNameColumn) width = QFontMetrics(KaiFont(20)).horizontalAdvance("陳志豪");
+        else if (column == Shortlist::kStandardColumn) width = metrics.horizontalAdvance("Big5 筆畫");
+        else width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(analysis::InfoOf(Shortlist::FieldOf(column)).widest.data())));
+        header->resizeSection(column, width + 18);
+    }
     shortlistView->setFont(MingFont(15));
     SetColour(shortlistView, QPalette::Text, clMaroon);
     SetColour(shortlistView, QPalette::Base, palette().color(QPalette::ToolTipBase));

@@ -920,6 +920,37 @@ private slots:
         Choose(window->naming, 0);
     }
 
+    // At 1024×768 every column can be read whole (scrolling sideways where it
+    // must), every cell's whole text is in its tooltip, a note's too, and
+    // every button shows its text whole.
+    void readsWholeOnASmallScreen() {
+        window->resize(1024, 768);
+        SearchFor("林", "志家", "豪");
+        ShowShortlist();
+        QVERIFY(window->List()->Toggle("林志豪", analysis::StrokeStandard::Big5));
+        QVERIFY(window->List()->SetNote(0, "奶奶喜歡，外公說字義好，要再問問算命的老師"));
+        for (QTableView *view : {static_cast<QTableView *>(window->results), static_cast<QTableView *>(window->shortlistView)}) {
+            const QFontMetrics metrics(view->font());
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                const QModelIndex cell = view->model()->index(0, column);
+                const QString text = cell.data().toString();
+                const QString tip = cell.data(Qt::ToolTipRole).toString();
+                const bool star = view == window->results && column == ResultsModel::kMarkColumn;  // its tooltip: the keys
+                QString whole = text;  // a … says the tooltip has more
+                if (whole.endsWith("…")) whole.chop(1);
+                if (!text.isEmpty() && !star) QVERIFY2(tip.contains(whole), qPrintable(text + " / " + tip));
+                const QFont font = cell.data(Qt::FontRole).isValid() ? cell.data(Qt::FontRole).value<QFont>() : view->font();
+                const bool note = view == window->shortlistView && column == Shortlist::kNoteColumn;
+                if (!note) QVERIFY2(QFontMetrics(font).horizontalAdvance(text) <= view->horizontalHeader()->sectionSize(column),
+                                    qPrintable(QString("%1 cut: %2").arg(view->accessibleName(), text)));
+            }
+        }
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->isVisibleTo(window.get()) && !button->text().isEmpty() && !qobject_cast<QCheckBox *>(button))
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        }
+    }
+
     void anExportKeepsTheOrderItStartedWith() {
         TypeInto(window->surname, "王");
         Click(window->firstCommon);
