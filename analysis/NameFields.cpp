@@ -270,6 +270,30 @@ std::string_view GridSum(GridKind grid, GridNaming naming) {
     return (naming == GridNaming::Window ? kWindow : kCommon)[Index(grid)];
 }
 
+std::string LuckVerdict(const NameAnalysis &analysis, GridNaming naming) {
+    int counts[kGradeCount] = {};
+    std::string unlucky;
+    for (std::size_t grid = 0; grid < kGridCount; ++grid) {
+        const std::optional<Grade> grade = GradeOfNumber(analysis.Grids[grid]);
+        if (!grade) continue;
+        ++counts[static_cast<std::size_t>(*grade)];
+        if (*grade != Grade::Bad) continue;
+        if (!unlucky.empty()) unlucky += "、";
+        unlucky.append(GridHeading(static_cast<GridKind>(grid), naming)).append(" ").append(std::to_string(analysis.Grids[grid]));
+        if (static_cast<GridKind>(grid) == GridKind::Heaven) unlucky += "，由姓氏決定";
+    }
+    std::string verdict = "五格";
+    for (const Grade grade : {Grade::Good, Grade::Fair, Grade::Bad}) {
+        if (const int count = counts[static_cast<std::size_t>(grade)])
+            verdict.append(" ").append(std::to_string(count)).append(" ").append(Utf8NameOf(grade));
+    }
+    if (!unlucky.empty()) verdict.append("（凶：").append(unlucky).append("）");
+    const SanCai sanCai = SanCaiOf(analysis);
+    verdict.append("，三才 ").append(Utf8NameOf(sanCai));
+    if (sanCai.grade) verdict.append(" ").append(Utf8NameOf(*sanCai.grade));
+    return verdict;
+}
+
 std::string RowHeader(char separator, GridNaming naming) {
     std::string header;
     for (const FieldInfo &info : kFields)

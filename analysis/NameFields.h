@@ -59,6 +59,12 @@ std::string_view GridHeading(GridKind grid, GridNaming naming);
 // What a grid sums, as a tooltip says it: "人格：姓＋名一，主運".
 std::string_view GridSum(GridKind grid, GridNaming naming);
 
+// A name's luck in one line, as the printed page tells a family: how many of
+// the five grids are 吉, 半吉 and 凶, the 凶 ones named with their numbers
+// (天格 follows from the surname alone, so it says so), then 三才:
+// "五格 4 吉 1 凶（凶：天格 12，由姓氏決定），三才 木土木 吉".
+std::string LuckVerdict(const NameAnalysis &analysis, GridNaming naming);
+
 // The orders the candidate engine sorts its rows in, each defined in Candidates.h.
 enum class CandidateColumn {
     Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids,

@@ -1,13 +1,14 @@
 #include "ShortlistPage.h"
 
 #include <QLocale>
-#include <algorithm>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextOption>
+#include <algorithm>
+#include <array>
 
 #include "Controls.h"
 #include "NameColumns.h"
@@ -17,8 +18,9 @@
 namespace {
 
 // The page is laid out in points, whatever the device's resolution.
-constexpr qreal kTitleSize = 22, kNameSize = 30, kTextSize = 9, kNoteSize = 12, kFooterSize = 8;
-constexpr qreal kNameWidth = 120, kRowGap = 5;
+constexpr qreal kTitleSize = 22, kNameSize = 30, kZhuyinSize = 8.5, kTextSize = 9.5, kSmallSize = 7, kNoteSize = 11,
+                kFooterSize = 8;
+constexpr qreal kNameWidth = 150, kRowGap = 3;
 
 QFont Sized(QFont font, qreal points) {
     font.setPixelSize(qRound(points * 4));  // drawn at a quarter of a point a unit, for even glyphs
@@ -35,34 +37,74 @@ QString Distinct(const QList<ShortlistEntry> &entries, Of of) {
     return values.join("、");
 }
 
-// The lines beside a name: its grids; its counts, 三才 and 吉數; how it
-// sounds; what it means.
-QString DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
+// The lines beside a name: its luck in one line, its glosses, then the
+// details small: the grids, counts, tones, whom it suits, a pun, how common it is.
+struct Details {
+    QString verdict, meanings, small;
+};
+Details DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
     using analysis::Field;
     const analysis::NameRow row = name_columns::RowOf(entry.name, entry.standard);
-    // A field's column as the finder shows it, or the field's own text.
-    const auto cell = [&](Field field) {
-        return name_columns::Data(row, name_columns::ColumnOf(field), Qt::DisplayRole).toString();
-    };
     const auto text = [&](Field field) { return QString::fromStdString(analysis::TextOf(field, row)); };
+    Details details;
+    details.verdict = QString::fromStdString(analysis::LuckVerdict(row.Analysis(), name_columns::Naming()));
+    details.meanings = text(Field::Meanings);
     QStringList grids;
     for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
-        const Field field = analysis::GridField(static_cast<analysis::GridKind>(grid));
-        grids << name_columns::HeaderData(name_columns::ColumnOf(field), Qt::DisplayRole).toString() + ' ' + cell(field);
+        const auto kind = static_cast<analysis::GridKind>(grid);
+        grids << QString("%1 %2 %3")
+                     .arg(QString::fromUtf8(analysis::GridHeading(kind, name_columns::Naming()).data()),
+                          text(analysis::GridField(kind)), text(analysis::ElementField(kind)));
     }
-    QString details = grids.join("　") + QString("\n筆畫 %1・%2・%3")
-                                            .arg(text(Field::SurnameStrokes), text(Field::Given1Strokes),
-                                                 text(Field::Given2Strokes));
-    if (sayStandard) details += "（" + Shortlist::StandardText(entry.standard) + "）";
-    details += QString("　三才 %1　吉數 %2").arg(cell(Field::SanCai), cell(Field::LuckyGrids));
-    // Whom it suits, where the table knows its characters.
-    if (const QString lean = text(Field::Sex); !lean.isEmpty()) details += "　性別 " + lean;
-    details += QString("\n注音 %1　聲調 %2").arg(text(Field::Zhuyin), cell(Field::Tones));
-    if (const QString pun = text(Field::UnfortunateWord); !pun.isEmpty()) details += "　諧音 " + pun;
-    if (const QString meanings = text(Field::Meanings); !meanings.isEmpty()) details += "\n字義 " + meanings;
+    QStringList small = {grids.join("　")};
+    QString counts = QString("筆畫 %1・%2・%3").arg(text(Field::SurnameStrokes), text(Field::Given1Strokes), text(Field::Given2Strokes));
+    if (sayStandard) counts += "（" + Shortlist::StandardText(entry.standard) + "）";
+    counts += "　聲調 " + text(Field::Tones) + " " + text(Field::Levels);
+    if (const QString lean = text(Field::Sex); !lean.isEmpty()) counts += "　性別 " + lean;
+    if (const QString pun = text(Field::UnfortunateWord); !pun.isEmpty()) counts += "　諧音 " + pun;
     // A common name's first line, the years of all where it has one.
-    if (const QString popular = text(Field::Popular); !popular.isEmpty()) details += "\n菜市場名 " + popular.section("；", 0, 0);
+    if (const QString popular = text(Field::Popular); !popular.isEmpty()) counts += "　菜市場名 " + popular.section("；", 0, 0);
+    small << counts;
+    details.small = small.join('\n');
     return details;
+}
+
+// A name as Taiwan prints it: each character large, its 注音 set
+// vertically at its right, the tone mark beside the last symbol (the
+// neutral tone's above the first). The three characters are one text, spaced
+// for their 注音, so that the name can be searched for in the file.
+void DrawName(QPainter &painter, const QPointF &at, const ShortlistEntry &entry, QFont kai, const QFont &ming) {
+    const analysis::NameRow row = name_columns::RowOf(entry.name, entry.standard);
+    const QFontMetricsF small(ming, painter.device());
+    const qreal symbol = small.height() * 0.82, column = small.horizontalAdvance(QChar(0x3105)) * 1.6;
+    // The spacing as the device lays it out, which need not be the size asked.
+    const QString first = entry.name.left(1);
+    const qreal plain = QFontMetricsF(kai, painter.device()).horizontalAdvance(first);
+    kai.setLetterSpacing(QFont::AbsoluteSpacing, column);
+    if (const qreal spaced = QFontMetricsF(kai, painter.device()).horizontalAdvance(first) - plain; spaced > 0)
+        kai.setLetterSpacing(QFont::AbsoluteSpacing, column * column / spaced);
+    painter.setFont(kai);
+    const QFontMetricsF big(kai, painter.device());
+    painter.drawText(QPointF(at.x(), at.y() + big.ascent()), entry.name);
+    painter.setFont(ming);
+    qreal x = at.x();
+    const std::u32string_view characters = row.Characters();
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        x += big.horizontalAdvance(QString::fromUcs4(&characters[i], 1)) - column;  // the glyph, less its spacing
+        if (const analysis::CharacterReading *reading = row.Sound().readings[i]) {
+            const QString syllable = QString::fromStdString(reading->reading.syllable);
+            const qreal top = at.y() + std::max<qreal>(0, (big.height() - symbol * static_cast<qreal>(syllable.size())) / 2);
+            for (qsizetype s = 0; s < syllable.size(); ++s)
+                painter.drawText(QPointF(x, top + symbol * static_cast<qreal>(s) + small.ascent()), syllable.mid(s, 1));
+            const int tone = reading->reading.tone;
+            const QString mark = tone == 2 ? "ˊ" : tone == 3 ? "ˇ" : tone == 4 ? "ˋ" : tone == 5 ? "˙" : "";
+            if (tone == 5)
+                painter.drawText(QPointF(x, top - symbol + small.ascent()), mark);
+            else if (!mark.isEmpty())
+                painter.drawText(QPointF(x + column * 0.55, top + symbol * static_cast<qreal>(syllable.size() - 1) + small.ascent()), mark);
+        }
+        x += column;
+    }
 }
 
 // Whether the page shows the figures of the common names, which are credited where they are.
@@ -98,12 +140,18 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
         painter.setFont(Sized(kai, kNoteSize));
         return painter.boundingRect(QRectF(0, 0, detailsWidth, 1e6), Qt::TextWordWrap, entry.note).height();
     };
-    QList<qreal> detailHeights;
+    // Each name's lines: the verdict and the glosses in the text's size, the details smaller.
+    QList<Details> details;
+    QList<std::array<qreal, 3>> lineHeights;  // verdict and glosses, details, then the note's top
     for (const ShortlistEntry &entry : entries_) {
+        details << DetailsOf(entry, mixed);
         painter.setFont(Sized(ming, kTextSize));
-        detailHeights << painter.boundingRect(QRectF(0, 0, detailsWidth, 1e6), Qt::TextWordWrap, DetailsOf(entry, mixed)).height();
-        heights << std::max(detailHeights.back() + noteHeight(entry), QFontMetricsF(Sized(kai, kNameSize)).height()) +
-                       kRowGap * 4;
+        const qreal main = painter.boundingRect(QRectF(0, 0, detailsWidth, 1e6), Qt::TextWordWrap,
+                                                details.back().verdict + '\n' + details.back().meanings).height();
+        painter.setFont(Sized(ming, kSmallSize));
+        const qreal small = painter.boundingRect(QRectF(0, 0, detailsWidth, 1e6), Qt::TextWordWrap, details.back().small).height();
+        lineHeights << std::array<qreal, 3>{main, small, main + small};
+        heights << std::max(main + small + noteHeight(entry), QFontMetricsF(Sized(kai, kNameSize)).height()) + kRowGap * 4;
     }
     const qreal headHeight = (kTitleSize * 1.6 + kTextSize * 2.4) * 4, footHeight = kFooterSize * 2.5 * 4;
     QList<int> pageStarts = {0};
@@ -138,15 +186,19 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
         painter.drawLine(QPointF(0, y - kRowGap * 2), QPointF(area.width(), y - kRowGap * 2));
         for (int row = pageStarts[page]; row < pageStarts[page + 1]; ++row) {
             const ShortlistEntry &entry = entries_[row];
-            painter.setFont(Sized(kai, kNameSize));
-            painter.drawText(QRectF(0, y, kNameWidth * 4, heights[row]), Qt::AlignLeft | Qt::AlignTop, entry.name);
+            DrawName(painter, QPointF(0, y), entry, Sized(kai, kNameSize), Sized(ming, kZhuyinSize));
+            const qreal left = kNameWidth * 4, top = y + kRowGap;
             painter.setFont(Sized(ming, kTextSize));
-            painter.drawText(QRectF(kNameWidth * 4, y + kRowGap, detailsWidth, heights[row]), Qt::TextWordWrap,
-                             DetailsOf(entry, mixed));
+            painter.drawText(QRectF(left, top, detailsWidth, heights[row]), Qt::TextWordWrap,
+                             details[row].verdict + '\n' + details[row].meanings);
+            painter.setFont(Sized(ming, kSmallSize));
+            painter.setPen(Qt::darkGray);
+            painter.drawText(QRectF(left, top + lineHeights[row][0], detailsWidth, heights[row]), Qt::TextWordWrap,
+                             details[row].small);
+            painter.setPen(Qt::black);
             // The family's note, in the name's own face.
             painter.setFont(Sized(kai, kNoteSize));
-            painter.drawText(QRectF(kNameWidth * 4, y + kRowGap + detailHeights[row], detailsWidth, heights[row]),
-                             Qt::TextWordWrap, entry.note);
+            painter.drawText(QRectF(left, top + lineHeights[row][2], detailsWidth, heights[row]), Qt::TextWordWrap, entry.note);
             y += heights[row];
             painter.setPen(Qt::gray);
             painter.drawLine(QPointF(0, y - kRowGap * 2), QPointF(area.width(), y - kRowGap * 2));

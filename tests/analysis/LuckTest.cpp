@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Luck.h"
+#include "NameFields.h"
 #include "Strokes.h"
 
 using analysis::ComputeGrids;
@@ -74,4 +75,19 @@ TEST(Luck, CountsTheLuckyGrids) {
     EXPECT_EQ(analysis::LuckyGridCount(ComputeGrids(4, 3, 8)), 4);  // 5 7 11 15 吉, 9 凶
     EXPECT_EQ(analysis::LuckyGridCount(ComputeGrids(0, 0, 0)), 2);  // 1 and 1; 0 has no grade
     EXPECT_EQ(analysis::LuckyGridCount(ComputeGrids(9, 1, 9)), 0);  // 10 10 10 19 10
+}
+
+// The printed page's one line of luck, by hand: 王小明 (4, 3, 8) has 外格 9
+// 凶 alone; 陳志豪 (11, 7, 14) 天格 12, which the surname alone decides.
+TEST(Luck, VerdictCountsTheGradesAndNamesTheUnluckyGrids) {
+    using analysis::GridNaming;
+    EXPECT_EQ(analysis::LuckVerdict(analysis::ComputeGrids(4, 3, 8), GridNaming::Common),
+              "五格 4 吉 1 凶（凶：外格 9），三才 土金木 凶");
+    EXPECT_EQ(analysis::LuckVerdict(analysis::ComputeGrids(11, 7, 14), GridNaming::Common),
+              "五格 4 吉 1 凶（凶：天格 12，由姓氏決定），三才 木金木 凶");
+    // 林志宏 (8, 7, 7): 名一＋名二 14 凶, named 地格 as masters name it, 人格 in the window's naming.
+    EXPECT_EQ(analysis::LuckVerdict(analysis::ComputeGrids(8, 7, 7), GridNaming::Common),
+              "五格 2 吉 3 凶（凶：天格 9，由姓氏決定、地格 14、總格 22），三才 水土火 吉");
+    EXPECT_EQ(analysis::LuckVerdict(analysis::ComputeGrids(8, 7, 7), GridNaming::Window),
+              "五格 2 吉 3 凶（凶：天格 9，由姓氏決定、人格 14、總格 22），三才 水土火 吉");
 }

@@ -494,10 +494,23 @@ private slots:
                 }
                 const int shown = column == 0 ? Shortlist::kNameColumn : Shortlist::kStandardColumn + static_cast<int>(column);
                 QCOMPARE(list.index(row, shown).data().toString(), QString::fromStdString(expected));
-                if (column > 0 && !expected.empty() && columns[column].field != analysis::Field::Zhuyin)
-                    QVERIFY2(page.contains(QString::fromStdString(expected)), expected.c_str());
+                // A grid on the page: its number and element, the grades told once in the verdict.
+                std::string onPage = expected;
+                for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
+                    const auto kind = static_cast<analysis::GridKind>(grid);
+                    if (columns[column].field == analysis::GridField(kind))
+                        onPage = std::string(analysis::GridHeading(kind, analysis::GridNaming::Common)) + ' ' +
+                                 analysis::TextOf(analysis::GridField(kind), fields) + ' ' +
+                                 analysis::TextOf(analysis::ElementField(kind), fields);
+                }
+                if (column > 0 && !onPage.empty() && columns[column].field != analysis::Field::Zhuyin)
+                    QVERIFY2(page.contains(QString::fromStdString(onPage)), onPage.c_str());
             }
-            QVERIFY(page.contains(QString::fromStdString(analysis::TextOf(analysis::Field::Zhuyin, fields))));
+            // Each character's 注音 beside it: its symbols, then its tone mark.
+            for (std::size_t at = 0; at < characters.size(); ++at)
+                QVERIFY2(page.contains(QString::fromStdString(fields.Sound().readings[at]->reading.syllable).right(1)),
+                         fields.Sound().readings[at]->text.c_str());
+            QVERIFY(page.contains(QString::fromStdString(analysis::LuckVerdict(fields.Analysis(), analysis::GridNaming::Common))));
         }
     }
 
@@ -513,12 +526,15 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression("Pages: +1\n")), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression("Page size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")), qPrintable(info));
         const QString text = Poppler("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        // A name's characters stand apart, each with its 注音 at its right: read back with their spaces.
+        const auto spaced = [](const QString &name) { return name.split("", Qt::SkipEmptyParts).join(' '); };
         for (const ShortlistEntry &entry : kFive) {
-            QVERIFY2(text.contains(entry.name), qPrintable(entry.name));
+            QVERIFY2(text.contains(spaced(entry.name)), qPrintable(entry.name));
             if (!entry.note.isEmpty()) QVERIFY2(text.contains(entry.note), qPrintable(entry.note));
         }
         for (const char *expected : {"陳姓候選名字", "2026 年 12 月 17 日", "共 5 個名字", "Big5 筆畫、康熙筆畫",
-                                     "天格 12 木 凶", "ㄔㄣˊ ㄓˋ ㄏㄠˊ", "第 1 頁，共 1 頁",
+                                     "天格 12 木", "五格 4 吉 1 凶（凶：天格 12，由姓氏決定），三才 木金木 凶",
+                                     "ㄓˋ", "第 1 頁，共 1 頁",
                                      "菜市場名 不分年代男性第 6 名，10,676 人", "內政部戶政司《全國姓名統計分析》112年版"})
             QVERIFY2(text.contains(expected), expected);
         const QString fonts = Poppler("pdffonts", {pdf});
@@ -535,7 +551,7 @@ private slots:
         const int count = QRegularExpression("Pages: +(\\d+)").match(pages).captured(1).toInt();
         QVERIFY2(count >= 2 && count <= 3, qPrintable(pages));
         const QString all = Poppler("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-        for (const ShortlistEntry &entry : many) QVERIFY2(all.contains(entry.name), qPrintable(entry.name));
+        for (const ShortlistEntry &entry : many) QVERIFY2(all.contains(spaced(entry.name)), qPrintable(entry.name));
         QVERIFY(all.contains(QString("第 %1 頁，共 %1 頁").arg(count)));
     }
 };
