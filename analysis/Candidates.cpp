@@ -205,20 +205,23 @@ std::pair<int, int> Sound(const Readings &readings, char32_t character, bool sur
     return reading ? std::pair(reading->reading.tone, reading->syllable) : std::pair(0, 0);
 }
 
-// The unfortunate words that a name of this surname can sound like: those its
-// surname and first character make, and the pairs of syllables that its given
-// characters must not be, by the first one's syllable.
+// The unfortunate words that a name of this surname can sound like, in
+// every syllable the surname is heard in: those its surname and first
+// character make, and the pairs of syllables that its given characters must
+// not be, by the first one's syllable.
 struct UnfortunateSounds {
     std::unordered_set<int> firsts;
     std::unordered_map<int, std::unordered_set<int>> pairs;
 
-    UnfortunateSounds(const Readings &readings, int surname) {
+    UnfortunateSounds(const Readings &readings, char32_t surname) {
+        const std::array<int, 2> heard = readings.SurnameSyllables(surname);
+        const auto isSurname = [&](int syllable) { return syllable && (syllable == heard[0] || syllable == heard[1]); };
         for (const std::vector<int> &word : readings.UnfortunateWordSyllables()) {
             if (std::find(word.begin(), word.end(), 0) != word.end()) continue;
             if (word.size() == 2) {
-                if (word[0] == surname) firsts.insert(word[1]);
+                if (isSurname(word[0])) firsts.insert(word[1]);
                 pairs[word[0]].insert(word[1]);
-            } else if (word.size() == 3 && word[0] == surname) {
+            } else if (word.size() == 3 && isSurname(word[0])) {
                 pairs[word[1]].insert(word[2]);
             }
         }
@@ -233,7 +236,7 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
     int surnameTone = 0, surnameSyllable = 0;
     if (readings) std::tie(surnameTone, surnameSyllable) = Sound(*readings, surname_, true);
     const std::optional<UnfortunateSounds> unfortunate =
-        puns ? std::optional<UnfortunateSounds>(std::in_place, *readings, surnameSyllable) : std::nullopt;
+        puns ? std::optional<UnfortunateSounds>(std::in_place, *readings, surname_) : std::nullopt;
     if (unfortunate) {
         std::erase_if(first_, [&](char32_t first) { return unfortunate->firsts.count(Sound(*readings, first).second) > 0; });
     }
@@ -503,7 +506,7 @@ std::vector<Candidates::Segment> Candidates::ByUnfortunateWord(CandidateOrder &o
     // order: after a first character whose syllable may begin a word, its list
     // split in two, once for each list and syllable.
     const Readings &readings = Readings::Shared();
-    const UnfortunateSounds unfortunate(readings, Sound(readings, surname_, true).second);
+    const UnfortunateSounds unfortunate(readings, surname_);
     std::vector<int> secondSyllables(second_.size());
     for (std::size_t i = 0; i < second_.size(); ++i) secondSyllables[i] = Sound(readings, second_[i]).second;
     struct Split {

@@ -477,15 +477,32 @@ NameSound Readings::SoundOf(std::u32string_view name) const {
         }
         syllables[at] = sound.keys[at] ? sound.keys[at]->syllable : 0;
     }
-    // The whole name first, then its pairs in order; most names begin no word.
+    // The whole name first, then its pairs in order; most names begin no
+    // word. A surname read otherwise as a surname is heard in both readings.
     int number = 0;
-    if (sound.size == 3 && syllables[2] && data_->BeginsWord(syllables[0], syllables[1]))
-        number = WordOfSyllables(syllables[0], syllables[1], syllables[2]);
-    for (std::size_t at = 0; !number && at + 2 <= sound.size; ++at) {
-        if (data_->BeginsWord(syllables[at], syllables[at + 1])) number = WordOfSyllables(syllables[at], syllables[at + 1], 0);
+    const std::array<int, 2> surnames =
+        sound.size > 0 ? SurnameSyllables(name[0]) : std::array<int, 2>{};
+    for (std::size_t reading = 0; reading < surnames.size() && !number; ++reading) {
+        if (reading > 0 && !surnames[reading]) break;
+        syllables[0] = surnames[reading];
+        if (sound.size == 3 && syllables[2] && data_->BeginsWord(syllables[0], syllables[1]))
+            number = WordOfSyllables(syllables[0], syllables[1], syllables[2]);
+        for (std::size_t at = 0; !number && at + 2 <= sound.size; ++at) {
+            if (data_->BeginsWord(syllables[at], syllables[at + 1])) number = WordOfSyllables(syllables[at], syllables[at + 1], 0);
+        }
     }
     sound.unfortunateWord = UnfortunateWordOfNumber(number);
     return sound;
+}
+
+std::array<int, 2> Readings::SurnameSyllables(char32_t surname) const {
+    std::array<int, 2> syllables{};
+    const Data::Surname *own = data_->SurnameOf(surname);
+    const std::uint16_t place = surname < kFlatEnd ? data_->flat[surname] : 0;
+    const int everyday = place ? data_->keys[place - 1u].syllable : 0;
+    syllables[0] = own ? own->key.syllable : everyday;
+    if (own && everyday != syllables[0]) syllables[1] = everyday;
+    return syllables;
 }
 
 std::string_view Readings::UnfortunateWord(std::u32string_view name) const { return SoundOf(name).unfortunateWord; }

@@ -78,6 +78,10 @@ public:
     const CharacterReading *OfNamePart(char32_t character, std::size_t at) const {
         return at == 0 ? OfSurname(character) : Of(character);
     }
+    // The syllables a surname may be heard in, as a pun hears it: its reading
+    // as a surname, then, where that differs, its character's everyday one
+    // (仇 ㄑㄧㄡˊ, heard too as ㄔㄡˊ). 0 for none.
+    std::array<int, 2> SurnameSyllables(char32_t surname) const;
     // The same syllable, tones ignored; never for a character with no reading.
     bool SoundAlike(char32_t a, char32_t b) const;
     // A name of up to three characters, surname first.

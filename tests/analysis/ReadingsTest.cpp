@@ -107,7 +107,10 @@ TEST(Readings, SurnamesReadAsSurnames) {
     EXPECT_EQ(analysis::ReadingsText(U"沈曾沈"), "ㄕㄣˇ ㄘㄥˊ ㄔㄣˊ");
     EXPECT_EQ(analysis::PolyphonicText(U"曾"), "曾：ㄘㄥˊ");
     EXPECT_EQ(ReadingOf(U'沈'), "ㄔㄣˊ");
-    EXPECT_EQ(Shared().UnfortunateWord(U"仇屁安"), "");  // ㄑㄧㄡˊ ㄆㄧˋ as a surname
+    // A surname read otherwise is heard in its everyday reading too: 仇 ㄑㄧㄡˊ, and ㄔㄡˊ as in 臭屁.
+    EXPECT_EQ(Shared().UnfortunateWord(U"仇屁安"), "臭屁");
+    EXPECT_EQ(Shared().SurnameSyllables(U'仇')[1], Shared().Of(U'仇')->syllable);
+    EXPECT_EQ(Shared().SurnameSyllables(U'陳')[1], 0) << "read as its character, one reading";
     EXPECT_EQ(Shared().UnfortunateWord(U"陳仇屁"), "臭屁");  // ㄔㄡˊ ㄆㄧˋ
     EXPECT_EQ(Shared().UnfortunateWord(U"沈京兵"), "神經病");  // ㄕㄣˇ, tones ignored
 }

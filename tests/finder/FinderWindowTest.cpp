@@ -1128,7 +1128,8 @@ private slots:
         text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
         QVERIFY(text.waitForFinished(60000));
         const QString read = QString::fromUtf8(text.readAllStandardOutput());
-        for (const char *expected : {"林姓候選名字", "林怡君", "林怡安", "外婆喜歡", "共 2 個名字"})
+        // Each name's characters apart, each with its 注音 beside it.
+        for (const char *expected : {"林姓候選名字", "林 怡 君", "林 怡 安", "外婆喜歡", "共 2 個名字"})
             QVERIFY2(read.contains(expected), expected);
     }
 
