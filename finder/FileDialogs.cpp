@@ -20,7 +20,7 @@ QString Remembered(const QString &path) {
 }  // namespace
 
 QString StartingFolder() {
-    const QString last = FinderSettings().value(kFolderKey).toString();
+    QString last = FinderSettings().value(kFolderKey).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();

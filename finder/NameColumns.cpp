@@ -15,7 +15,7 @@ const std::vector<analysis::ViewColumn> &Columns() { return analysis::ColumnsOf(
 
 QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-analysis::GridNaming naming = analysis::GridNaming::Common;
+analysis::GridNaming shownNaming = analysis::GridNaming::Common;
 
 // A grid's column: its field and the grid, where it is one.
 std::optional<analysis::GridKind> GridOf(Field field) {
@@ -27,8 +27,8 @@ std::optional<analysis::GridKind> GridOf(Field field) {
 
 }  // namespace
 
-analysis::GridNaming Naming() { return naming; }
-void SetNaming(analysis::GridNaming chosen) { naming = chosen; }
+analysis::GridNaming Naming() { return shownNaming; }
+void SetNaming(analysis::GridNaming naming) { shownNaming = naming; }
 
 int Count() { return static_cast<int>(Columns().size()); }
 
@@ -41,14 +41,14 @@ QVariant HeaderData(int column, int role) {
     const analysis::FieldInfo &info = analysis::InfoOf(FieldOf(column));
     const std::optional<analysis::GridKind> grid = GridOf(info.field);
     switch (role) {
-        case Qt::DisplayRole: return Text(analysis::InfoOf(analysis::NamedAs(info.field, naming)).heading);
+        case Qt::DisplayRole: return Text(analysis::InfoOf(analysis::NamedAs(info.field, shownNaming)).heading);
         // A first click on 三才, 吉數 or 諧音 ranks the best first, whatever the
         // style's habit: 吉 before 凶, the most lucky grids first, no unfortunate word first.
         case Qt::InitialSortOrderRole: return info.bestFirst ? QVariant(Qt::AscendingOrder) : QVariant();
         // A grid says what it sums; 三才 names its grids as the headers do.
         case Qt::ToolTipRole:
-            if (grid) return Text(analysis::GridSum(*grid, naming)) + "；" + Text(info.tooltip);
-            if (info.field == Field::SanCai && naming == analysis::GridNaming::Common)
+            if (grid) return Text(analysis::GridSum(*grid, shownNaming)) + "；" + Text(info.tooltip);
+            if (info.field == Field::SanCai && shownNaming == analysis::GridNaming::Common)
                 return "三才：天格、人格、地格之五行與其吉凶";
             return info.tooltip.empty() ? QVariant() : QVariant(Text(info.tooltip));
         default: return {};
@@ -112,7 +112,7 @@ QVariant Data(const analysis::NameRow &row, int column, int role) {
     if (column < 0 || column >= Count()) return {};
     if (role == Qt::AccessibleDescriptionRole) return CellData(row, column, Qt::ToolTipRole);
     if (role != Qt::ToolTipRole) return CellData(row, column, role);
-    if (const QVariant more = CellData(row, column, Qt::ToolTipRole); more.isValid()) return more;
+    if (QVariant more = CellData(row, column, Qt::ToolTipRole); more.isValid()) return more;
     const QString text = CellData(row, column, Qt::DisplayRole).toString();
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
