@@ -56,9 +56,14 @@ QT_IM_MODULE=$module QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program_file" >/dev/nu
 program=$!
 trap 'kill "$program" 2>/dev/null; { [[ $framework == fcitx5 ]] && fcitx5-remote -e; [[ $framework == ibus ]] && ibus exit; } >/dev/null 2>&1; true' EXIT
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
-# openbox, started above, may not manage the screen yet: activate once it does.
-for _ in $(seq 50); do xdotool windowactivate --sync "$window" 2>/dev/null && break; sleep 0.1; done
-xdotool windowactivate --sync "$window"
+# openbox, started above, may not manage the screen yet: activate the window
+# once it does, or, where it never does, give the window the focus itself.
+activated=
+for _ in $(seq 100); do
+    xdotool windowactivate --sync "$window" 2>/dev/null && { activated=1; break; }
+    sleep 0.1
+done
+[[ -n $activated ]] || xdotool windowfocus --sync "$window"
 sleep 1
 if [[ $framework == fcitx5 ]]; then
     fcitx5-remote -o
