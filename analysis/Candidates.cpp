@@ -49,6 +49,7 @@ int ValueOf(CandidateColumn column, int surname, int first, int second) {
         case CandidateColumn::UnfortunateWord:
         case CandidateColumn::Sex:
         case CandidateColumn::Unfit:
+        case CandidateColumn::Source:
         case CandidateColumn::Recommended:
         case CandidateColumn::SurnameStrokes: return surname;
         case CandidateColumn::Given1Strokes: return first;
@@ -87,7 +88,12 @@ bool CandidateQuery::Passes(const NameAnalysis &analysis, const NameSound &sound
     for (std::size_t at = 1; at < sound.size; ++at) {
         if (!Suits(sex, sound.characters[at]) || (noUnfit && UnfitCharacterOf(sound.characters[at]))) return false;
     }
-    if (notPopular && sound.size == 3 && IsPopular(sound.characters[1], sound.characters[2])) return false;
+    if (sound.size == 3) {
+        const char32_t first = sound.characters[1], second = sound.characters[2];
+        if (notPopular && IsPopular(first, second)) return false;
+        if (fromLine && !fromLine->Gives(first, second)) return false;
+        if (withSource && !Classics::Shared().Has(first, second)) return false;
+    }
     if (!NeedsReadings()) return true;
     if (!FollowsToneRule(tones, sound.Tone(0), sound.Tone(1), sound.Tone(2))) return false;
     if (noUnfortunateWords && !sound.unfortunateWord.empty()) return false;
@@ -159,6 +165,15 @@ ListedPosition ListPosition(const CandidateQuery &query, const std::vector<char3
     return position;
 }
 
+std::vector<char32_t> ListedCharacters(const CandidateQuery &query, int position) {
+    if (!query.fromLine) return position == 1 ? query.first : query.second;
+    std::vector<char32_t> characters;
+    for (const char32_t character : query.fromLine->Characters()) {
+        if (CountStrokes(character, query.standard).strokes > 0) characters.push_back(character);
+    }
+    return characters;
+}
+
 std::vector<std::uint32_t> Candidates::Lists() const {
     std::vector<std::uint32_t> lists(passing_.size());
     std::iota(lists.begin(), lists.end(), 0);
@@ -171,7 +186,8 @@ Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *can
       surnameStrokes_(CountStrokes(query.surname, query.standard).strokes),
       strokes_(0x110000),
       counts_(MaxStrokes(query.standard) + 1) {
-    ListedPosition first = ListPosition(query, query.first), second = ListPosition(query, query.second);
+    ListedPosition first = ListPosition(query, ListedCharacters(query, 1)),
+                   second = ListPosition(query, ListedCharacters(query, 2));
     first_ = std::move(first.characters);
     second_ = std::move(second.characters);
     unfitLeftOut_ = std::move(first.unfit);
@@ -294,7 +310,8 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
     // After a first character that begins a common given name, the same list
     // without the seconds that end one: its own list, for few characters do.
     std::unordered_map<char32_t, std::uint32_t> secondAt;
-    if (query.notPopular) {
+    const bool somePairs = query.withSource || query.fromLine;
+    if (query.notPopular || somePairs) {
         for (std::uint32_t i = 0; i < second_.size(); ++i) secondAt.emplace(second_[i], i);
     }
     const auto listWithoutPopular = [&](std::uint32_t list, char32_t first) {
@@ -310,6 +327,21 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
         for (const std::uint32_t i : passing_[list]) {
             if (std::find(common.begin(), common.end(), i) == common.end()) seconds.push_back(i);
         }
+        passing_.push_back(std::move(seconds));
+        listStrokes_.push_back(listStrokes_[list]);
+        return static_cast<std::uint32_t>(passing_.size() - 1);
+    };
+    // Where only some pairs may stand (those of a source, or of a line), each
+    // first its own list of the seconds it may take: few, looked up by pair.
+    const Classics *classics = query.withSource ? &Classics::Shared() : nullptr;
+    const auto listOfPairs = [&](std::uint32_t list, char32_t first) {
+        std::vector<std::uint32_t> seconds;
+        for (const char32_t second : query.fromLine ? query.fromLine->SecondsAfter(first) : classics->SecondsAfter(first)) {
+            const auto at = secondAt.find(second);
+            if (at == secondAt.end() || (classics && query.fromLine && !classics->Has(first, second))) continue;
+            if (std::binary_search(passing_[list].begin(), passing_[list].end(), at->second)) seconds.push_back(at->second);
+        }
+        std::sort(seconds.begin(), seconds.end());
         passing_.push_back(std::move(seconds));
         listStrokes_.push_back(listStrokes_[list]);
         return static_cast<std::uint32_t>(passing_.size() - 1);
@@ -331,6 +363,7 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
         std::uint32_t list = listAfter(Strokes(first), tones ? tone : 0);
         if (unfortunate && unfortunate->pairs.count(syllable)) list = listWithoutPuns(list, syllable);
         if (beginsPopular.count(first)) list = listWithoutPopular(list, first);
+        if (somePairs) list = listOfPairs(list, first);
         listOf_.push_back(list);
     }
 }
@@ -549,6 +582,30 @@ std::vector<Candidates::Segment> Candidates::ByUnfortunateWord(CandidateOrder &o
     return segments;
 }
 
+std::vector<Candidates::Segment> Candidates::BySource(CandidateOrder &order) const {
+    // The names with a source, each first's few in list order, then the rest:
+    // the runs of each first's list between those, pointing into the list.
+    const Classics &classics = Classics::Shared();
+    std::vector<std::vector<std::uint32_t>> &byValue_ = order.byValue_;
+    byValue_.assign(first_.size(), {});
+    std::vector<Segment> with, without;
+    for (std::uint32_t f = 0; f < first_.size(); ++f) {
+        const std::vector<std::uint32_t> &seconds = Passing(f);
+        std::vector<std::uint32_t> &sourced = byValue_[f];
+        std::size_t run = 0;
+        for (std::size_t at = 0; at < seconds.size(); ++at) {
+            if (!classics.Has(first_[f], second_[seconds[at]])) continue;
+            sourced.push_back(seconds[at]);
+            if (at > run) without.push_back({f, seconds.data() + run, static_cast<std::uint32_t>(at - run)});
+            run = at + 1;
+        }
+        if (seconds.size() > run) without.push_back({f, seconds.data() + run, static_cast<std::uint32_t>(seconds.size() - run)});
+        if (!sourced.empty()) with.push_back({f, sourced.data(), static_cast<std::uint32_t>(sourced.size())});
+    }
+    with.insert(with.end(), without.begin(), without.end());
+    return with;
+}
+
 std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column, bool descending) const {
     auto order = std::make_shared<CandidateOrder>();
     std::vector<std::vector<std::uint32_t>> &byValue_ = order->byValue_;
@@ -583,6 +640,8 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
         }
     } else if (column == CandidateColumn::UnfortunateWord) {
         segments = ByUnfortunateWord(*order);
+    } else if (column == CandidateColumn::Source) {
+        segments = BySource(*order);
     } else if (column == CandidateColumn::Recommended) {
         segments = Recommended(*order);
     } else if (column == CandidateColumn::Sex) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Classics.h"
 #include "Grids.h"
 #include "Luck.h"
 #include "NameFields.h"
@@ -69,10 +70,19 @@ struct CandidateQuery {
     SexWanted sex = SexWanted::Any;
     // No given name among the most common (PopularNames.h), a 菜市場名.
     bool notPopular = false;
+    // 只要有出處: only names whose two given characters stand in order in one
+    // phrase of the classics (Classics.h).
+    bool withSource = false;
+    // 取自詩句: where set, the names are the pairs of the line's characters in
+    // their order within one phrase, each position listing the line's
+    // characters that the standard counts; first and second are not read.
+    std::shared_ptr<const FromLine> fromLine;
 
     bool NeedsReadings() const { return tones != ToneRule::Any || noUnfortunateWords || !excludedSounds.empty(); }
     // Whether Passes reads the name's sound: its readings, or its characters.
-    bool NeedsSound() const { return NeedsReadings() || noUnfit || sex != SexWanted::Any || notPopular; }
+    bool NeedsSound() const {
+        return NeedsReadings() || noUnfit || sex != SexWanted::Any || notPopular || withSource || fromLine;
+    }
     // Whether one name passes every filter: its counts and grids, how it
     // sounds and what its given characters are. The engine decides the same
     // for whole lists at once.
@@ -92,6 +102,9 @@ struct ListedPosition {
     std::vector<char32_t> unfit;
 };
 ListedPosition ListPosition(const CandidateQuery &query, const std::vector<char32_t> &listed);
+// What a given position (1 or 2) lists before those stages: its list, or the
+// characters of the line that names are taken from that the standard counts.
+std::vector<char32_t> ListedCharacters(const CandidateQuery &query, int position);
 
 // The orders that the rows can be sorted in, by CandidateColumn (NameFields.h).
 // Both ranks sort the best first: SanCai by its grade (吉 first), then by its
@@ -101,7 +114,8 @@ ListedPosition ListPosition(const CandidateQuery &query, const std::vector<char3
 // puts the names that sound like none first. Sex sorts by the name's lean
 // (皆可, 男, 女, 男女不一, then names of characters not in the table);
 // Unfit puts the names without an unfit character first, then by the kind of
-// the first unfit one (NameCharacters.h). Recommended (推薦) ranks the
+// the first unfit one (NameCharacters.h); Source puts the names with a
+// source first. Recommended (推薦) ranks the
 // names with more lucky grids first, then the better 三才 (吉, 半吉, 凶),
 // then their tones (平仄相間, then not all three the same, then the rest),
 // then the less name-like of the two given characters (NameLikeness), then
@@ -185,6 +199,7 @@ private:
                                  const std::vector<std::uint32_t> &listOfGroup, const ValueOf &valueOf, int values,
                                  const std::vector<int> &prefixOf, int prefixes) const;
     std::vector<Segment> ByUnfortunateWord(CandidateOrder &order) const;
+    std::vector<Segment> BySource(CandidateOrder &order) const;
     // By a value of the two given characters' classes, each of a few.
     template <typename ClassOf, typename PairValue>
     std::vector<Segment> ByCharacterClasses(CandidateOrder &order, const ClassOf &classOf, const PairValue &pairValue,

@@ -72,6 +72,9 @@ constexpr FieldInfo kFields[] = {
 
     // 菜市場名: how many bear the given name, where it is among the most common.
     {F::Popular, "popular", "", "popular", J::StringOrNull, "菜市場名", "名字是否為某年代最常見的十個名字之一（不計姓氏）與其人數；資料：內政部戶政司《全國姓名統計分析》112年版", false, false, C::Name, 28, "1981–1990 年出生男性第 10 名，9,999 人", kOwn, kOwn},
+
+    // 出處: the first phrase of the classics that holds the two given characters in order.
+    {F::Source, "source", "", "source", J::StringOrNull, "出處", "名字二字依序同見於古典詩文的一句：最早的出處，其餘見提示（詩經、楚辭、論語、孟子、大學、中庸、唐詩三百首、宋詞三百首）", false, false, C::Source, 30, "《詩經·小雅·鹿鳴之什》「呦呦鹿鳴」", kOwn, kOwn},
 };
 // clang-format on
 
@@ -211,6 +214,14 @@ template <typename Text>
                     if (std::exchange(any, true)) out += std::string_view("；");
                     out += std::string_view(PopularLineText(line));
                 }
+            }
+            return;
+        case F::Source:
+            if (row.Characters().size() != 3) return;
+            if (const FromLine *line = row.TakenFrom()) {
+                out += std::string_view(line->SourceOf(row.Characters()[1], row.Characters()[2], &Classics::Shared()));
+            } else if (const auto lines = Classics::Shared().LinesOf(row.Characters()[1], row.Characters()[2]); !lines.empty()) {
+                out += std::string_view(SourceText(Classics::Shared().Line(lines.front())));
             }
             return;
     }

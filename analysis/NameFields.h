@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Classics.h"
 #include "Grids.h"
 #include "Readings.h"
 #include "Strokes.h"
@@ -33,9 +34,9 @@ enum class Field : std::uint8_t {
     SanCai, SanCaiGrade, LuckyGrids,
     Zhuyin, Tones, Levels, Polyphonic, UnfortunateWord,
     Meanings, Sex, Unfit,
-    Popular,
+    Popular, Source,
 };
-inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Popular) + 1;
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Source) + 1;
 
 constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
 // A grid's own fields, by GridKind.
@@ -69,7 +70,7 @@ std::string LuckVerdict(const NameAnalysis &analysis, GridNaming naming);
 enum class CandidateColumn {
     Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids,
     Reading, Tones, UnfortunateWord,
-    Sex, Unfit,
+    Sex, Unfit, Source,
     Recommended
 };
 
@@ -88,7 +89,7 @@ struct Shown {
 // null where it is empty.
 enum class JsonType : std::uint8_t { Number, String, StringOrNull };
 
-// In the order its table reads, a row a field: 32 rows, whose padding costs nothing.
+// In the order its table reads, a row a field: a few dozen rows, whose padding costs nothing.
 struct FieldInfo {  // NOLINT(clang-analyzer-optin.performance.Padding)
     Field field;
     std::string_view key;        // its TSV column
@@ -136,6 +137,9 @@ public:
     const NameAnalysis &Analysis() const { return *analysis_; }
     // Its readings and unfortunate word, found at the first call.
     const NameSound &Sound() const { return sounded_ ? sound_ : Sounded(); }
+    // A name taken from a line (取自詩句) has its source in that line.
+    void SetFromLine(const FromLine *line) { fromLine_ = line; }
+    const FromLine *TakenFrom() const { return fromLine_; }
 
 private:
     std::array<char32_t, 3> characters_{};
@@ -143,13 +147,16 @@ private:
     std::optional<NameAnalysis> own_;  // counted here; a row of a table borrows its analysis
     const NameAnalysis *analysis_ = nullptr;
     std::string_view utf8_;
+    const FromLine *fromLine_ = nullptr;
     const NameSound &Sounded() const;
     mutable NameSound sound_;
     mutable bool sounded_ = false;
 };
 
 // A field's text for a name, in UTF-8: numbers in decimal, a grade or the
-// unfortunate word empty for none; to a std::string or a TextBuffer.
+// unfortunate word empty for none; to a std::string or a TextBuffer. The
+// source reads the index of the classics, and throws ClassicsError where it
+// cannot be read.
 template <typename Text>
 void AppendText(Text &out, Field field, const NameRow &row);
 std::string TextOf(Field field, const NameRow &row);

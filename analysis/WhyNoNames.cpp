@@ -32,8 +32,8 @@ NoNamesReason WhyNoNames(const CandidateQuery &query) {
     const std::vector<int> *wanted[] = {&query.filter.firstStrokes, &query.filter.secondStrokes};
     std::set<int> counts[2];
     int at = 0;
-    for (const std::vector<char32_t> *listed : {&query.first, &query.second}) {
-        const ListedPosition position = ListPosition(query, *listed);
+    for (const std::vector<char32_t> &listed : {ListedCharacters(query, 1), ListedCharacters(query, 2)}) {
+        const ListedPosition position = ListPosition(query, listed);
         reason.position = at + 1;
         if (position.emptiedBy) {
             reason.kind = Kind::EmptyPosition;
@@ -100,6 +100,10 @@ NoNamesReason WhyNoNames(const CandidateQuery &query) {
     other = query;
     other.notPopular = false;
     if (query.notPopular && finds(other)) return Because(Kind::Popular);
+    other = query;
+    other.withSource = false;
+    if (query.withSource && finds(other)) return Because(Kind::Source);
+    if (query.fromLine) return Because(Kind::Line);
     return reason;
 }
 

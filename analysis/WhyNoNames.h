@@ -20,6 +20,8 @@ struct NoNamesReason {
         Tones,          // the names there are do not follow the tone rule
         Puns,           // each sounds like an unfortunate word
         Popular,        // each is a common given name
+        Source,         // none has a source in the classics
+        Line,           // the line gives no pair that passes: its phrases' pairs are all there are
         Together,       // no one choice: the filters together leave none
     };
     // What emptied a position: it lists nothing, or every character it lists

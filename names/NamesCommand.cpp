@@ -212,6 +212,8 @@ std::string ReasonText(const analysis::NoNamesReason &reason, const analysis::Ca
         case Kind::Tones: return "no name has the tones of --tones";
         case Kind::Puns: return "every name sounds like an unfortunate word (--no-puns)";
         case Kind::Popular: return "every name is a common given name (--not-popular)";
+        case Kind::Source: return "no name has a source in the classics (--with-source)";
+        case Kind::Line: return "no pair of the line's characters, in order within one phrase, passes (--from-line)";
         case Kind::Together: break;
     }
     return "the filters together leave no name";
@@ -439,6 +441,7 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+
 class Command {
 public:
     // Without a writer, it counts the names that pass instead of writing them.
@@ -510,7 +513,9 @@ public:
             name_ += given2.Utf8();
             const Analyses::Analysed analysed = analyses_.Of(surname.strokes, given1.strokes, given2.strokes);
             const char32_t analysedName[] = {query.surname, first, second};
-            writer_->Row(analysis::NameRow({analysedName, 3}, analysed.analysis, name_), analysed.row);
+            analysis::NameRow row({analysedName, 3}, analysed.analysis, name_);
+            row.SetFromLine(query.fromLine.get());
+            writer_->Row(row, analysed.row);
         };
         if (!sort) return candidates.ForEach(write);
         const std::shared_ptr<const analysis::CandidateOrder> order = candidates.Ordered(*sort, false);
@@ -619,6 +624,30 @@ usage error.)";
 
 }  // namespace
 
+// The names of the query, else of the arguments, else of the input's lines, through the command.
+void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> &query,
+         const std::optional<analysis::CandidateColumn> &sort, const std::vector<std::string> &nameArguments,
+         Streams streams) {
+    if (query) {
+        command.Candidates(*query, sort);
+    } else if (!nameArguments.empty()) {
+        for (std::size_t i = 0; i < nameArguments.size(); ++i) {
+            command.Name("argument", i + 1, Trimmed(nameArguments[i]));
+        }
+    } else {
+        Lines lines(streams.in);
+        // A byte-order mark before the first line, and blank lines, are no names.
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        std::string_view name;
+        for (std::size_t number = 1; lines.Next(name); ++number) {
+            if (number == 1 && name.starts_with(kByteOrderMark)) name.remove_prefix(kByteOrderMark.size());
+            name = Trimmed(name);
+            if (!name.empty()) command.Name("line", number, name);
+        }
+    }
+    command.Finish();
+}
+
 int Run(const std::vector<std::string> &arguments, Streams streams) {
     CLI::App app(
         "Analyses three-character Chinese names by the stroke counts of their characters: the "
@@ -706,6 +735,18 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     app.add_flag("--not-popular", notPopular,
                  "Leave out the 菜市場名: the names whose given name is among the ten most common of a sex, "
                  "for a decade of birth or of all years (內政部戶政司《全國姓名統計分析》112年版)");
+    bool withSource = false;
+    app.add_flag("--with-source", withSource,
+                 "Keep the names whose two given characters stand, in order, in one phrase of the classics: "
+                 "詩經, 楚辭, 論語, 孟子, 大學, 中庸, 唐詩三百首 or 宋詞三百首 (the field source)");
+    std::string lineText;
+    CLI::Option *lineOption = app.add_option(
+        "--from-line", lineText,
+        "Names taken from a line of verse, as 蒹葭蒼蒼，白露為霜: each pair of its characters in their order "
+        "within one phrase, instead of --given-from, --first-from, --second-from, --common or --name-chars")
+        ->type_name("TEXT");
+    for (CLI::Option *option : {givenOption, firstOption, secondOption, commonOption, nameCharactersOption})
+        lineOption->excludes(option);
     std::string sexText;
     CLI::Option *sexOption = app.add_option(
         "--sex", sexText,
@@ -762,6 +803,8 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         filters.query.noUnfortunateWords = noPuns;
         filters.query.noUnfit = noUnfit;
         filters.query.notPopular = notPopular;
+        filters.query.withSource = withSource;
+        if (*lineOption && !*surnameOption) throw UsageError("--from-line needs --surname");
         if (*sexOption) filters.query.sex = SexNamed(sexText);
         if (*sortOption) sort = SortNamed(sortText, naming);
         if (*excludedSoundsOption) {
@@ -809,8 +852,22 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
                 throw UsageError(std::string("--surname needs characters for both given positions: ") +
                                  "--given-from, --first-from and --second-from, --common or --name-chars");
             };
-            query->first = position(firstOption, "--first-from", firstText);
-            query->second = position(secondOption, "--second-from", secondText);
+            if (*lineOption) {
+                std::u32string line;
+                for (const Character &character : characters->OfOption("--from-line", lineText)) line += character.analysed;
+                switch (analysis::FromLine::ProblemOf(line)) {
+                    case analysis::FromLine::Problem::NoHan:
+                        throw UsageError("--from-line " + Quoted(lineText) + " holds no Chinese character");
+                    case analysis::FromLine::Problem::TooLong:
+                        throw UsageError("--from-line is longer than " + std::to_string(analysis::FromLine::kMostCharacters) +
+                                         " characters");
+                    case analysis::FromLine::Problem::None: break;
+                }
+                query->fromLine = std::make_shared<const analysis::FromLine>(line);
+            } else {
+                query->first = position(firstOption, "--first-from", firstText);
+                query->second = position(secondOption, "--second-from", secondText);
+            }
             for (const Character &character : characters->OfOption("--exclude", excludedText))
                 query->excluded.push_back(character.analysed);
             if (filters.contradictory) query->first.clear();
@@ -828,25 +885,13 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
 
     Command command(streams, countOnly ? nullptr : RowWriter::Create(format, texts, standard, streams.out, naming),
                     std::move(filters), std::move(*characters), standard, naming);
-    command.Header();
-    if (query) {
-        command.Candidates(*query, sort);
-    } else if (!nameArguments.empty()) {
-        for (std::size_t i = 0; i < nameArguments.size(); ++i) {
-            command.Name("argument", i + 1, Trimmed(nameArguments[i]));
-        }
-    } else {
-        Lines lines(streams.in);
-        // A byte-order mark before the first line, and blank lines, are no names.
-        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-        std::string_view name;
-        for (std::size_t number = 1; lines.Next(name); ++number) {
-            if (number == 1 && name.starts_with(kByteOrderMark)) name.remove_prefix(kByteOrderMark.size());
-            name = Trimmed(name);
-            if (!name.empty()) command.Name("line", number, name);
-        }
+    try {
+        command.Header();
+        RunCommand(command, query, sort, nameArguments, streams);
+    } catch (const analysis::ClassicsError &error) {
+        streams.err << kProgram << ": " << error.what() << '\n';
+        return 1;
     }
-    command.Finish();
     if (!streams.out) {
         streams.err << kProgram << ": cannot write the output\n";
         return 1;

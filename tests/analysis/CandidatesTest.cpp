@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "Candidates.h"
+#include "Classics.h"
 #include "NameCharacters.h"
 
 using analysis::Candidate;
@@ -360,6 +361,8 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
                 };
                 return {Part(kind(first) ? kind(first) : kind(second), 0, 0), Part()};
             }
+            case CandidateColumn::Source:
+                return {Part(!analysis::Classics::Shared().Has(first, second), 0, 0), Part()};
             default: return {Part(Value(column, row), 0, 0), Part()};
         }
     };

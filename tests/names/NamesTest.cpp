@@ -82,13 +82,14 @@ const std::string kTsvHeader =
     "heaven_digit\tground_digit\tperson_digit\ttotal_digit\touter_digit\t"
     "heaven_element\tground_element\tperson_element\ttotal_element\touter_element\t"
     "heaven_grade\tground_grade\tperson_grade\ttotal_grade\touter_grade\tsancai\tsancai_grade\tlucky_grids\t"
-    "zhuyin\ttones\tlevels\tpolyphonic\tunfortunate_word\tmeanings\tsex\tunfit\tpopular";
+    "zhuyin\ttones\tlevels\tpolyphonic\tunfortunate_word\tmeanings\tsex\tunfit\tpopular\tsource";
 const std::string kWang =
     "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
-    "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t";
+    "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t";
 const std::string kChen =
     "陳大文\t11\t3\t4\t12\t14\t7\t18\t5\t2\t4\t7\t8\t5\t木\t火\t金\t金\t土\t凶\t凶\t吉\t吉\t吉\t木火金\t凶\t3"
-    "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t陳：ㄓㄣˋ；大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t";
+    "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t陳：ㄓㄣˋ；大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
+    "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」";
 
 // The analysis's texts, as the program must write them: UTF-8, LF line ends.
 std::vector<std::string> Utf8Texts(const std::vector<std::string> &big5Texts) {
@@ -118,13 +119,14 @@ TEST(NamesFormats, TableAlignsWideCharacters) {
     EXPECT_EQ(result.out,
               "姓名    姓    名一  名二  天格    地格    人格    總格    外格    "
               "天格吉凶  地格吉凶  人格吉凶  總格吉凶  外格吉凶  三才         吉數  "
-              "注音                  聲調          多音              諧音    字義                      性別      不宜        菜市場名\n"
+              "注音                  聲調          多音              諧音    字義                      性別      不宜        菜市場名                      出處\n"
               "王小明  4     3     8     5 土    7 金    11 木   15 土   9 水    "
               "吉        吉        吉        吉        凶        土金木 凶    4     "
               "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ  2-3-2 平仄平  王：ㄨㄤˋ ㄩˋ             小：小巧、細小；明：光亮、明白事理  皆可\n"
               "陳大文  11    3     4     12 木   14 火   7 金    18 金   5 土    "
               "凶        凶        吉        吉        吉        木火金 凶    3     "
-              "ㄔㄣˊ ㄉㄚˋ ㄨㄣˊ     2-4-2 平仄平  陳：ㄓㄣˋ；大：ㄉㄞˋ ㄊㄞˋ          大：廣大、偉大；文：文采、有學問  男\n"
+              "ㄔㄣˊ ㄉㄚˋ ㄨㄣˊ     2-4-2 平仄平  陳：ㄓㄣˋ；大：ㄉㄞˋ ㄊㄞˋ          大：廣大、偉大；文：文采、有學問  男"
+              "                                                  《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」\n"
               "?ab     0     0     0     1 木    0 水    0 水    0 水    1 木    "
               "吉                                      吉        木水水       2     "
               "？ ？ ？              ？-？-？ ？？？\n");
@@ -550,7 +552,7 @@ TEST(NamesSounds, ColumnsMarkPunsAndOptionsFilterAsTheFinder) {
     ASSERT_EQ(table.status, 0) << table.err;
     const std::vector<std::string> lines = Lines(table.out);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(lines[0].ends_with("注音                  聲調          多音              諧音    字義                      性別      不宜        菜市場名")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("注音                  聲調          多音              諧音    字義                      性別      不宜        菜市場名                      出處")) << lines[0];
     EXPECT_TRUE(lines[1].ends_with("ㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ    1-2-3 平平仄                    乾爹    蝶：蝴蝶；美：美麗、美好  女")) << lines[1];
     EXPECT_TRUE(lines[2].ends_with("ㄈㄢˋ ㄊㄨㄥˇ ㄧ      4-3-1 仄仄平  一：ㄧˊ ㄧˋ       飯桶    統：統領、傳統；一：第一、專一  男")) << lines[2];
     const nlohmann::json row = nlohmann::json::parse(RunNames({"--format", "json", "甘蝶美"}).out);
@@ -693,12 +695,13 @@ TEST(NamesKangXi, CountsEveryNameByTheKangXiDictionary) {
     EXPECT_EQ(tsv.status, 0) << tsv.err;
     const std::string chen =
         "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
-        "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t陳：ㄓㄣˋ；大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t";
+        "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t陳：ㄓㄣˋ；大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
+    "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」";
     EXPECT_EQ(Lines(tsv.out),
               (std::vector<std::string>{
                   kTsvHeader, chen,
                   "鄭十堃\t19\t10\t11\t20\t29\t21\t40\t12\t0\t9\t1\t0\t2\t水\t水\t木\t水\t木\t凶\t吉\t吉\t凶\t凶\t水水木\t吉\t2"
-                  "\tㄓㄥˋ ㄕˊ ㄎㄨㄣ\t4-2-1\t仄平平\t\t\t\t\t\t",
+                  "\tㄓㄥˋ ㄕˊ ㄎㄨㄣ\t4-2-1\t仄平平\t\t\t\t\t\t\t",
                   chen}));
     EXPECT_EQ(RunNames({"--strokes", "big5", "陳大文"}).out, RunNames({"陳大文"}).out);
 

@@ -1,0 +1,244 @@
+#include "Classics.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <unistd.h>
+
+#include "CharacterNotes.h"
+
+namespace analysis {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the index is read as little-endian words");
+
+constexpr std::string_view kMagic = "norvessa-classics 1\n";
+static_assert(kMagic.size() % 4 == 0);
+constexpr std::size_t kHeaderWords = kMagic.size() / 4 + 6;
+
+std::string ProgramFolder() {
+    std::string path(4096, '\0');
+    const ssize_t size = readlink("/proc/self/exe", path.data(), path.size());
+    if (size <= 0) return {};
+    path.resize(static_cast<std::size_t>(size));
+    return path.substr(0, path.rfind('/'));
+}
+
+}  // namespace
+
+bool IsHan(char32_t c) {
+    return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+std::string SourceText(const ClassicLine &line) {
+    std::string text;
+    text.append("《").append(line.title).append("》「").append(line.phrase).append("」");
+    return text;
+}
+
+std::string Classics::DefaultPath() {
+    if (const char *set = std::getenv("NORVESSA_CLASSICS_INDEX"); set && *set) return set;
+    const std::string folder = ProgramFolder();
+    if (!folder.empty()) {
+        const std::string beside = folder + "/../share/norvessa/classics.index";
+        if (access(beside.c_str(), F_OK) == 0) return beside;
+    }
+    return "/usr/share/norvessa/classics.index";
+}
+
+const Classics &Classics::Shared() {
+    static std::once_flag once;
+    static const Classics *shared = nullptr;
+    static std::string error;
+    std::call_once(once, [] {
+        try {
+            shared = new Classics(DefaultPath());  // lives as long as the program
+        } catch (const ClassicsError &e) {
+            error = e.what();
+        }
+    });
+    if (!shared) throw ClassicsError(error);
+    return *shared;
+}
+
+Classics::Classics(const std::string &path) {
+    const auto fail = [&](const std::string &why) {
+        return ClassicsError("the index of the classics " + path + " " + why + " (reinstall norvessa)");
+    };
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) throw fail(std::string("cannot be read: ") + std::strerror(errno));
+    const std::streamoff size = file.tellg();
+    if (size < static_cast<std::streamoff>(kHeaderWords * 4) || size > (std::streamoff{1} << 30))
+        throw fail("is not an index");
+    bytes_ = static_cast<std::size_t>(size);
+    words_.assign((bytes_ + 3) / 4, 0);
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char *>(words_.data()), size)) throw fail("cannot be read");
+    if (std::memcmp(words_.data(), kMagic.data(), kMagic.size()) != 0) throw fail("is not an index");
+
+    const std::uint32_t *header = words_.data() + kMagic.size() / 4;
+    const std::uint32_t titleCount = header[0];
+    lineCount_ = header[1];
+    firstCount_ = header[2];
+    pairCount_ = header[3];
+    const std::uint32_t occurrenceCount = header[4], textBytes = header[5];
+    // Each table in turn, checked to fit before it is taken.
+    std::size_t at = kHeaderWords;
+    const auto table = [&](std::uint64_t words) {
+        if (words > words_.size() - at) throw fail("is cut short or corrupt");
+        std::span<const std::uint32_t> taken(words_.data() + at, static_cast<std::size_t>(words));
+        at += static_cast<std::size_t>(words);
+        return taken;
+    };
+    titles_ = table(2ull * titleCount);
+    lines_ = table(3ull * lineCount_);
+    firsts_ = table(2ull * (firstCount_ + 1ull));
+    pairs_ = table(2ull * (pairCount_ + 1ull));
+    occurrences_ = table(occurrenceCount);
+    if (bytes_ - at * 4 != textBytes) throw fail("is cut short or corrupt");
+    text_ = std::string_view(reinterpret_cast<const char *>(words_.data() + at), textBytes);
+
+    // What a lookup relies on, so that a corrupt file is told, not read past its end.
+    const auto textFits = [&](std::uint32_t offset, std::uint32_t bytes) { return offset <= textBytes && bytes <= textBytes - offset; };
+    for (std::uint32_t t = 0; t < titleCount; ++t) {
+        if (!textFits(titles_[2 * t], titles_[2 * t + 1])) throw fail("is corrupt");
+    }
+    for (std::uint32_t l = 0; l < lineCount_; ++l) {
+        if (lines_[3 * l] >= titleCount || !textFits(lines_[3 * l + 1], lines_[3 * l + 2])) throw fail("is corrupt");
+    }
+    // Each table's runs begin in order and end at the next table's size; the
+    // firsts ascend, and so do the seconds of each first.
+    const auto runsFit = [](std::span<const std::uint32_t> rows, std::uint32_t count, std::uint32_t next) {
+        for (std::uint32_t r = 0; r < count; ++r) {
+            if (rows[2 * r + 1] > rows[2 * r + 3]) return false;
+        }
+        return rows[1] == 0 && rows[2 * count + 1] == next;
+    };
+    if (!runsFit(firsts_, firstCount_, pairCount_) || !runsFit(pairs_, pairCount_, occurrenceCount)) throw fail("is corrupt");
+    for (std::uint32_t f = 0; f < firstCount_; ++f) {
+        if (f > 0 && firsts_[2 * f - 2] >= firsts_[2 * f]) throw fail("is corrupt");
+        for (std::uint32_t p = firsts_[2 * f + 1] + 1; p < firsts_[2 * f + 3]; ++p) {
+            if (pairs_[2 * p - 2] >= pairs_[2 * p]) throw fail("is corrupt");
+        }
+    }
+    for (const std::uint32_t line : occurrences_) {
+        if (line >= lineCount_) throw fail("is corrupt");
+    }
+}
+
+ClassicLine Classics::Line(std::uint32_t number) const {
+    const std::uint32_t title = lines_[3 * number];
+    return {text_.substr(titles_[2 * title], titles_[2 * title + 1]), text_.substr(lines_[3 * number + 1], lines_[3 * number + 2])};
+}
+
+std::pair<std::uint32_t, std::uint32_t> Classics::PairsOf(char32_t first) const {
+    std::uint32_t low = 0, high = firstCount_;
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        if (firsts_[2 * middle] < first) low = middle + 1;
+        else high = middle;
+    }
+    if (low == firstCount_ || firsts_[2 * low] != first) return {0, 0};
+    return {firsts_[2 * low + 1], firsts_[2 * low + 3]};
+}
+
+std::span<const std::uint32_t> Classics::LinesOf(char32_t first, char32_t second) const {
+    const auto [begin, end] = PairsOf(first);
+    std::uint32_t low = begin, high = end;
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        if (pairs_[2 * middle] < second) low = middle + 1;
+        else high = middle;
+    }
+    if (low == end || pairs_[2 * low] != second) return {};
+    return occurrences_.subspan(pairs_[2 * low + 1], pairs_[2 * low + 3] - pairs_[2 * low + 1]);
+}
+
+std::vector<char32_t> Classics::SecondsAfter(char32_t first) const {
+    const auto [begin, end] = PairsOf(first);
+    std::vector<char32_t> seconds;
+    seconds.reserve(end - begin);
+    for (std::uint32_t p = begin; p < end; ++p) seconds.push_back(pairs_[2 * p]);
+    return seconds;
+}
+
+std::optional<std::uint32_t> Classics::LineHolding(std::u32string_view text) const {
+    std::string utf8;
+    for (const char32_t c : text) AppendUtf8(utf8, c);
+    if (text.size() == 1) {
+        for (std::uint32_t line = 0; line < lineCount_; ++line) {
+            if (Line(line).phrase.find(utf8) != std::string_view::npos) return line;
+        }
+        return std::nullopt;
+    }
+    for (const std::uint32_t line : LinesOf(text[0], text[1])) {
+        if (Line(line).phrase.find(utf8) != std::string_view::npos) return line;
+    }
+    return std::nullopt;
+}
+
+FromLine::Problem FromLine::ProblemOf(std::u32string_view text) {
+    if (text.size() > kMostCharacters) return Problem::TooLong;
+    return std::any_of(text.begin(), text.end(), IsHan) ? Problem::None : Problem::NoHan;
+}
+
+FromLine::FromLine(std::u32string_view text) {
+    if (ProblemOf(text) != Problem::None) throw std::invalid_argument("not a line to take names from");
+    std::u32string run;
+    for (const char32_t c : text) {
+        if (IsHan(c)) {
+            run += c;
+        } else if (!run.empty()) {
+            phrases_.push_back(std::move(run));
+            run.clear();
+        }
+    }
+    if (!run.empty()) phrases_.push_back(std::move(run));
+}
+
+std::u32string FromLine::Characters() const {
+    std::u32string characters;
+    for (const std::u32string &phrase : phrases_) {
+        for (const char32_t c : phrase) {
+            if (characters.find(c) == std::u32string::npos) characters += c;
+        }
+    }
+    return characters;
+}
+
+const std::u32string *FromLine::PhraseOf(char32_t first, char32_t second) const {
+    for (const std::u32string &phrase : phrases_) {
+        const std::size_t at = phrase.find(first);
+        if (at != std::u32string::npos && phrase.find(second, at + 1) != std::u32string::npos) return &phrase;
+    }
+    return nullptr;
+}
+
+std::vector<char32_t> FromLine::SecondsAfter(char32_t first) const {
+    std::vector<char32_t> seconds;
+    for (const std::u32string &phrase : phrases_) {
+        const std::size_t at = phrase.find(first);
+        if (at == std::u32string::npos) continue;
+        for (std::size_t next = at + 1; next < phrase.size(); ++next) {
+            if (std::find(seconds.begin(), seconds.end(), phrase[next]) == seconds.end()) seconds.push_back(phrase[next]);
+        }
+    }
+    return seconds;
+}
+
+std::string FromLine::SourceOf(char32_t first, char32_t second, const Classics *classics) const {
+    const std::u32string *phrase = PhraseOf(first, second);
+    if (!phrase) return {};
+    if (classics) {
+        if (const std::optional<std::uint32_t> line = classics->LineHolding(*phrase)) return SourceText(classics->Line(*line));
+    }
+    std::string text = "「";
+    for (const char32_t c : *phrase) AppendUtf8(text, c);
+    return text + "」";
+}
+
+}  // namespace analysis

@@ -1,0 +1,103 @@
+#pragma once
+// 出處: the phrases of the classics (詩經, 楚辭, 論語, 孟子, 大學, 中庸,
+// 唐詩三百首 and 宋詞三百首, in that rank) in which a name's two given
+// characters stand, in its order, within one phrase. The index is made when
+// the project is built, from the chinese-poetry package (make-classics-index.py),
+// and read from its file at the first search that needs it: a program that
+// never asks for a source never reads it.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace analysis {
+
+// The index could not be read: missing, unreadable or not an index.
+class ClassicsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A phrase of the classics, with where it stands: "詩經·大雅·思齊" and "思齊大任".
+struct ClassicLine {
+    std::string_view title;   // the work, then its parts, "·" between
+    std::string_view phrase;
+};
+
+// How a source reads in a field and on the page: "《詩經·大雅·思齊》「思齊大任」".
+std::string SourceText(const ClassicLine &line);
+
+class Classics {
+public:
+    // The programs' index: NORVESSA_CLASSICS_INDEX where set, else
+    // share/norvessa/classics.index beside the program's folder (as it is
+    // installed, and as the build lays it out), else where it is installed.
+    static std::string DefaultPath();
+    // That index, read at the first call; throws ClassicsError each call if it cannot be.
+    static const Classics &Shared();
+
+    // Reads and checks an index; throws ClassicsError saying why it cannot.
+    explicit Classics(const std::string &path);
+
+    std::uint32_t LineCount() const { return lineCount_; }
+    ClassicLine Line(std::uint32_t number) const;
+    // The lines, best first (by the works' rank, then in the text's order),
+    // in which first and then second stand within one phrase.
+    std::span<const std::uint32_t> LinesOf(char32_t first, char32_t second) const;
+    bool Has(char32_t first, char32_t second) const { return !LinesOf(first, second).empty(); }
+    // The characters that follow first within some phrase, in code point order.
+    std::vector<char32_t> SecondsAfter(char32_t first) const;
+    // The first line whose phrase holds this text, if any.
+    std::optional<std::uint32_t> LineHolding(std::u32string_view text) const;
+    // The index's size in bytes.
+    std::size_t Bytes() const { return bytes_; }
+
+private:
+    // Where a first character's run of pairs stands in pairs_, or an empty run.
+    std::pair<std::uint32_t, std::uint32_t> PairsOf(char32_t first) const;
+
+    // The file as little-endian 32-bit words (its layout: make-classics-index.py).
+    std::vector<std::uint32_t> words_;
+    std::size_t bytes_ = 0;
+    std::uint32_t lineCount_ = 0, firstCount_ = 0, pairCount_ = 0;
+    std::span<const std::uint32_t> titles_, lines_, firsts_, pairs_, occurrences_;  // rows of 2, 3, 2, 2, 1 words
+    std::string_view text_;
+};
+
+// 取自詩句: the line a parent types, split into its phrases (runs of Han
+// characters), and the names it gives: each pair of its characters in their
+// order within one phrase.
+class FromLine {
+public:
+    // The longest line taken, in characters: a page of text.
+    static constexpr std::size_t kMostCharacters = 1000;
+    // Why a text cannot be taken: none, no Chinese character, or longer than kMostCharacters.
+    enum class Problem { None, NoHan, TooLong };
+    static Problem ProblemOf(std::u32string_view text);
+    // Of a text without a problem; throws std::invalid_argument for one with.
+    explicit FromLine(std::u32string_view text);
+
+    const std::vector<std::u32string> &Phrases() const { return phrases_; }
+    // The line's characters, once each, in the order they first stand.
+    std::u32string Characters() const;
+    // Whether first then second stand in one phrase; the phrase where they do.
+    const std::u32string *PhraseOf(char32_t first, char32_t second) const;
+    bool Gives(char32_t first, char32_t second) const { return PhraseOf(first, second) != nullptr; }
+    // The characters that follow first within one of its phrases, once each.
+    std::vector<char32_t> SecondsAfter(char32_t first) const;
+    // A pair's source: the index's line that holds its phrase where the index
+    // knows one, else the phrase itself in 「」.
+    std::string SourceOf(char32_t first, char32_t second, const Classics *classics) const;
+
+private:
+    std::vector<std::u32string> phrases_;
+};
+
+// Whether a character is a Han character, as phrases are split.
+bool IsHan(char32_t character);
+
+}  // namespace analysis
