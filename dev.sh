@@ -48,6 +48,40 @@ install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The classics that names' 出處 are looked up in: the chinese-poetry package,
+# fetched once from the npm registry (with npm where it is installed, else with
+# curl), checked against the registry's integrity and kept outside the clone,
+# where the build (NORVESSA_CLASSICS_TARBALL) and the other release's root find it.
+classics_version=2.0.1
+classics_integrity=sha512-KtYARvV7CWNtax0na9+Jn6PlhGgSoid7PWyDzXI4KsCEm2odZcqEQyval5koaLygZnM/EQ3lfJ//25K8p3uHNg==
+classics_tarball=/var/cache/norvessa/chinese-poetry-$classics_version.tgz
+classics_intact() {  # classics_intact FILE: whether it has the registry's integrity
+    [[ -f $1 ]] && [[ "sha512-$(python3 -c 'import base64, hashlib, sys
+print(base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).decode())' "$1")" == "$classics_integrity" ]]
+}
+fetch_classics() {
+    classics_intact "$classics_tarball" && return
+    local sudo=() folder
+    ((EUID == 0)) || sudo=(sudo)
+    folder=$(mktemp -d)
+    echo "Fetching chinese-poetry $classics_version from the npm registry"
+    if command -v npm >/dev/null; then
+        (cd "$folder" && npm pack --silent "chinese-poetry@$classics_version" >/dev/null)
+    else
+        install_missing curl ca-certificates
+        curl -fsSL -o "$folder/chinese-poetry-$classics_version.tgz" \
+            "https://registry.npmjs.org/chinese-poetry/-/chinese-poetry-$classics_version.tgz"
+    fi
+    if ! classics_intact "$folder/chinese-poetry-$classics_version.tgz"; then
+        rm -rf "$folder"
+        echo "chinese-poetry $classics_version as fetched is not the one the registry vouches for ($classics_integrity)" >&2
+        return 1
+    fi
+    "${sudo[@]}" mkdir -p "$(dirname "$classics_tarball")"
+    "${sudo[@]}" install -m 0644 "$folder/chinese-poetry-$classics_version.tgz" "$classics_tarball"
+    rm -rf "$folder"
+}
+
 # The libFuzzer and sanitizer runtimes of the clang that the release's clang
 # package stands for (clang-14 on Debian 12, clang-19 on 13).
 clang_runtimes() {
@@ -86,6 +120,7 @@ sanitizer_suite() {
 
 # Each fuzz target for a bounded time from its committed corpus.
 fuzz_targets() {
+    fetch_classics
     cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
         -DNORVESSA_FUZZ=ON -DNORVESSA_FUZZ_SECONDS="${NORVESSA_FUZZ_SECONDS:-60}"
     cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_analysis fuzz_cp950 fuzz_name_edit fuzz_names
@@ -107,6 +142,7 @@ package_life() (
 
 build() {  # build [folder [cmake options]]
     local folder=${1:-build}
+    fetch_classics
     cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:2}"
     cmake --build "$folder" --parallel "$(nproc)"
 }
@@ -146,6 +182,7 @@ case "${1:-}" in
     bench)
         # A release build of its own, measured as a user gets it.
         install_missing "${bench_packages[@]}"
+        fetch_classics
         cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
         cmake --build build-bench --parallel "$(nproc)"
         /usr/bin/python3 benchmarks/run.py --build build-bench

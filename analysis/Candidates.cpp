@@ -182,6 +182,7 @@ std::vector<std::uint32_t> Candidates::Lists() const {
 
 Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *cancelled)
     : standard_(query.standard),
+      fromLine_(query.fromLine),
       surname_(query.surname),
       surnameStrokes_(CountStrokes(query.surname, query.standard).strokes),
       strokes_(0x110000),

@@ -159,6 +159,8 @@ public:
 
     std::size_t Size() const { return size_; }
     StrokeStandard Standard() const { return standard_; }
+    // The line the names are taken from (取自詩句), or none.
+    const FromLine *TakenFrom() const { return fromLine_.get(); }
     // The characters that the query's noUnfit took out of its lists, once each.
     const std::vector<char32_t> &UnfitLeftOut() const { return unfitLeftOut_; }
     // The rows in an order by a column, ties in list order; descending reverses that order.
@@ -207,6 +209,7 @@ private:
     std::vector<Segment> Recommended(CandidateOrder &order) const;
 
     StrokeStandard standard_;
+    std::shared_ptr<const FromLine> fromLine_;
     char32_t surname_;
     int surnameStrokes_;
     std::vector<char32_t> first_, second_;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <unistd.h>
 
 #include "CharacterNotes.h"
@@ -50,20 +49,34 @@ std::string Classics::DefaultPath() {
     return "/usr/share/norvessa/classics.index";
 }
 
-const Classics &Classics::Shared() {
-    static std::once_flag once;
-    static const Classics *shared = nullptr;
-    static std::string error;
-    std::call_once(once, [] {
+namespace {
+
+struct SharedIndex {
+    const Classics *index = nullptr;  // lives as long as the program
+    std::string error;
+};
+
+const SharedIndex &Loaded() {
+    static const SharedIndex loaded = [] {
+        SharedIndex shared;
         try {
-            shared = new Classics(DefaultPath());  // lives as long as the program
+            shared.index = new Classics(Classics::DefaultPath());
         } catch (const ClassicsError &e) {
-            error = e.what();
+            shared.error = e.what();
         }
-    });
-    if (!shared) throw ClassicsError(error);
-    return *shared;
+        return shared;
+    }();
+    return loaded;
 }
+
+}  // namespace
+
+const Classics &Classics::Shared() {
+    if (!Loaded().index) throw ClassicsError(Loaded().error);
+    return *Loaded().index;
+}
+
+const Classics *Classics::IfReadable() { return Loaded().index; }
 
 Classics::Classics(const std::string &path) {
     const auto fail = [&](const std::string &why) {

@@ -39,6 +39,9 @@ public:
     static std::string DefaultPath();
     // That index, read at the first call; throws ClassicsError each call if it cannot be.
     static const Classics &Shared();
+    // That index, or none where it cannot be read: for what shows a source
+    // beside other fields, and says nothing where there is none.
+    static const Classics *IfReadable();
 
     // Reads and checks an index; throws ClassicsError saying why it cannot.
     explicit Classics(const std::string &path);

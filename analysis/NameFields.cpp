@@ -219,9 +219,10 @@ template <typename Text>
         case F::Source:
             if (row.Characters().size() != 3) return;
             if (const FromLine *line = row.TakenFrom()) {
-                out += std::string_view(line->SourceOf(row.Characters()[1], row.Characters()[2], &Classics::Shared()));
-            } else if (const auto lines = Classics::Shared().LinesOf(row.Characters()[1], row.Characters()[2]); !lines.empty()) {
-                out += std::string_view(SourceText(Classics::Shared().Line(lines.front())));
+                out += std::string_view(line->SourceOf(row.Characters()[1], row.Characters()[2], Classics::IfReadable()));
+            } else if (const Classics *classics = Classics::IfReadable()) {
+                if (const auto lines = classics->LinesOf(row.Characters()[1], row.Characters()[2]); !lines.empty())
+                    out += std::string_view(SourceText(classics->Line(lines.front())));
             }
             return;
     }

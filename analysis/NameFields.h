@@ -155,8 +155,8 @@ private:
 
 // A field's text for a name, in UTF-8: numbers in decimal, a grade or the
 // unfortunate word empty for none; to a std::string or a TextBuffer. The
-// source reads the index of the classics, and throws ClassicsError where it
-// cannot be read.
+// source is empty where the index of the classics cannot be read: a writer
+// that shows it asks Classics::Shared() first.
 template <typename Text>
 void AppendText(Text &out, Field field, const NameRow &row);
 std::string TextOf(Field field, const NameRow &row);

@@ -247,7 +247,12 @@ void FinderWindow::Show(const SearchRunner::Found &found) {
     QStringList said = {QString("符合的名字：%1 個（搜尋 %2 毫秒）")
                             .arg(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(found.candidates->Size())))
                             .arg(found.milliseconds)};
-    if (found.whyNone) said << QueryForm::WhyNoNames(*found.whyNone, found.query);
+    if (!found.error.isEmpty())
+        said << found.error;
+    else if (const QString problem = form_->LineProblem(); !problem.isEmpty())
+        said << problem;
+    else if (found.whyNone)
+        said << QueryForm::WhyNoNames(*found.whyNone, found.query);
     if (const std::size_t unfit = found.candidates->UnfitLeftOut().size())
         said << QString("已排除不宜用字 %1 個").arg(unfit);
     if (const QString typed = form_->TypedUnfit(found.query); !typed.isEmpty()) said << typed;

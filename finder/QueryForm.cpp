@@ -19,6 +19,7 @@
 #include "NameCharacters.h"
 #include "NameColumns.h"
 #include "NameFields.h"
+#include "InputText.h"
 #include "PopularNames.h"
 
 namespace {
@@ -163,6 +164,14 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     noUnfit->setToolTip("不用死、病、屎、賊之類不宜用於名字的字；名字某字只列一字（如輩分字）時仍保留");
     sex = CreateChoice("性別", kSexChoices);
     sex->setToolTip("名字二字都適合所選性別（皆可之字兩者都適合）");
+    fromLine = new LineEdit;
+    fromLine->setAccessibleName("取自詩句");
+    fromLine->setPlaceholderText("如：蒹葭蒼蒼，白露為霜");
+    fromLine->setToolTip("名字取自這句詩文：句中每個短句裡依序的兩個字；填了這裡，名字第一字、第二字的字表就不用");
+    withSource = new QCheckBox("只要有出處");
+    withSource->setAccessibleName("只要有出處");
+    withSource->setToolTip("只要名字二字依序同見於古典詩文一句的名字"
+                           "（詩經、楚辭、論語、孟子、大學、中庸、唐詩三百首、宋詞三百首）");
     notPopular = new QCheckBox("避開菜市場名");
     notPopular->setAccessibleName("避開菜市場名");
     notPopular->setToolTip(QString("不要各年代最常見的十個名字（如家豪、淑芬，不計姓氏）\n資料：") +
@@ -205,6 +214,7 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     namesLayout->addRow("姓氏", surname);
     namesLayout->addRow(Caption("名字第一字", first), position(first, firstStrokes, firstCommon, firstNameCharacters));
     namesLayout->addRow(Caption("名字第二字", second), position(second, secondStrokes, secondCommon, secondNameCharacters));
+    namesLayout->addRow(Caption("取自詩句", fromLine), beside(fromLine, withSource));
     namesLayout->addRow(Caption("排除", excluded), beside(excluded, noUnfit));
     namesLayout->addRow(Caption("性別", sex), beside(sex, notPopular));
     namesLayout->addRow("排除讀音", excludedSounds);
@@ -232,10 +242,17 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     layout->addWidget(grids, 2);
 
     // The query follows every change of a control.
-    for (QLineEdit *edit :
-         {static_cast<QLineEdit *>(surname), first, firstStrokes, second, secondStrokes, excluded, excludedSounds})
+    for (QLineEdit *edit : {static_cast<QLineEdit *>(surname), first, firstStrokes, second, secondStrokes, fromLine,
+                            excluded, excludedSounds})
         connect(edit, &QLineEdit::textChanged, this, &QueryForm::Changed);
-    for (QCheckBox *box : {firstCommon, secondCommon, firstNameCharacters, secondNameCharacters, noUnfit, notPopular, noPuns})
+    // A line takes the place of the positions' lists: they wait, greyed, until it is cleared.
+    connect(fromLine, &QLineEdit::textChanged, this, [this](const QString &text) {
+        for (QWidget *list : std::initializer_list<QWidget *>{first, second, firstCommon, secondCommon,
+                                                               firstNameCharacters, secondNameCharacters})
+            list->setEnabled(text.trimmed().isEmpty());
+    });
+    for (QCheckBox *box : {firstCommon, secondCommon, firstNameCharacters, secondNameCharacters, withSource, noUnfit,
+                           notPopular, noPuns})
         connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
     for (QComboBox *choice : {tones, sex}) connect(choice, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
     for (QCheckBox *box : lucky) connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
@@ -377,6 +394,14 @@ analysis::CandidateQuery QueryForm::Query() const {
     };
     query.first = position(first, firstCommon, firstNameCharacters);
     query.second = position(second, secondCommon, secondNameCharacters);
+    if (!fromLine->text().trimmed().isEmpty()) {
+        const std::u32string line = LineText();
+        if (analysis::FromLine::ProblemOf(line) == analysis::FromLine::Problem::None)
+            query.fromLine = std::make_shared<const analysis::FromLine>(line);
+        else
+            query.surname = 0;  // a line that cannot be taken: no names, and LineProblem says why
+    }
+    query.withSource = withSource->isChecked();
     query.noUnfit = noUnfit->isChecked();
     query.notPopular = notPopular->isChecked();
     query.sex = kSexes[sex->currentIndex()];
@@ -398,6 +423,23 @@ analysis::CandidateQuery QueryForm::Query() const {
     return query;
 }
 
+
+std::u32string QueryForm::LineText() const {
+    const QString text = fromLine->text().trimmed();
+    return analysis::KangXiFromInput(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
+                                                         static_cast<std::size_t>(text.size())));
+}
+
+QString QueryForm::LineProblem() const {
+    if (fromLine->text().trimmed().isEmpty()) return {};
+    switch (analysis::FromLine::ProblemOf(LineText())) {
+        case analysis::FromLine::Problem::NoHan: return "「取自詩句」沒有漢字：請輸入一句詩文，如「蒹葭蒼蒼，白露為霜」";
+        case analysis::FromLine::Problem::TooLong:
+            return QString("「取自詩句」太長：最多 %1 字").arg(analysis::FromLine::kMostCharacters);
+        case analysis::FromLine::Problem::None: break;
+    }
+    return {};
+}
 
 QString QueryForm::TypedUnfit(const analysis::CandidateQuery &query) const {
     if (!query.noUnfit) return {};
@@ -466,6 +508,8 @@ QString QueryForm::WhyNoNames(const analysis::NoNamesReason &reason, const analy
                 .arg(query.tones == analysis::ToneRule::Alternate ? "平仄相間" : "避免三字同調");
         case Kind::Puns: return "這些名字都有不雅諧音：取消「排除不雅諧音」才看得到";
         case Kind::Popular: return "這些名字都是菜市場名：取消「避開菜市場名」才看得到";
+        case Kind::Source: return "這些名字在古典詩文中都沒有出處：取消「只要有出處」才看得到";
+        case Kind::Line: return "這句詩文的字依序配成的名字都不合其他條件：請換一句，或放寬條件";
         case Kind::Together: break;
     }
     return "各項條件合起來沒有名字：請放寬五行、吉數、三才或聲調的條件";

@@ -31,6 +31,8 @@ struct QueryControls {
     QLineEdit *secondStrokes;                                // 名字第二字筆畫
     QCheckBox *secondCommon;                                 // 名字第二字常用字
     QCheckBox *secondNameCharacters;                         // 名字第二字名字用字
+    QLineEdit *fromLine;                                     // 取自詩句: names from a line, in place of the lists
+    QCheckBox *withSource;                                   // 只要有出處
     QLineEdit *excluded;                                     // 排除
     QCheckBox *noUnfit;                                      // 排除不宜用字
     QComboBox *sex;                                          // 性別: 不限, 男, 女
@@ -58,6 +60,8 @@ public:
     // the unfit characters typed into a list, left out or, a generation
     // character, kept.
     QString TypedUnfit(const analysis::CandidateQuery &query) const;
+    // Why the line of 取自詩句 cannot be taken, or nothing: its query finds no name.
+    QString LineProblem() const;
     // Why a query of this form found no name, in the words of its controls.
     static QString WhyNoNames(const analysis::NoNamesReason &reason, const analysis::CandidateQuery &query);
 
@@ -75,6 +79,8 @@ signals:
     void NamingChanged();
 
 private:
+    // The line of 取自詩句 in its traditional form.
+    std::u32string LineText() const;
     QLineEdit *CreateListEdit(const QString &accessibleName);
     QLineEdit *CreateStrokesEdit(const QString &accessibleName);
     QComboBox *CreateChoice(const QString &accessibleName, const QStringList &items);

@@ -9,8 +9,10 @@
 
 namespace {
 
-void AppendRow(std::string &text, const analysis::Candidate &candidate, char separator) {
-    analysis::AppendRow(text, name_columns::RowOf(candidate), separator);
+void AppendRow(std::string &text, const analysis::Candidate &candidate, const analysis::FromLine *line, char separator) {
+    analysis::NameRow row = name_columns::RowOf(candidate);
+    row.SetFromLine(line);
+    analysis::AppendRow(text, row, separator);
 }
 
 }  // namespace
@@ -61,7 +63,9 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const {
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::TextAlignmentRole) return {};
     const analysis::Candidate candidate = At(index.row());
-    return name_columns::Data(name_columns::RowOf(candidate), index.column() - 1, role);
+    analysis::NameRow row = name_columns::RowOf(candidate);
+    row.SetFromLine(candidates_->TakenFrom());  // its source in the line it was taken from
+    return name_columns::Data(row, index.column() - 1, role);
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -89,7 +93,7 @@ QString ResultsModel::Name(int row) const {
 
 QByteArray ResultsModel::Text(const QList<int> &rows, char separator) const {
     std::string text = analysis::RowHeader(separator, name_columns::Naming());
-    for (const int row : rows) AppendRow(text, At(row), separator);
+    for (const int row : rows) AppendRow(text, At(row), candidates_->TakenFrom(), separator);
     return QByteArray::fromStdString(text);
 }
 
@@ -104,7 +108,7 @@ bool WriteRows(const analysis::Candidates &candidates, const analysis::Candidate
     };
     const std::size_t rows = std::min<std::size_t>(order.Size(), INT_MAX);
     for (std::size_t row = 0; row < rows; ++row) {
-        AppendRow(text, candidates.At(order, row), separator);
+        AppendRow(text, candidates.At(order, row), candidates.TakenFrom(), separator);
         if (text.size() >= (1 << 16)) {
             if (cancelled || !write()) return false;
             progress(row + 1);

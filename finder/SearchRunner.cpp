@@ -31,11 +31,17 @@ void SearchRunner::Start(const analysis::CandidateQuery &query) {
         // a window with no surname yet, as at its start, shows none.
         if (query.surname) analysis::Readings::Shared();
         decided.found.query = query;
-        const auto candidates = std::make_shared<const analysis::Candidates>(query, cancelled.get());
-        decided.found.candidates = candidates;
-        // Ordered here, not on the interface thread: millions of rows take a while.
-        if (!cancelled->load()) decided.found.recommended = candidates->Ordered(analysis::CandidateColumn::Recommended, false);
-        if (!cancelled->load() && candidates->Size() == 0) decided.found.whyNone = analysis::WhyNoNames(query);
+        try {
+            const auto candidates = std::make_shared<const analysis::Candidates>(query, cancelled.get());
+            decided.found.candidates = candidates;
+            // Ordered here, not on the interface thread: millions of rows take a while.
+            if (!cancelled->load())
+                decided.found.recommended = candidates->Ordered(analysis::CandidateColumn::Recommended, false);
+            if (!cancelled->load() && candidates->Size() == 0) decided.found.whyNone = analysis::WhyNoNames(query);
+        } catch (const analysis::ClassicsError &error) {
+            decided.found.candidates = std::make_shared<const analysis::Candidates>(analysis::CandidateQuery{});
+            decided.found.error = "無法搜尋出處：" + QString::fromStdString(error.what());
+        }
         decided.found.milliseconds = timer.elapsed();
         decided.generation = generation;
         return decided;

@@ -22,6 +22,7 @@ public:
         std::shared_ptr<const analysis::CandidateOrder> recommended;  // 推薦, the order they show in first
         std::optional<analysis::NoNamesReason> whyNone;              // where none was found
         qint64 milliseconds = 0;
+        QString error;  // why the search could not be made (the index of the classics unreadable), no names
     };
 
     explicit SearchRunner(QObject *parent = nullptr);

@@ -38,7 +38,7 @@ QString Distinct(const QList<ShortlistEntry> &entries, Of of) {
 }
 
 // The lines beside a name: its luck in one line, its glosses, then the
-// details small: the grids, counts, tones, whom it suits, a pun, how common it is.
+// details small: the grids, counts, tones, whom it suits, a pun, how common it is, its source.
 struct Details {
     QString verdict, meanings, small;
 };
@@ -65,6 +65,8 @@ Details DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
     // A common name's first line, the years of all where it has one.
     if (const QString popular = text(Field::Popular); !popular.isEmpty()) counts += "　菜市場名 " + popular.section("；", 0, 0);
     small << counts;
+    // The first line of the classics it can be said to come from.
+    if (const QString source = text(Field::Source); !source.isEmpty()) small << "出處 " + source;
     details.small = small.join('\n');
     return details;
 }

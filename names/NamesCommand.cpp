@@ -627,7 +627,9 @@ usage error.)";
 // The names of the query, else of the arguments, else of the input's lines, through the command.
 void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> &query,
          const std::optional<analysis::CandidateColumn> &sort, const std::vector<std::string> &nameArguments,
-         Streams streams) {
+         Streams streams, bool writesRows) {
+    // The rows show each name's source: an index that cannot be read is told before the first.
+    if (writesRows) analysis::Classics::Shared();
     if (query) {
         command.Candidates(*query, sort);
     } else if (!nameArguments.empty()) {
@@ -887,7 +889,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
                     std::move(filters), std::move(*characters), standard, naming);
     try {
         command.Header();
-        RunCommand(command, query, sort, nameArguments, streams);
+        RunCommand(command, query, sort, nameArguments, streams, !countOnly);
     } catch (const analysis::ClassicsError &error) {
         streams.err << kProgram << ": " << error.what() << '\n';
         return 1;

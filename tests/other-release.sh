@@ -26,6 +26,9 @@ trap 'rm -rf "$folder"' EXIT
 # The project as it stands (committed or not, without build folders), and the previous release.
 git -C "$source" ls-files -z --cached --others --exclude-standard \
     | (cd "$source" && tar --null -T - -cf "$folder/tree.tar")
+# The classics, fetched by ./dev.sh outside the clone, where the root's build finds them too.
+classics=/var/cache/norvessa/chinese-poetry-2.0.1.tgz
+[[ -f $classics ]] || { echo "$classics is missing: ./dev.sh fetches it" >&2; exit 1; }
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct)}
 previous_epoch=$("$source/tests/package/previous-release.sh" "$source" "$folder/previous")
 tar -cf "$folder/previous.tar" -C "$folder/previous" .
@@ -33,6 +36,7 @@ tar -cf "$folder/previous.tar" -C "$folder/previous" .
 mmdebstrap --mode=unshare --variant=apt --format=null --include=ca-certificates \
     --customize-hook="mkdir \"\$1/norvessa\" \"\$1/previous\" && tar -xf '$folder/tree.tar' -C \"\$1/norvessa\" &&
                       tar -xf '$folder/previous.tar' -C \"\$1/previous\"" \
+    --customize-hook="mkdir -p \"\$1$(dirname "$classics")\" && cp '$classics' \"\$1$classics\"" \
     --customize-hook='mount -t tmpfs tmpfs "$1/tmp"' \
     --customize-hook="$in_root SOURCE_DATE_EPOCH=$epoch /norvessa/dev.sh release" \
     --customize-hook="$in_root SOURCE_DATE_EPOCH=$previous_epoch \
