@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "NameCharacters.h"
+#include "Classics.h"
 #include "PopularNames.h"
 
 namespace name_columns {
@@ -86,6 +87,18 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
         QStringList said{"菜市場名："};
         for (const analysis::PopularName &line : lines) said << QString::fromStdString(analysis::PopularLineText(line));
         return said.join('\n') + "\n資料：" + Text(analysis::kPopularNamesCredit);
+    }
+    // 出處: every phrase that holds the two, the first ten, in the works' rank.
+    if (role == Qt::ToolTipRole && field == Field::Source && row.Characters().size() == 3 && !row.TakenFrom()) {
+        const analysis::Classics *classics = analysis::Classics::IfReadable();
+        const auto lines = classics ? classics->LinesOf(row.Characters()[1], row.Characters()[2]) : std::span<const std::uint32_t>();
+        if (lines.empty()) return {};
+        constexpr std::size_t kShown = 10;
+        QStringList said{"出處："};
+        for (std::size_t at = 0; at < std::min(lines.size(), kShown); ++at)
+            said << QString::fromStdString(analysis::SourceText(classics->Line(lines[at])));
+        if (lines.size() > kShown) said << QString("……共 %1 處").arg(lines.size());
+        return said.join('\n');
     }
     if (role == Qt::ToolTipRole && field == Field::Meanings) {
         const std::string meanings = analysis::TextOf(Field::Meanings, row);

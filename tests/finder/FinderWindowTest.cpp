@@ -782,6 +782,40 @@ private slots:
                  qPrintable(window->status->text()));
     }
 
+    // 出處: the first source in the column, the rest in its tooltip;
+    // 只要有出處 keeps the names with one; 取自詩句 takes the names from a
+    // line in place of the lists, greys them, and refuses a line of no
+    // Chinese character, saying so.
+    void sourcesShowFilterAndGiveNamesFromALine() {
+        SearchFor("王", "靜姝", "姝女");
+        ClickHeader(1);
+        QCOMPARE(Shown(window->results), (QStringList{"王姝女", "王姝姝", "王靜女", "王靜姝"}));
+        const int source = name_columns::ColumnOf(analysis::Field::Source) + 1;
+        QCOMPARE(window->Model()->headerData(source, Qt::Horizontal, Qt::DisplayRole).toString(), "出處");
+        QCOMPARE(window->Model()->index(3, source).data().toString(), "《詩經·邶風·靜女》「靜女其姝」");
+        QVERIFY(window->Model()->index(3, source).data(Qt::ToolTipRole).toString().startsWith("出處：\n《詩經·邶風·靜女》"));
+        Click(window->withSource);
+        WaitForResults();
+        QCOMPARE(Shown(window->results), (QStringList{"王靜女", "王靜姝"}));
+        Click(window->withSource);
+
+        TypeInto(window->fromLine, "蒹葭苍苍，白露为霜");
+        WaitForResults();
+        QVERIFY(!window->first->isEnabled() && !window->secondNameCharacters->isEnabled());
+        QCOMPARE(window->Model()->rowCount(), 10);  // 蒹葭 蒹蒼 葭蒼 蒼蒼, and the six of 白露為霜
+        const int at = static_cast<int>(Shown(window->results).indexOf("王白為"));  // simplified typed, traditional taken
+        QVERIFY(at >= 0);
+        QCOMPARE(window->Model()->index(at, source).data().toString(), "《詩經·秦風·蒹葭》「白露為霜」");
+        TypeInto(window->fromLine, "abc");
+        WaitForResults();
+        QCOMPARE(window->Model()->rowCount(), 0);
+        QVERIFY2(window->status->text().contains("「取自詩句」沒有漢字"), qPrintable(window->status->text()));
+        TypeInto(window->fromLine, "");
+        WaitForResults();
+        QVERIFY(window->first->isEnabled());
+        QCOMPARE(window->Model()->rowCount(), 4);
+    }
+
     // The save dialog opens in the user's documents, then where the last file
     // went; under a Taiwanese locale (a run of its own) its buttons speak Chinese.
     void fileDialogsOpenWhereTheUserWasAndSpeakTheirLanguage() {

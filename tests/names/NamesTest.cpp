@@ -690,6 +690,64 @@ TEST(NamesHelp, HelpVersionAndManualPage) {
     EXPECT_NE(text.find("given\\-from"), std::string::npos);
 }
 
+// 出處: the field, --with-source and --from-line, as the finder has them, and
+// their errors.
+TEST(NamesSources, FiltersAndTakesNamesFromALine) {
+    const auto firstColumn = [](const std::string &out) {
+        std::vector<std::string> names;
+        for (const std::string &line : Lines(out)) names.push_back(line.substr(0, line.find('\t')));
+        if (!names.empty()) names.erase(names.begin());
+        return names;
+    };
+    EXPECT_EQ(nlohmann::json::parse(RunNames({"--format", "json", "王靜姝"}).out)["source"], "《詩經·邶風·靜女》「靜女其姝」");
+    EXPECT_TRUE(nlohmann::json::parse(RunNames({"--format", "json", "王姝靜"}).out)["source"].is_null());
+    EXPECT_EQ(firstColumn(RunNames({"--with-source"}, "王靜姝\n王姝靜\n林思齊\n").out),
+              (std::vector<std::string>{"王靜姝", "林思齊"}));
+
+    const Result line = RunNames({"--surname", "王", "--from-line", "蒹葭苍苍，白露为霜", "--sort", "source"});
+    ASSERT_EQ(line.status, 0) << line.err;
+    const std::vector<std::string> rows = Lines(line.out);
+    ASSERT_EQ(rows.size(), 11u) << "a header, 蒹葭 蒹蒼 葭蒼 蒼蒼 and the six pairs of 白露為霜";
+    EXPECT_EQ(rows[1], RunNames({"王蒹葭"}).out.substr(RunNames({"王蒹葭"}).out.find('\n') + 1, rows[1].size()));
+    EXPECT_TRUE(rows.back().ends_with("\t《詩經·秦風·蒹葭》「白露為霜」")) << rows.back();
+    EXPECT_TRUE(Lines(RunNames({"--surname", "王", "--from-line", "天行健"}).out).at(1).ends_with("\t「天行健」"))
+        << "a line the index does not know is its own source";
+    const auto count = [](std::vector<std::string> options) {
+        options.push_back("--count");
+        return std::stoul(RunNames(options).out);
+    };
+    EXPECT_LT(count({"--surname", "林", "--common", "--with-source"}), count({"--surname", "林", "--common"}));
+    EXPECT_EQ(count({"--surname", "王", "--from-line", "靜女其姝", "--with-source"}), 6u) << "a line of the index: all its pairs";
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } errors[] = {
+        {{"--surname", "王", "--from-line", "abc, 123"}, "norvessa-names: --from-line \"abc, 123\" holds no Chinese character\n"},
+        {{"--from-line", "白露"}, "norvessa-names: --from-line needs --surname\n"},
+        {{"--surname", "王", "--from-line", "白露", "--first-from", "白"},
+         "norvessa-names: --first-from excludes --from-line (see --help)\n"},
+    };
+    for (const auto &[arguments, error] : errors) {
+        const Result result = RunNames(arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, error);
+    }
+    std::string tooLong;
+    for (int i = 0; i < 1001; ++i) tooLong += "天";
+    EXPECT_EQ(RunNames({"--surname", "王", "--from-line", tooLong}).err, "norvessa-names: --from-line is longer than 1000 characters\n");
+
+    // An index that cannot be read is told, and nothing written as though it had been.
+    setenv("NORVESSA_CLASSICS_INDEX", "/nonexistent/classics.index", 1);
+    const Result missing = RunNames({"王靜姝"});
+    const Result counted = RunNames({"--count", "王靜姝"});
+    unsetenv("NORVESSA_CLASSICS_INDEX");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("/nonexistent/classics.index cannot be read"), std::string::npos) << missing.err;
+    EXPECT_EQ(counted.out, "1\n") << "a count needs no source";
+}
+
 TEST(NamesKangXi, CountsEveryNameByTheKangXiDictionary) {
     const Result tsv = RunNames({"--strokes", "kangxi", "陳大文", "鄭十堃", "陈大文"});
     EXPECT_EQ(tsv.status, 0) << tsv.err;
