@@ -19,6 +19,9 @@ constexpr std::string_view kMagic = "norvessa-classics 1\n";
 static_assert(kMagic.size() % 4 == 0);
 constexpr std::size_t kHeaderWords = kMagic.size() / 4 + 6;
 
+// Fibonacci hashing: the top bits of the product spread the keys.
+constexpr std::uint64_t Hash(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
+
 std::string ProgramFolder() {
     std::string path(4096, '\0');
     const ssize_t size = readlink("/proc/self/exe", path.data(), path.size());
@@ -141,7 +144,27 @@ Classics::Classics(const std::string &path) {
     for (const std::uint32_t line : occurrences_) {
         if (line >= lineCount_) throw fail("is corrupt");
     }
+
+    // At most half full: a probe rarely looks past its first slot or two.
+    slotBits_ = 4;
+    while ((std::size_t{1} << slotBits_) < 2 * std::size_t{pairCount_}) ++slotBits_;
+    slotKeys_.assign(std::size_t{1} << slotBits_, 0);
+    slotPairs_.assign(slotKeys_.size(), 0);
+    present_.assign((std::size_t{1} << kPresentBits) / 64, 0);
+    for (std::uint32_t f = 0; f < firstCount_; ++f) {
+        for (std::uint32_t p = firsts_[2 * f + 1]; p < firsts_[2 * f + 3]; ++p) {
+            const std::uint64_t key = KeyOf(firsts_[2 * f], pairs_[2 * p]);
+            std::size_t slot = SlotOf(key);
+            while (slotKeys_[slot] != 0) slot = (slot + 1) & (slotKeys_.size() - 1);
+            slotKeys_[slot] = key;
+            slotPairs_[slot] = p;
+            const std::uint64_t bit = Hash(key) >> (64 - kPresentBits);
+            present_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+    }
 }
+
+std::size_t Classics::SlotOf(std::uint64_t key) const { return static_cast<std::size_t>(Hash(key) >> (64 - slotBits_)); }
 
 ClassicLine Classics::Line(std::uint32_t number) const {
     const std::uint32_t title = lines_[3 * number];
@@ -160,15 +183,14 @@ std::pair<std::uint32_t, std::uint32_t> Classics::PairsOf(char32_t first) const 
 }
 
 std::span<const std::uint32_t> Classics::LinesOf(char32_t first, char32_t second) const {
-    const auto [begin, end] = PairsOf(first);
-    std::uint32_t low = begin, high = end;
-    while (low < high) {
-        const std::uint32_t middle = low + (high - low) / 2;
-        if (pairs_[2 * middle] < second) low = middle + 1;
-        else high = middle;
+    const std::uint64_t key = KeyOf(first, second);
+    if (const std::uint64_t bit = Hash(key) >> (64 - kPresentBits); !(present_[bit / 64] >> (bit % 64) & 1)) return {};
+    for (std::size_t slot = SlotOf(key); slotKeys_[slot] != 0; slot = (slot + 1) & (slotKeys_.size() - 1)) {
+        if (slotKeys_[slot] != key) continue;
+        const std::uint32_t p = slotPairs_[slot];
+        return occurrences_.subspan(pairs_[2 * p + 1], pairs_[2 * p + 3] - pairs_[2 * p + 1]);
     }
-    if (low == end || pairs_[2 * low] != second) return {};
-    return occurrences_.subspan(pairs_[2 * low + 1], pairs_[2 * low + 3] - pairs_[2 * low + 1]);
+    return {};
 }
 
 std::vector<char32_t> Classics::SecondsAfter(char32_t first) const {

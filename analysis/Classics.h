@@ -69,6 +69,17 @@ private:
     std::uint32_t lineCount_ = 0, firstCount_ = 0, pairCount_ = 0;
     std::span<const std::uint32_t> titles_, lines_, firsts_, pairs_, occurrences_;  // rows of 2, 3, 2, 2, 1 words
     std::string_view text_;
+    // Every pair by its two code points, made when the index is read: a
+    // lookup is one probe of an open-addressed table, not two searches.
+    static std::uint64_t KeyOf(char32_t first, char32_t second) { return std::uint64_t{first} << 32 | second; }
+    std::size_t SlotOf(std::uint64_t key) const;
+    std::vector<std::uint64_t> slotKeys_;  // 0 for an empty slot
+    std::vector<std::uint32_t> slotPairs_;
+    unsigned slotBits_ = 0;
+    // A bit a pair's hash, set for every pair: most pairs asked of are in no
+    // phrase, and this small table, unlike the slots, stays in the cache.
+    static constexpr unsigned kPresentBits = 21;
+    std::vector<std::uint64_t> present_;
 };
 
 // 取自詩句: the line a parent types, split into its phrases (runs of Han

@@ -6,12 +6,14 @@
 #include <array>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <unicode/ucnv.h>
 #include <opencc/SimpleConverter.hpp>
 
 #include "CharTw.h"
+#include "Classics.h"
 #include "Cp950.h"
 #include "DetailedExplanation.h"
 #include "Grids.h"
@@ -267,6 +269,70 @@ void Cp950FromInputLaterCalls(benchmark::State &state) {
     for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(analysis::Cp950FromInput(u"陈张刘", forms));
 }
 BENCHMARK(Cp950FromInputLaterCalls);
+
+}  // namespace
+
+
+// 出處: a pair looked up in the index of the classics, against a probe of a
+// hash table of the same pairs, half of them there and half not.
+namespace {
+
+struct Pairs {
+    std::vector<std::pair<char32_t, char32_t>> looked;
+    std::unordered_map<std::uint64_t, std::uint32_t> hashed;
+};
+
+const Pairs &ClassicPairs() {
+    static const Pairs pairs = [] {
+        const analysis::Classics &classics = analysis::Classics::Shared();
+        Pairs made;
+        const std::vector<Big5Code> codes = FrequentCodes();
+        std::mt19937 random(20261217);
+        std::uniform_int_distribution<std::size_t> pick(0, codes.size() - 1);
+        const auto character = [&] {
+            const Big5Code code = codes[pick(random)];
+            return static_cast<char32_t>(analysis::Utf16FromCp950(std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}).front());
+        };
+        // Every pair of the frequently used block's characters as the index holds it.
+        for (const Big5Code code : codes) {
+            const char32_t first = analysis::Utf16FromCp950(std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}).front();
+            for (const char32_t second : classics.SecondsAfter(first))
+                made.hashed.emplace(std::uint64_t{first} << 32 | second, static_cast<std::uint32_t>(classics.LinesOf(first, second).size()));
+        }
+        while (made.looked.size() < kNames) {
+            const char32_t first = character();
+            const std::vector<char32_t> seconds = classics.SecondsAfter(first);
+            if (made.looked.size() % 2 == 1)
+                made.looked.emplace_back(first, character());
+            else if (!seconds.empty())
+                made.looked.emplace_back(first, seconds[pick(random) % seconds.size()]);
+        }
+        return made;
+    }();
+    return pairs;
+}
+
+void ClassicsLookup(benchmark::State &state) {
+    const analysis::Classics &classics = analysis::Classics::Shared();
+    const Pairs &pairs = ClassicPairs();
+    std::size_t at = 0;
+    for (auto _ : state) {
+        const auto &[first, second] = pairs.looked[at++ & (kNames - 1)];
+        benchmark::DoNotOptimize(classics.LinesOf(first, second).size());
+    }
+}
+BENCHMARK(ClassicsLookup);
+
+void HashProbe(benchmark::State &state) {
+    const Pairs &pairs = ClassicPairs();
+    std::size_t at = 0;
+    for (auto _ : state) {
+        const auto &[first, second] = pairs.looked[at++ & (kNames - 1)];
+        const auto found = pairs.hashed.find(std::uint64_t{first} << 32 | second);
+        benchmark::DoNotOptimize(found == pairs.hashed.end() ? 0u : found->second);
+    }
+}
+BENCHMARK(HashProbe);
 
 }  // namespace
 

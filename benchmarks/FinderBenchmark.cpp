@@ -240,16 +240,35 @@ int main(int argc, char *argv[]) {
         window.noPuns->setChecked(true);
     });
 
+    // The largest pool, both blocks at each position, kept to the names with a source.
+    query.first = analysis::FrequentlyUsedCharacters();
+    const std::vector<char32_t> names = analysis::NameCharacterPool(analysis::StrokeStandard::Big5);
+    query.first.insert(query.first.end(), names.begin(), names.end());
+    query.second = query.first;
+    query.filter = {};
+    query.noUnfit = false;
+    query.sex = analysis::SexWanted::Any;
+    query.tones = analysis::ToneRule::Any;
+    query.noUnfortunateWords = false;
+    query.withSource = true;
+    const Measured sourced = Measure(query, rounds, [](FinderWindow &window) {
+        for (QCheckBox *box : {window.firstCommon, window.secondCommon, window.firstNameCharacters,
+                               window.secondNameCharacters, window.withSource})
+            box->setChecked(true);
+    });
+
     const Loaded shortlist = MeasureShortlist(rounds);
     std::printf(R"({"shortlist": {"list": %.6f, "json": %.6f}, "rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f, "sort_by_luck": %.6f, )"
                 R"("sort_recommended": %.6f, )"
                 R"("luck": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu}, )"
                 R"("sounds": {"rows": %zu, "decide": %.6f, "fill": %.6f, "bytes": %zu, "sort": %.6f}, )"
                 R"("pool": {"rows": %zu, "decide": %.6f, "fill": %.6f}, )"
+                R"("sourced": {"rows": %zu, "decide": %.6f, "fill": %.6f}, )"
                 R"("export": {"beside": %.6f, "here": %.6f, "longest_pause": %.6f}})"
                 "\n",
                 shortlist.list, shortlist.json, elements.rows, elements.decide, elements.fill, elements.bytes, elements.sort, elements.sortByLuck,
                 elements.sortRecommended, luck.rows, luck.decide, luck.fill, luck.bytes, sounds.rows, sounds.decide, sounds.fill,
-                sounds.bytes, sounds.sort, pool.rows, pool.decide, pool.fill, exported.beside, exported.here, exported.longestPause);
+                sounds.bytes, sounds.sort, pool.rows, pool.decide, pool.fill, sourced.rows, sourced.decide, sourced.fill,
+                exported.beside, exported.here, exported.longestPause);
     return 0;
 }

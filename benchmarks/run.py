@@ -93,6 +93,7 @@ def analysis(build, quick, table):
     add("Cp950FromInputOfBig5", "IcuFromUChars")
     add("Cp950FromInputFirstCall", "OpenCcOpen")
     add("Cp950FromInputLaterCalls", "Cp950FromInputOfBig5")
+    add("ClassicsLookup", "HashProbe", ("<=", 1.5))
 
 
 # The window's start-up: run inside a session bus, under one Xvfb. Its floor is
@@ -236,8 +237,10 @@ def names(build, quick, table):
         # The pool of name characters with every filter of characters and sounds.
         pool_search = ["--surname", "王", "--name-chars", "--no-unfit", "--sex", "male", "--tones", "alternate",
                        "--no-puns", "--count"]
+        # The largest pool, kept to the names with a source in the classics.
+        source_search = ["--surname", "王", "--common", "--name-chars", "--with-source", "--count"]
         runs = {key: [] for key in ("tsv", "json", "iconv", "decide", "empty", "print", "cat", "count",
-                                    "luck_count", "pool_count", "cold", "warm", "cat_tsv", "bad")}
+                                    "luck_count", "pool_count", "source_count", "cold", "warm", "cat_tsv", "bad")}
         # The first reading, with libchewing's readings in no cache and in a warm one.
         cache = os.path.join(folder, "cache")
 
@@ -258,6 +261,7 @@ def names(build, quick, table):
             runs["count"].append(timed([program, *finder_search]))
             runs["luck_count"].append(timed([program, *luck_search]))
             runs["pool_count"].append(timed([program, *pool_search]))
+            runs["source_count"].append(timed([program, *source_search]))
             runs["iconv"].append(timed(["iconv", "-f", "UTF-8", "-t", "CP950"], path))
             # 王's heaven grid is 土, so asking for 水 decides every pair and prints none.
             runs["decide"].append(timed([program, *candidates, "--element", "天格=水", "--element", "person=water"]))
@@ -282,7 +286,7 @@ def names(build, quick, table):
               "norvessa-names on no input", median["empty"], "ms")
     table.add(f"candidates: {rows:,} of {pairs:,} pairs printed", median["print"], "cat of that output",
               median["cat"], "ms")
-    return median["count"], median["luck_count"], median["pool_count"]
+    return median["count"], median["luck_count"], median["pool_count"], median["source_count"]
 
 
 # What the 康熙 table adds to a program: its arrays, as the linker kept them.
@@ -294,10 +298,16 @@ def kangxi_table(build, quick, table):
     table.add("康熙 table in norvessa-names", size / 1024, "its budget", 256, "KiB", ("<=", 1.0))
 
 
+# The index of the classics, as the build made it.
+def classics_index(build, quick, table):
+    size = os.path.getsize(os.path.join(build, "share", "norvessa", "classics.index"))
+    table.add("index of the classics", size / 2**20, "its budget", 8, "MiB", ("<=", 1.0))
+
+
 # The finder on the whole frequently used block with two element filters, and
 # judged by luck: all five grids lucky and 三才 吉.
 def finder(build, quick, table, names_counts):
-    names_count, luck_count, pool_count = names_counts
+    names_count, luck_count, pool_count, source_count = names_counts
     arguments = [os.path.join(build, "benchmarks", "finder_benchmark")] + (["--quick"] if quick else [])
     result = json.loads(subprocess.run(arguments, check=True, capture_output=True, text=True).stdout)
     rows = result["rows"]
@@ -329,6 +339,9 @@ def finder(build, quick, table, names_counts):
     pool = result["pool"]
     table.add(f"finder: table filled, 名字用字 and every filter of characters and sounds, {pool['rows']:,} names",
               pool["fill"] * 1e3, "norvessa-names deciding it (--count)", pool_count, "ms", ("<=", 2))
+    sourced = result["sourced"]
+    table.add(f"finder: table filled, 常用字 and 名字用字 with 只要有出處, {sourced['rows']:,} names",
+              sourced["fill"] * 1e3, "norvessa-names deciding it (--count)", source_count, "ms", ("<=", 2))
     exported = result["export"]
     table.add(f"finder: 匯出… of {rows:,} names beside the window", exported["beside"] * 1e3,
               "the same rows written on one thread", exported["here"] * 1e3, "ms", ("<=", 1.2))
@@ -345,7 +358,7 @@ def main():
     args = parser.parse_args()
     table = Table()
     build = os.path.abspath(args.build)
-    for measure in (analysis, kangxi_table, startup):
+    for measure in (analysis, kangxi_table, classics_index, startup):
         measure(build, args.quick, table)
     finder(build, args.quick, table, names(build, args.quick, table))
     table.print()
