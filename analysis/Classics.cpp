@@ -19,6 +19,12 @@ constexpr std::string_view kMagic = "norvessa-classics 1\n";
 static_assert(kMagic.size() % 4 == 0);
 constexpr std::size_t kHeaderWords = kMagic.size() / 4 + 6;
 
+// Word `field` of row `row` in a table of rows `Width` words wide.
+template <std::size_t Width>
+std::uint32_t Cell(std::span<const std::uint32_t> table, std::size_t row, std::size_t field = 0) {
+    return table[Width * row + field];
+}
+
 // Fibonacci hashing: the top bits of the product spread the keys.
 constexpr std::uint64_t Hash(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
 
@@ -46,7 +52,7 @@ std::string Classics::DefaultPath() {
     if (const char *set = std::getenv("NORVESSA_CLASSICS_INDEX"); set && *set) return set;
     const std::string folder = ProgramFolder();
     if (!folder.empty()) {
-        const std::string beside = folder + "/../share/norvessa/classics.index";
+        std::string beside = folder + "/../share/norvessa/classics.index";
         if (access(beside.c_str(), F_OK) == 0) return beside;
     }
     return "/usr/share/norvessa/classics.index";
@@ -121,24 +127,24 @@ Classics::Classics(const std::string &path) {
     // What a lookup relies on, so that a corrupt file is told, not read past its end.
     const auto textFits = [&](std::uint32_t offset, std::uint32_t bytes) { return offset <= textBytes && bytes <= textBytes - offset; };
     for (std::uint32_t t = 0; t < titleCount; ++t) {
-        if (!textFits(titles_[2 * t], titles_[2 * t + 1])) throw fail("is corrupt");
+        if (!textFits(Cell<2>(titles_, t), Cell<2>(titles_, t, 1))) throw fail("is corrupt");
     }
     for (std::uint32_t l = 0; l < lineCount_; ++l) {
-        if (lines_[3 * l] >= titleCount || !textFits(lines_[3 * l + 1], lines_[3 * l + 2])) throw fail("is corrupt");
+        if (Cell<3>(lines_, l) >= titleCount || !textFits(Cell<3>(lines_, l, 1), Cell<3>(lines_, l, 2))) throw fail("is corrupt");
     }
     // Each table's runs begin in order and end at the next table's size; the
     // firsts ascend, and so do the seconds of each first.
     const auto runsFit = [](std::span<const std::uint32_t> rows, std::uint32_t count, std::uint32_t next) {
         for (std::uint32_t r = 0; r < count; ++r) {
-            if (rows[2 * r + 1] > rows[2 * r + 3]) return false;
+            if (Cell<2>(rows, r, 1) > Cell<2>(rows, r + 1, 1)) return false;
         }
-        return rows[1] == 0 && rows[2 * count + 1] == next;
+        return rows[1] == 0 && Cell<2>(rows, count, 1) == next;
     };
     if (!runsFit(firsts_, firstCount_, pairCount_) || !runsFit(pairs_, pairCount_, occurrenceCount)) throw fail("is corrupt");
     for (std::uint32_t f = 0; f < firstCount_; ++f) {
-        if (f > 0 && firsts_[2 * f - 2] >= firsts_[2 * f]) throw fail("is corrupt");
-        for (std::uint32_t p = firsts_[2 * f + 1] + 1; p < firsts_[2 * f + 3]; ++p) {
-            if (pairs_[2 * p - 2] >= pairs_[2 * p]) throw fail("is corrupt");
+        if (f > 0 && Cell<2>(firsts_, f - 1) >= Cell<2>(firsts_, f)) throw fail("is corrupt");
+        for (std::uint32_t p = Cell<2>(firsts_, f, 1) + 1; p < Cell<2>(firsts_, f + 1, 1); ++p) {
+            if (Cell<2>(pairs_, p - 1) >= Cell<2>(pairs_, p)) throw fail("is corrupt");
         }
     }
     for (const std::uint32_t line : occurrences_) {
@@ -152,8 +158,8 @@ Classics::Classics(const std::string &path) {
     slotPairs_.assign(slotKeys_.size(), 0);
     present_.assign((std::size_t{1} << kPresentBits) / 64, 0);
     for (std::uint32_t f = 0; f < firstCount_; ++f) {
-        for (std::uint32_t p = firsts_[2 * f + 1]; p < firsts_[2 * f + 3]; ++p) {
-            const std::uint64_t key = KeyOf(firsts_[2 * f], pairs_[2 * p]);
+        for (std::uint32_t p = Cell<2>(firsts_, f, 1); p < Cell<2>(firsts_, f + 1, 1); ++p) {
+            const std::uint64_t key = KeyOf(Cell<2>(firsts_, f), Cell<2>(pairs_, p));
             std::size_t slot = SlotOf(key);
             while (slotKeys_[slot] != 0) slot = (slot + 1) & (slotKeys_.size() - 1);
             slotKeys_[slot] = key;
@@ -167,19 +173,19 @@ Classics::Classics(const std::string &path) {
 std::size_t Classics::SlotOf(std::uint64_t key) const { return static_cast<std::size_t>(Hash(key) >> (64 - slotBits_)); }
 
 ClassicLine Classics::Line(std::uint32_t number) const {
-    const std::uint32_t title = lines_[3 * number];
-    return {text_.substr(titles_[2 * title], titles_[2 * title + 1]), text_.substr(lines_[3 * number + 1], lines_[3 * number + 2])};
+    const std::uint32_t title = Cell<3>(lines_, number);
+    return {text_.substr(Cell<2>(titles_, title), Cell<2>(titles_, title, 1)), text_.substr(Cell<3>(lines_, number, 1), Cell<3>(lines_, number, 2))};
 }
 
 std::pair<std::uint32_t, std::uint32_t> Classics::PairsOf(char32_t first) const {
     std::uint32_t low = 0, high = firstCount_;
     while (low < high) {
         const std::uint32_t middle = low + (high - low) / 2;
-        if (firsts_[2 * middle] < first) low = middle + 1;
+        if (Cell<2>(firsts_, middle) < first) low = middle + 1;
         else high = middle;
     }
-    if (low == firstCount_ || firsts_[2 * low] != first) return {0, 0};
-    return {firsts_[2 * low + 1], firsts_[2 * low + 3]};
+    if (low == firstCount_ || Cell<2>(firsts_, low) != first) return {0, 0};
+    return {Cell<2>(firsts_, low, 1), Cell<2>(firsts_, low + 1, 1)};
 }
 
 std::span<const std::uint32_t> Classics::LinesOf(char32_t first, char32_t second) const {
@@ -188,7 +194,7 @@ std::span<const std::uint32_t> Classics::LinesOf(char32_t first, char32_t second
     for (std::size_t slot = SlotOf(key); slotKeys_[slot] != 0; slot = (slot + 1) & (slotKeys_.size() - 1)) {
         if (slotKeys_[slot] != key) continue;
         const std::uint32_t p = slotPairs_[slot];
-        return occurrences_.subspan(pairs_[2 * p + 1], pairs_[2 * p + 3] - pairs_[2 * p + 1]);
+        return occurrences_.subspan(Cell<2>(pairs_, p, 1), Cell<2>(pairs_, p + 1, 1) - Cell<2>(pairs_, p, 1));
     }
     return {};
 }
@@ -197,7 +203,7 @@ std::vector<char32_t> Classics::SecondsAfter(char32_t first) const {
     const auto [begin, end] = PairsOf(first);
     std::vector<char32_t> seconds;
     seconds.reserve(end - begin);
-    for (std::uint32_t p = begin; p < end; ++p) seconds.push_back(pairs_[2 * p]);
+    for (std::uint32_t p = begin; p < end; ++p) seconds.push_back(Cell<2>(pairs_, p));
     return seconds;
 }
 

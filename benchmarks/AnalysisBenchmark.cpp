@@ -316,7 +316,7 @@ void ClassicsLookup(benchmark::State &state) {
     const analysis::Classics &classics = analysis::Classics::Shared();
     const Pairs &pairs = ClassicPairs();
     std::size_t at = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const auto &[first, second] = pairs.looked[at++ & (kNames - 1)];
         benchmark::DoNotOptimize(classics.LinesOf(first, second).size());
     }
@@ -326,7 +326,7 @@ BENCHMARK(ClassicsLookup);
 void HashProbe(benchmark::State &state) {
     const Pairs &pairs = ClassicPairs();
     std::size_t at = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const auto &[first, second] = pairs.looked[at++ & (kNames - 1)];
         const auto found = pairs.hashed.find(std::uint64_t{first} << 32 | second);
         benchmark::DoNotOptimize(found == pairs.hashed.end() ? 0u : found->second);
