@@ -245,12 +245,7 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     for (QLineEdit *edit : {static_cast<QLineEdit *>(surname), first, firstStrokes, second, secondStrokes, fromLine,
                             excluded, excludedSounds})
         connect(edit, &QLineEdit::textChanged, this, &QueryForm::Changed);
-    // A line takes the place of the positions' lists: they wait, greyed, until it is cleared.
-    connect(fromLine, &QLineEdit::textChanged, this, [this](const QString &text) {
-        for (QWidget *list : std::initializer_list<QWidget *>{first, second, firstCommon, secondCommon,
-                                                               firstNameCharacters, secondNameCharacters})
-            list->setEnabled(text.trimmed().isEmpty());
-    });
+    connect(fromLine, &QLineEdit::textChanged, this, &QueryForm::FitListsToLine);
     for (QCheckBox *box : {firstCommon, secondCommon, firstNameCharacters, secondNameCharacters, withSource, noUnfit,
                            notPopular, noPuns})
         connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
@@ -326,6 +321,7 @@ void QueryForm::SetState(const QVariantMap &state) {
             if (const int index = value.toInt(); index >= 0 && index < choice->count()) choice->setCurrentIndex(index);
         }
         if (control == naming) NameGrids();  // the grids' controls go by their names from here on
+        if (control == fromLine) FitListsToLine();
         if (control == standard) {
             const QSignalBlocker strokesQuiet[] = {QSignalBlocker(firstStrokes), QSignalBlocker(secondStrokes)};
             FitStrokesToStandard();
@@ -351,6 +347,13 @@ QLineEdit *QueryForm::CreateStrokesEdit(const QString &accessibleName) {
     edit->setFixedWidth(72);
     edit->setValidator(new StrokeCounts([this] { return analysis::MaxStrokes(kStandards[standard->currentIndex()]); }, edit));
     return edit;
+}
+
+void QueryForm::FitListsToLine() {
+    const bool lists = fromLine->text().trimmed().isEmpty();
+    for (QWidget *list : std::initializer_list<QWidget *>{first, second, firstCommon, secondCommon, firstNameCharacters,
+                                                           secondNameCharacters})
+        list->setEnabled(lists);
 }
 
 void QueryForm::FitStrokesToStandard() {

@@ -86,6 +86,8 @@ private:
     QComboBox *CreateChoice(const QString &accessibleName, const QStringList &items);
     // Keeps in the stroke boxes only the counts that the standard can give.
     void FitStrokesToStandard();
+    // A line of 取自詩句 takes the place of the positions' lists: they wait, greyed, until it is cleared.
+    void FitListsToLine();
     // The controls whose values State holds, the standard first, for the
     // stroke boxes take only the counts it gives.
     QList<QWidget *> KeptControls() const;

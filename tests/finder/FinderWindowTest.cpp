@@ -814,6 +814,11 @@ private slots:
         WaitForResults();
         QVERIFY(window->first->isEnabled());
         QCOMPARE(window->Model()->rowCount(), 4);
+        // A line kept from the last run greys the lists as a typed one does.
+        window->Form()->SetState({{"取自詩句", "白露為霜"}});
+        QVERIFY(!window->first->isEnabled());
+        window->Form()->SetState({});
+        QVERIFY(window->first->isEnabled());
     }
 
     // The save dialog opens in the user's documents, then where the last file
