@@ -80,7 +80,13 @@ def drawn_frame(window):
 
 
 def click(screen, window, x, y):
-    at = screen.screen().root.translate_coords(window, x, y)
+    # Into weston's window from outside it: weston takes the pointer as its
+    # seat's only when X says it entered, and the pointer may have started inside.
+    root = screen.screen()
+    xtest.fake_input(screen, X.MotionNotify, x=root.width_in_pixels - 1, y=root.height_in_pixels - 1)
+    screen.sync()
+    time.sleep(0.1)
+    at = root.root.translate_coords(window, x, y)
     xtest.fake_input(screen, X.MotionNotify, x=at.x, y=at.y)
     screen.sync()
     time.sleep(0.2)
