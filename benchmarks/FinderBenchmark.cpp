@@ -132,7 +132,7 @@ Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::f
     window.surname->setText("王");
     window.firstCommon->setChecked(true);
     window.secondCommon->setChecked(true);
-    for (QCheckBox *box : {window.firstNameCharacters, window.secondNameCharacters, window.noUnfit})
+    for (QCheckBox *box : {window.firstNameCharacters, window.secondNameCharacters, window.noUnfit, window.noPuns})
         box->setChecked(false);
     setUp(window);
     QSignalSpy finished(&window, &FinderWindow::SearchFinished);

@@ -144,6 +144,7 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     noPuns = new QCheckBox("排除不雅諧音");
     noPuns->setAccessibleName("排除不雅諧音");
     noPuns->setToolTip("不要讀來像不雅詞語的名字（如甘蝶：乾爹），不計聲調");
+    noPuns->setChecked(true);  // a name that sounds like 智障 is no name a parent would give
     firstStrokes = CreateStrokesEdit("名字第一字筆畫");
     secondStrokes = CreateStrokesEdit("名字第二字筆畫");
     firstCommon = new QCheckBox("常用字");

@@ -65,7 +65,7 @@ case $window in
             "名字第一字名字用字 check box checked." \
             "名字第二字 text." "名字第二字筆畫 text." "名字第二字常用字 check box not checked." \
             "名字第二字名字用字 check box checked." "取自詩句 text." "只要有出處 check box not checked." "排除 text." "排除不宜用字 check box checked." "性別 combo box." \
-            "避開菜市場名 check box not checked." "排除讀音 text." "聲調 combo box." "排除不雅諧音 check box not checked." \
+            "避開菜市場名 check box not checked." "排除讀音 text." "聲調 combo box." "排除不雅諧音 check box checked." \
             "格名 combo box." "天格 combo box." "天格吉數 check box not checked." "人格 combo box." "地格 combo box." \
             "總格 combo box." "外格 combo box." "外格吉數 check box not checked." "三才 combo box." \
             "筆畫標準 combo box." "重設 push button." "搜尋結果 page tab list." "結果." "table with 4 rows 19 columns."

@@ -105,7 +105,7 @@ private:
         if (typedListsOnly) SearchTypedListsOnly(*window);
     }
     void SearchTypedListsOnly(FinderWindow &finder) {
-        for (QCheckBox *box : {finder.firstNameCharacters, finder.secondNameCharacters, finder.noUnfit}) {
+        for (QCheckBox *box : {finder.firstNameCharacters, finder.secondNameCharacters, finder.noUnfit, finder.noPuns}) {
             QVERIFY(box->isChecked());
             box->setChecked(false);
         }
@@ -689,11 +689,12 @@ private slots:
     // is sorted while it runs.
     // A parent's first search, as a first run starts: 林, the master's 康熙
     // counts 12 and 4. The names use characters that real names use, none
-    // unfit, each with its glosses and lean; with 三才 吉 none is left, and
+    // unfit and none that sounds like an unfortunate word, each with its
+    // glosses and lean; with 三才 吉 none is left, and
     // the count line says why.
     void aParentsSearchFindsRealNamesAndSaysWhyNoneIsLeft() {
         OpenWindow(false);
-        for (QCheckBox *box : {window->firstNameCharacters, window->secondNameCharacters, window->noUnfit})
+        for (QCheckBox *box : {window->firstNameCharacters, window->secondNameCharacters, window->noUnfit, window->noPuns})
             QVERIFY(box->isChecked());
         QVERIFY(!window->firstCommon->isChecked());
         QCOMPARE(window->sex->currentText(), "不限");
@@ -712,6 +713,8 @@ private slots:
             for (const uint c : name.mid(1).toUcs4()) QVERIFY2(analysis::NameCharacterOf(c), qPrintable(name));
             QVERIFY2(window->Model()->index(row, meanings).data().toString().count("：") == 2, qPrintable(name));
             QVERIFY(!window->Model()->index(row, sex).data().toString().isEmpty());
+            QVERIFY2(window->Model()->index(row, name_columns::ColumnOf(analysis::Field::UnfortunateWord) + 1).data().toString().isEmpty(),
+                     qPrintable(name));
         }
         // The best first: every grid's luck counted, then tones that alternate.
         const int tones = name_columns::ColumnOf(analysis::Field::Tones) + 1;
