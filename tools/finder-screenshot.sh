@@ -12,8 +12,8 @@ shortlist_out=$4
 
 screen=1280x800  # the whole window, with its columns of sounds
 source "$(dirname "$0")/../tests/desktop.sh"
-data=$(mktemp -d)  # a shortlist of its own, not the user's
-run_on_desktop env -u QT_QPA_PLATFORM XDG_DATA_HOME="$data" "$program" &
+data=$(mktemp -d)  # a shortlist and settings of its own, not the user's: a first run
+run_on_desktop env -u QT_QPA_PLATFORM XDG_DATA_HOME="$data" XDG_CONFIG_HOME="$data/config" "$program" &
 app=$!
 trap 'kill -- -$app 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
 
