@@ -77,6 +77,14 @@ std::vector<std::string> Lines(const std::string &text) {
     return lines;
 }
 
+// The names of a TSV output, its header left out.
+std::vector<std::string> Names(const std::string &tsv) {
+    std::vector<std::string> names;
+    for (const std::string &line : Lines(tsv)) names.push_back(line.substr(0, line.find('\t')));
+    if (!names.empty()) names.erase(names.begin());
+    return names;
+}
+
 const std::string kTsvHeader =
     "name\tsurname_strokes\tgiven1_strokes\tgiven2_strokes\theaven\tground\tperson\ttotal\touter\t"
     "heaven_digit\tground_digit\tperson_digit\ttotal_digit\touter_digit\t"
@@ -594,20 +602,14 @@ TEST(NamesSounds, ColumnsMarkPunsAndOptionsFilterAsTheFinder) {
 // The characters of real names: their pool, the unfit ones left out, a sex
 // to suit and 推薦's order, on names searched and on names given alike.
 TEST(NamesCharacters, PoolUnfitSexAndRecommendedOrder) {
-    const auto firstColumn = [](const std::string &out) {
-        std::vector<std::string> rows;
-        for (const std::string &line : Lines(out)) rows.push_back(line.substr(0, line.find('\t')));
-        if (!rows.empty()) rows.erase(rows.begin());
-        return rows;
-    };
     // Given: 林志豪 男, 林美玲 女, 林志玲 男女不一, 林文安 皆可, 林死明 unfit.
     const std::string names = "林志豪\n林美玲\n林志玲\n林文安\n林死明\n";
-    EXPECT_EQ(firstColumn(RunNames({"--sex", "male"}, names).out), (std::vector<std::string>{"林志豪", "林文安"}));
-    EXPECT_EQ(firstColumn(RunNames({"--sex", "female"}, names).out), (std::vector<std::string>{"林美玲", "林文安"}));
-    EXPECT_EQ(firstColumn(RunNames({"--no-unfit"}, names).out),
+    EXPECT_EQ(Names(RunNames({"--sex", "male"}, names).out), (std::vector<std::string>{"林志豪", "林文安"}));
+    EXPECT_EQ(Names(RunNames({"--sex", "female"}, names).out), (std::vector<std::string>{"林美玲", "林文安"}));
+    EXPECT_EQ(Names(RunNames({"--no-unfit"}, names).out),
               (std::vector<std::string>{"林志豪", "林美玲", "林志玲", "林文安"}));
     // 菜市場名: 志豪 and 美玲 are among the most common, the others not.
-    EXPECT_EQ(firstColumn(RunNames({"--not-popular"}, names).out),
+    EXPECT_EQ(Names(RunNames({"--not-popular"}, names).out),
               (std::vector<std::string>{"林志玲", "林文安", "林死明"}));
     const std::string json = RunNames({"--format", "json", "林家豪", "林家好"}).out;
     EXPECT_EQ(nlohmann::json::parse(Lines(json)[0])["popular"],
@@ -650,10 +652,10 @@ TEST(NamesCharacters, PoolUnfitSexAndRecommendedOrder) {
     const Result sorted = RunNames({"--surname", "林", "--first-strokes", "12", "--second-strokes", "4", "--name-chars",
                                     "--no-unfit", "--sort", "recommended", "--strokes", "kangxi"});
     ASSERT_EQ(sorted.status, 0) << sorted.err;
-    std::vector<std::string> first = firstColumn(sorted.out);
+    std::vector<std::string> first = Names(sorted.out);
     first.resize(10);
     EXPECT_EQ(first, expected);
-    const std::vector<std::string> byLuck = firstColumn(
+    const std::vector<std::string> byLuck = Names(
         RunNames({"--surname", "林", "--given-from", "大文志", "--sort", "lucky_grids", "--format", "tsv"}).out);
     EXPECT_EQ(byLuck.size(), 9u);
 
@@ -693,15 +695,9 @@ TEST(NamesHelp, HelpVersionAndManualPage) {
 // 出處: the field, --with-source and --from-line, as the finder has them, and
 // their errors.
 TEST(NamesSources, FiltersAndTakesNamesFromALine) {
-    const auto firstColumn = [](const std::string &out) {
-        std::vector<std::string> names;
-        for (const std::string &line : Lines(out)) names.push_back(line.substr(0, line.find('\t')));
-        if (!names.empty()) names.erase(names.begin());
-        return names;
-    };
     EXPECT_EQ(nlohmann::json::parse(RunNames({"--format", "json", "王靜姝"}).out)["source"], "《詩經·邶風·靜女》「靜女其姝」");
     EXPECT_TRUE(nlohmann::json::parse(RunNames({"--format", "json", "王姝靜"}).out)["source"].is_null());
-    EXPECT_EQ(firstColumn(RunNames({"--with-source"}, "王靜姝\n王姝靜\n林思齊\n").out),
+    EXPECT_EQ(Names(RunNames({"--with-source"}, "王靜姝\n王姝靜\n林思齊\n").out),
               (std::vector<std::string>{"王靜姝", "林思齊"}));
 
     const Result line = RunNames({"--surname", "王", "--from-line", "蒹葭苍苍，白露为霜", "--sort", "source"});
