@@ -47,6 +47,7 @@ int ValueOf(CandidateColumn column, int surname, int first, int second) {
         case CandidateColumn::Reading:
         case CandidateColumn::Tones:
         case CandidateColumn::UnfortunateWord:
+        case CandidateColumn::Meanings:
         case CandidateColumn::Sex:
         case CandidateColumn::Unfit:
         case CandidateColumn::Source:
@@ -645,6 +646,10 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
         segments = BySource(*order);
     } else if (column == CandidateColumn::Recommended) {
         segments = Recommended(*order);
+    } else if (column == CandidateColumn::Meanings) {
+        // Both characters glossed (in the table of name characters) first, then one, then none.
+        const auto classOf = [](char32_t character) { return NameCharacterOf(character) ? 0 : 1; };
+        segments = ByCharacterClasses(*order, classOf, [](int a, int b) { return a + b; }, 3);
     } else if (column == CandidateColumn::Sex) {
         // A character's lean, or none for one not in the table: a name's lean follows from the two.
         constexpr int kNone = static_cast<int>(Lean::Female) + 1;

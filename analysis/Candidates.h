@@ -111,7 +111,9 @@ std::vector<char32_t> ListedCharacters(const CandidateQuery &query, int position
 // elements; LuckyGrids by how many grids are lucky, the most first.
 // Reading sorts by the first character's 注音 (syllable, then tone), then the
 // second's; Tones by the first's tone, then the second's; UnfortunateWord
-// puts the names that sound like none first. Sex sorts by the name's lean
+// puts the names that sound like none first. Meanings puts the names whose
+// two characters both have a gloss (NameCharacters.h) first, then those with
+// one, then the rest. Sex sorts by the name's lean
 // (皆可, 男, 女, 男女不一, then names of characters not in the table);
 // Unfit puts the names without an unfit character first, then by the kind of
 // the first unfit one (NameCharacters.h); Source puts the names with a

@@ -66,7 +66,7 @@ constexpr FieldInfo kFields[] = {
 
     // What the given characters mean and whom they suit. The finder tells an
     // unfit character in the name's tooltip.
-    {F::Meanings, "meanings", "", "meanings", J::String, "字義", "名字二字各自的字義", false, false, C::Name, 24, "珂：似玉美石、馬勒飾物；雋：才智出眾、意味深長", kOwn, kOwn},
+    {F::Meanings, "meanings", "", "meanings", J::String, "字義", "名字二字各自的字義", false, false, C::Meanings, 24, "珂：似玉美石、馬勒飾物；雋：才智出眾、意味深長", kOwn, kOwn},
     {F::Sex, "sex", "", "sex", J::StringOrNull, "性別", "名字二字合起來的性別傾向：男、女、皆可，或男女不一", false, false, C::Sex, 8, "男女不一", kOwn, kOwn},
     {F::Unfit, "unfit", "", "unfit", J::StringOrNull, "不宜", "不宜用於名字之字與其緣由", false, false, C::Unfit, 10, "", kOwn, kNowhere},
 

@@ -70,7 +70,7 @@ std::string LuckVerdict(const NameAnalysis &analysis, GridNaming naming);
 enum class CandidateColumn {
     Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids,
     Reading, Tones, UnfortunateWord,
-    Sex, Unfit, Source,
+    Meanings, Sex, Unfit, Source,
     Recommended
 };
 

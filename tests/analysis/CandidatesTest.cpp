@@ -353,6 +353,8 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
                 return {Part(-analysis::LuckyGridCount(row.analysis), grade ? static_cast<int>(*grade) : 3, 0),
                         Part(toneRank, std::max(analysis::NameLikeness(first), analysis::NameLikeness(second)), 0)};
             }
+            case CandidateColumn::Meanings:
+                return {Part(!analysis::NameCharacterOf(first) + !analysis::NameCharacterOf(second), 0, 0), Part()};
             case CandidateColumn::Sex: return {Part(static_cast<int>(analysis::LeanOfGivenName(first, second)), 0, 0), Part()};
             case CandidateColumn::Unfit: {
                 const auto kind = [](char32_t character) {
