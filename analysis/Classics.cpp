@@ -96,8 +96,8 @@ Classics::Classics(const std::string &path) {
     const std::streamoff size = file.tellg();
     if (size < static_cast<std::streamoff>(kHeaderWords * 4) || size > (std::streamoff{1} << 30))
         throw fail("is not an index");
-    bytes_ = static_cast<std::size_t>(size);
-    words_.assign((bytes_ + 3) / 4, 0);
+    const auto bytes = static_cast<std::size_t>(size);
+    words_.assign((bytes + 3) / 4, 0);
     file.seekg(0);
     if (!file.read(reinterpret_cast<char *>(words_.data()), size)) throw fail("cannot be read");
     if (std::memcmp(words_.data(), kMagic.data(), kMagic.size()) != 0) throw fail("is not an index");
@@ -121,7 +121,7 @@ Classics::Classics(const std::string &path) {
     firsts_ = table(2ull * (firstCount_ + 1ull));
     pairs_ = table(2ull * (pairCount_ + 1ull));
     occurrences_ = table(occurrenceCount);
-    if (bytes_ - at * 4 != textBytes) throw fail("is cut short or corrupt");
+    if (bytes - at * 4 != textBytes) throw fail("is cut short or corrupt");
     text_ = std::string_view(reinterpret_cast<const char *>(words_.data() + at), textBytes);
 
     // What a lookup relies on, so that a corrupt file is told, not read past its end.

@@ -46,7 +46,6 @@ public:
     // Reads and checks an index; throws ClassicsError saying why it cannot.
     explicit Classics(const std::string &path);
 
-    std::uint32_t LineCount() const { return lineCount_; }
     ClassicLine Line(std::uint32_t number) const;
     // The lines, best first (by the works' rank, then in the text's order),
     // in which first and then second stand within one phrase.
@@ -56,8 +55,6 @@ public:
     std::vector<char32_t> SecondsAfter(char32_t first) const;
     // The first line whose phrase holds this text, if any.
     std::optional<std::uint32_t> LineHolding(std::u32string_view text) const;
-    // The index's size in bytes.
-    std::size_t Bytes() const { return bytes_; }
 
 private:
     // Where a first character's run of pairs stands in pairs_, or an empty run.
@@ -65,7 +62,6 @@ private:
 
     // The file as little-endian 32-bit words (its layout: make-classics-index.py).
     std::vector<std::uint32_t> words_;
-    std::size_t bytes_ = 0;
     std::uint32_t lineCount_ = 0, firstCount_ = 0, pairCount_ = 0;
     std::span<const std::uint32_t> titles_, lines_, firsts_, pairs_, occurrences_;  // rows of 2, 3, 2, 2, 1 words
     std::string_view text_;
