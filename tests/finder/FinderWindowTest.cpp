@@ -28,6 +28,7 @@
 #include "AnalysisWindow.h"
 #include "Application.h"
 #include "Candidates.h"
+#include "Classics.h"
 #include "CharTw.h"
 #include "Controls.h"
 #include "FinderSettings.h"
@@ -38,6 +39,7 @@
 #include "Shortlist.h"
 #include "NamesView.h"
 #include "NameCharacters.h"
+#include "Classics.h"
 #include "NameColumns.h"
 #include "NameFields.h"
 
@@ -822,6 +824,22 @@ private slots:
         QVERIFY(!window->first->isEnabled());
         window->Form()->SetState({});
         QVERIFY(window->first->isEnabled());
+    }
+
+    // Without its index of the classics (a run of its own, the index pointed
+    // elsewhere), the finder still searches and shows its names, without
+    // sources; 只要有出處 finds none and the count line says why.
+    void withoutItsIndexTheFinderSaysSoAndGoesOn() {
+        if (analysis::Classics::IfReadable()) QSKIP("the index is readable: the run without it tells");
+        SearchFor("王", "靜", "姝女");
+        QCOMPARE(window->Model()->rowCount(), 2);
+        const int source = name_columns::ColumnOf(analysis::Field::Source) + 1;
+        QCOMPARE(window->Model()->index(0, source).data().toString(), "");
+        Click(window->withSource);
+        WaitForResults();
+        QCOMPARE(window->Model()->rowCount(), 0);
+        QVERIFY2(window->status->text().contains("無法搜尋出處") && window->status->text().contains("/nonexistent"),
+                 qPrintable(window->status->text()));
     }
 
     // The save dialog opens in the user's documents, then where the last file
