@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "NameCharacters.h"
 #include "Classics.h"
+#include "NameCharacters.h"
 #include "PopularNames.h"
 
 namespace name_columns {

@@ -16,10 +16,10 @@
 #include <utility>
 
 #include "Controls.h"
+#include "InputText.h"
 #include "NameCharacters.h"
 #include "NameColumns.h"
 #include "NameFields.h"
-#include "InputText.h"
 #include "PopularNames.h"
 
 namespace {

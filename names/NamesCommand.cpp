@@ -441,7 +441,6 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-
 class Command {
 public:
     // Without a writer, it counts the names that pass instead of writing them.
@@ -622,12 +621,10 @@ Exit status: 0 when every name was analysed, 1 when some name could not be
 (each says why on standard error, and the others are still printed), 2 for a
 usage error.)";
 
-}  // namespace
-
 // The names of the query, else of the arguments, else of the input's lines, through the command.
 void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> &query,
-         const std::optional<analysis::CandidateColumn> &sort, const std::vector<std::string> &nameArguments,
-         Streams streams, bool writesRows) {
+                const std::optional<analysis::CandidateColumn> &sort, const std::vector<std::string> &nameArguments,
+                Streams streams, bool writesRows) {
     // The rows show each name's source: an index that cannot be read is told before the first.
     if (writesRows) analysis::Classics::Shared();
     if (query) {
@@ -649,6 +646,8 @@ void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> 
     }
     command.Finish();
 }
+
+}  // namespace
 
 int Run(const std::vector<std::string> &arguments, Streams streams) {
     CLI::App app(
