@@ -192,6 +192,7 @@ Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *can
                    second = ListPosition(query, ListedCharacters(query, 2));
     first_ = std::move(first.characters);
     second_ = std::move(second.characters);
+    if (surnameStrokes_ == 0) first_.clear();  // a name needs a surname that the standard counts
     unfitLeftOut_ = std::move(first.unfit);
     for (const char32_t character : second.unfit) {
         if (std::find(unfitLeftOut_.begin(), unfitLeftOut_.end(), character) == unfitLeftOut_.end())

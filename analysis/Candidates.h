@@ -157,6 +157,7 @@ private:
 class Candidates {
 public:
     // Decides the query; stops early, with no rows, once cancelled turns true.
+    // Without a surname that the standard counts, there are no rows.
     explicit Candidates(const CandidateQuery &query, const std::atomic<bool> *cancelled = nullptr);
 
     std::size_t Size() const { return size_; }

@@ -421,9 +421,6 @@ analysis::CandidateQuery QueryForm::Query() const {
     query.tones = kToneRules[tones->currentIndex()];
     query.noUnfortunateWords = noPuns->isChecked();
     query.excludedSounds = CharactersOf(excludedSounds->text());
-    if (query.surname == 0 || analysis::CountStrokes(query.surname, query.standard).strokes == 0) {
-        query.first.clear();  // no surname to count: no names
-    }
     return query;
 }
 

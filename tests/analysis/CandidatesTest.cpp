@@ -265,6 +265,22 @@ TEST(Candidates, ListsEachCharacterOnceAndNoneExcluded) {
     EXPECT_EQ(analysis::FrequentlyUsedCharacters().size(), 5401u);
 }
 
+// A name needs a surname that the standard counts, whether its given
+// characters come from lists or from a line.
+TEST(Candidates, NoSurnameThatTheStandardCountsGivesNoName) {
+    for (const char32_t surname : {U'\0', U'堃'}) {  // none, and one that code page 950 lacks
+        CandidateQuery query;
+        query.surname = surname;
+        query.first = {U'大'};
+        query.second = {U'明'};
+        EXPECT_EQ(Candidates(query).Size(), 0u);
+        query.fromLine = std::make_shared<const analysis::FromLine>(U"白露為霜");
+        EXPECT_EQ(Candidates(query).Size(), 0u) << "from a line";
+        query.standard = analysis::StrokeStandard::KangXi;
+        EXPECT_EQ(Candidates(query).Size(), surname ? 6u : 0u) << "堃 counts in 康熙";
+    }
+}
+
 TEST(Candidates, UnfitCharactersLeaveTheListsButAGenerationCharacterStays) {
     CandidateQuery query;
     query.surname = U'王';

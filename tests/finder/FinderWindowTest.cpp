@@ -811,6 +811,11 @@ private slots:
         const int at = static_cast<int>(Shown(window->results).indexOf("王白為"));  // simplified typed, traditional taken
         QVERIFY(at >= 0);
         QCOMPARE(window->Model()->index(at, source).data().toString(), "《詩經·秦風·蒹葭》「白露為霜」");
+        TypeInto(window->surname, "");
+        WaitForResults();
+        QCOMPARE(window->Model()->rowCount(), 0);  // a line gives no name without a surname
+        QVERIFY2(window->status->text().contains("請先輸入姓氏"), qPrintable(window->status->text()));
+        TypeInto(window->surname, "王");
         TypeInto(window->fromLine, "abc");
         WaitForResults();
         QCOMPARE(window->Model()->rowCount(), 0);
