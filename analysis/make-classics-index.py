@@ -13,6 +13,7 @@ usage: make-classics-index.py TARBALL CORRECTIONS.tsv OPENCC_SONAME OUTPUT
 
 import ctypes
 import json
+import re
 import struct
 import sys
 import tarfile
@@ -85,7 +86,9 @@ def entries(work, data, convert):
         elif work in ("大學", "中庸"):
             title = []
         elif work == "唐詩三百首":
-            title = [field("author"), field("title")]
+            # "行路難三首 三" is the third of three: 行路難三首·其三.
+            title = [field("author")] + ["其" + part if re.fullmatch("[一二三四五六七八九十]+", part) else part
+                                         for part in field("title").split()]
         else:
             title = [field("author"), field("rhythmic")]
         yield "·".join([work] + [part for part in title if part]), paragraphs
