@@ -72,8 +72,11 @@ std::string Utf8WhyUnfit(const UnfitCharacter &unfit) {
 }
 
 NameLean LeanOfGivenName(char32_t first, char32_t second) {
-    const NameCharacter *a = NameCharacterOf(first), *b = NameCharacterOf(second);
-    return a && b ? LeanOfGivenName(a->lean, b->lean) : NameLean::Unknown;
+    return LeanOfGivenName(NameCharacterOf(first), NameCharacterOf(second));
+}
+
+NameLean LeanOfGivenName(const NameCharacter *first, const NameCharacter *second) {
+    return first && second ? LeanOfGivenName(first->lean, second->lean) : NameLean::Unknown;
 }
 
 NameLean LeanOfGivenName(Lean first, Lean second) {

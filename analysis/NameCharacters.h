@@ -65,6 +65,7 @@ std::string Utf8WhyUnfit(const UnfitCharacter &unfit);
 enum class NameLean : std::uint8_t { Any, Male, Female, Mixed, Unknown };  // Lean's first three, then these
 static_assert(static_cast<int>(NameLean::Female) == static_cast<int>(Lean::Female));
 NameLean LeanOfGivenName(char32_t first, char32_t second);
+NameLean LeanOfGivenName(const NameCharacter *first, const NameCharacter *second);
 NameLean LeanOfGivenName(Lean first, Lean second);
 // "皆可", "男", "女", "男女不一"; "" for unknown.
 std::string_view Utf8NameOf(NameLean lean);

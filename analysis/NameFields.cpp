@@ -142,8 +142,19 @@ int ColumnOf(View view, Field field) {
     return -1;
 }
 
-NameRow::NameRow(std::u32string_view characters, const NameAnalysis &analysis, std::string_view utf8)
-    : size_(std::min(characters.size(), characters_.size())), analysis_(&analysis), utf8_(utf8) {
+CharacterParts PartsOf(char32_t character, std::size_t at) {
+    CharacterParts parts;
+    parts.sound = Readings::Shared().SoundAt(character, at);
+    if (at > 0) {
+        parts.known = NameCharacterOf(character);
+        parts.unfit = UnfitCharacterOf(character);
+        parts.beginsPopular = BeginsPopularName(character);
+    }
+    return parts;
+}
+
+NameRow::NameRow(std::u32string_view characters, const NameAnalysis &analysis, std::string_view utf8, const Parts &parts)
+    : size_(std::min(characters.size(), characters_.size())), analysis_(&analysis), utf8_(utf8), parts_(parts) {
     std::copy_n(characters.begin(), size_, characters_.begin());
 }
 
@@ -154,8 +165,18 @@ NameRow::NameRow(std::u32string_view characters, StrokeStandard standard)
     analysis_ = &own_.emplace(ComputeGrids(count(0), count(1), count(2)));
 }
 
+void NameRow::Parted() const {
+    for (std::size_t at = 0; at < parts_.size(); ++at) {
+        if (parts_[at]) continue;
+        if (at < size_) ownParts_[at] = PartsOf(characters_[at], at);
+        parts_[at] = &ownParts_[at];
+    }
+}
+
 const NameSound &NameRow::Sounded() const {
-    sound_ = Readings::Shared().SoundOf(Characters());
+    std::array<CharacterSound, 3> sounds;
+    for (std::size_t at = 0; at < size_; ++at) sounds[at] = PartAt(at).sound;
+    sound_ = Readings::Shared().SoundOf(Characters(), {sounds.data(), size_});
     sounded_ = true;
     return sound_;
 }
@@ -197,18 +218,18 @@ template <typename Text>
         case F::UnfortunateWord: out += row.Sound().unfortunateWord; return;
         // Of the given characters, "志：志向；豪：豪傑".
         case F::Meanings: return AppendCharacterNotes(out, row.Characters(), 1, [&](std::size_t at) {
-            const NameCharacter *known = NameCharacterOf(row.Characters()[at]);
+            const NameCharacter *known = row.PartAt(at).known;
             return known ? known->gloss : std::string_view();
         });
         case F::Sex:
-            if (row.Characters().size() == 3) out += Utf8NameOf(LeanOfGivenName(row.Characters()[1], row.Characters()[2]));
+            if (row.Characters().size() == 3) out += Utf8NameOf(LeanOfGivenName(row.PartAt(1).known, row.PartAt(2).known));
             return;
         case F::Unfit: return AppendCharacterNotes(out, row.Characters(), 1, [&](std::size_t at) {
-            const UnfitCharacter *unfit = UnfitCharacterOf(row.Characters()[at]);
+            const UnfitCharacter *unfit = row.PartAt(at).unfit;
             return unfit ? Utf8NameOf(unfit->kind) : std::string_view();
         });
         case F::Popular:
-            if (row.Characters().size() == 3) {
+            if (row.Characters().size() == 3 && row.PartAt(1).beginsPopular) {
                 bool any = false;
                 for (const PopularName &line : PopularLinesOf(row.Characters()[1], row.Characters()[2])) {
                     if (std::exchange(any, true)) out += std::string_view("；");

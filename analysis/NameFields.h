@@ -23,6 +23,9 @@
 
 namespace analysis {
 
+struct NameCharacter;
+struct UnfitCharacter;
+
 // In the order of norvessa-names' TSV columns.
 enum class Field : std::uint8_t {
     Name,
@@ -120,13 +123,28 @@ const std::vector<ViewColumn> &ColumnsOf(View view);
 // Where a field's own column stands in a view, or -1.
 int ColumnOf(View view, Field field);
 
+// What the fields of a name read of one of its characters at its place (0
+// the surname, which may read otherwise), looked up once: a run over many
+// names meets a few thousand characters and keeps these for each, so that a
+// row finds all it needs of a character in one place.
+struct CharacterParts {
+    CharacterSound sound;
+    const NameCharacter *known = nullptr;   // its row among the name characters
+    const UnfitCharacter *unfit = nullptr;  // why it is unfit, where it is
+    bool beginsPopular = false;             // the first of some popular given name
+};
+CharacterParts PartsOf(char32_t character, std::size_t at);
+
 // A name in one stroke standard, as its fields are made from: its three
 // characters as analysed, its analysis and how it sounds, looked up once.
 class NameRow {
 public:
+    using Parts = std::array<const CharacterParts *, 3>;
     // Of an analysis that outlives the row; utf8, where given, is the name as
-    // UTF-8, the characters' own.
-    NameRow(std::u32string_view characters, const NameAnalysis &analysis, std::string_view utf8 = {});
+    // UTF-8, the characters' own; parts, where given, its characters' parts
+    // at their places, which outlive it too.
+    NameRow(std::u32string_view characters, const NameAnalysis &analysis, std::string_view utf8 = {},
+            const Parts &parts = {});
     // Counted in that standard.
     NameRow(std::u32string_view characters, StrokeStandard standard);
     NameRow(const NameRow &) = delete;
@@ -135,6 +153,11 @@ public:
     std::u32string_view Characters() const { return {characters_.data(), size_}; }
     std::string_view Utf8() const { return utf8_; }
     const NameAnalysis &Analysis() const { return *analysis_; }
+    // A character's parts, looked up at the first call where not given.
+    const CharacterParts &PartAt(std::size_t at) const {
+        if (!parts_[at]) Parted();
+        return *parts_[at];
+    }
     // Its readings and unfortunate word, found at the first call.
     const NameSound &Sound() const { return sounded_ ? sound_ : Sounded(); }
     // A name taken from a line (取自詩句) has its source in that line.
@@ -148,7 +171,10 @@ private:
     const NameAnalysis *analysis_ = nullptr;
     std::string_view utf8_;
     const FromLine *fromLine_ = nullptr;
+    void Parted() const;
     const NameSound &Sounded() const;
+    mutable Parts parts_{};
+    mutable std::array<CharacterParts, 3> ownParts_{};
     mutable NameSound sound_;
     mutable bool sounded_ = false;
 };

@@ -31,6 +31,13 @@ std::span<const PopularName> PopularLinesOf(char32_t first, char32_t second) {
     return {begin, end};
 }
 
+bool BeginsPopularName(char32_t first) {
+    const std::span<const PopularName> lines = PopularNames();
+    const auto at = std::lower_bound(lines.begin(), lines.end(), first,
+                                     [](const PopularName &line, char32_t wanted) { return line.first < wanted; });
+    return at != lines.end() && at->first == first;
+}
+
 std::string PopularLineText(const PopularName &line) {
     std::string out;
     if (line.bornFrom == 0)

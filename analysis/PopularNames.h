@@ -31,6 +31,9 @@ std::span<const PopularName> PopularNames();
 // The lines of a given name of two characters; none where it is not among the most common.
 std::span<const PopularName> PopularLinesOf(char32_t first, char32_t second);
 inline bool IsPopular(char32_t first, char32_t second) { return !PopularLinesOf(first, second).empty(); }
+// Whether some popular given name begins with the character: most do not,
+// and a row asks no more of them.
+bool BeginsPopularName(char32_t first);
 
 // A line as the name's field says it, in UTF-8: "2011–2020 年出生女性第 1 名，2,421 人",
 // "不分年代男性第 1 名，14,038 人". The field joins a name's lines with "；".

@@ -460,28 +460,45 @@ std::string_view Readings::UnfortunateWordOfNumber(int number) const {
                : std::string_view();
 }
 
+CharacterSound Readings::SoundAt(char32_t character, std::size_t at) const {
+    CharacterSound sound;
+    const SoundKey *key = nullptr;
+    if (const Data::Surname *surname = at == 0 ? data_->SurnameOf(character) : nullptr) {
+        sound.reading = &surname->reading;
+        key = &surname->key;
+    } else if (const std::uint16_t place = character < kFlatEnd ? data_->flat[character] : 0) {
+        sound.reading = &data_->readings[place - 1u];
+        key = &data_->keys[place - 1u];
+    }
+    if (key) sound.key = *key;
+    // A surname read otherwise as a surname is heard in both readings.
+    if (at == 0)
+        sound.heard = SurnameSyllables(character);
+    else
+        sound.heard[0] = key ? key->syllable : 0;
+    return sound;
+}
+
 NameSound Readings::SoundOf(std::u32string_view name) const {
+    std::array<CharacterSound, 3> sounds;
+    const std::size_t size = std::min(name.size(), sounds.size());
+    for (std::size_t at = 0; at < size; ++at) sounds[at] = SoundAt(name[at], at);
+    return SoundOf(name, {sounds.data(), size});
+}
+
+NameSound Readings::SoundOf(std::u32string_view name, std::span<const CharacterSound> sounds) const {
     NameSound sound;
-    sound.size = std::min(name.size(), sound.characters.size());
+    sound.size = std::min({name.size(), sound.characters.size(), sounds.size()});
     int syllables[3] = {};
     for (std::size_t at = 0; at < sound.size; ++at) {
         sound.characters[at] = name[at];
-        // The reading's place, and its key alone read.
-        const char32_t character = name[at];
-        if (const Data::Surname *surname = at == 0 ? data_->SurnameOf(character) : nullptr) {
-            sound.readings[at] = &surname->reading;
-            sound.keys[at] = &surname->key;
-        } else if (const std::uint16_t place = character < kFlatEnd ? data_->flat[character] : 0) {
-            sound.readings[at] = &data_->readings[place - 1u];
-            sound.keys[at] = &data_->keys[place - 1u];
-        }
-        syllables[at] = sound.keys[at] ? sound.keys[at]->syllable : 0;
+        sound.readings[at] = sounds[at].reading;
+        sound.keys[at] = sounds[at].key;
+        syllables[at] = sounds[at].heard[0];
     }
-    // The whole name first, then its pairs in order; most names begin no
-    // word. A surname read otherwise as a surname is heard in both readings.
+    // The whole name first, then its pairs in order; most names begin no word.
     int number = 0;
-    const std::array<int, 2> surnames =
-        sound.size > 0 ? SurnameSyllables(name[0]) : std::array<int, 2>{};
+    const std::array<int, 2> surnames = sound.size > 0 ? sounds[0].heard : std::array<int, 2>{};
     for (std::size_t reading = 0; reading < surnames.size() && !number; ++reading) {
         if (reading > 0 && !surnames[reading]) break;
         syllables[0] = surnames[reading];
@@ -516,7 +533,7 @@ template <typename Text>
 void AppendReadingsText(Text &out, const NameSound &sound, bool marked) {
     for (std::size_t at = 0; at < sound.size; ++at) {
         if (at) out += ' ';
-        const SoundKey *key = sound.keys[at];
+        const SoundKey *key = sound.KeyAt(at);
         if (!key) {
             out += std::string_view("？");
             continue;
@@ -530,8 +547,8 @@ template <typename Text>
 void AppendTonesText(Text &out, const NameSound &sound) {
     for (std::size_t at = 0; at < sound.size; ++at) {
         if (at) out += '-';
-        if (sound.keys[at])
-            out += static_cast<char>('0' + sound.keys[at]->tone);
+        if (sound.readings[at])
+            out += static_cast<char>('0' + sound.keys[at].tone);
         else
             out += std::string_view("？");
     }
@@ -540,17 +557,17 @@ void AppendTonesText(Text &out, const NameSound &sound) {
 template <typename Text>
 void AppendLevelsText(Text &out, const NameSound &sound) {
     for (std::size_t at = 0; at < sound.size; ++at) {
-        if (!sound.keys[at])
+        if (!sound.readings[at])
             out += std::string_view("？");
         else
-            out += std::string_view(IsPing(sound.keys[at]->tone) ? "平" : "仄");
+            out += std::string_view(IsPing(sound.keys[at].tone) ? "平" : "仄");
     }
 }
 
 template <typename Text>
 void AppendPolyphonicText(Text &out, const NameSound &sound) {
     AppendCharacterNotes(out, {sound.characters.data(), sound.size}, 0, [&](std::size_t at) {
-        return sound.keys[at] && sound.keys[at]->polyphonic ? std::string_view(sound.readings[at]->othersText)
+        return sound.readings[at] && sound.keys[at].polyphonic ? std::string_view(sound.readings[at]->othersText)
                                                             : std::string_view();
     });
 }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,11 +43,22 @@ bool FollowsToneRule(ToneRule rule, int surname, int first, int second);
 struct NameSound {
     std::array<char32_t, 3> characters{};
     std::array<const CharacterReading *, 3> readings{};
-    std::array<const SoundKey *, 3> keys{};  // the same readings' keys
+    std::array<SoundKey, 3> keys{};  // the same readings' keys, where they have one
     std::size_t size = 0;
     std::string_view unfortunateWord;
 
-    int Tone(std::size_t at) const { return keys[at] ? keys[at]->tone : 0; }
+    const SoundKey *KeyAt(std::size_t at) const { return readings[at] ? &keys[at] : nullptr; }
+    int Tone(std::size_t at) const { return readings[at] ? keys[at].tone : 0; }
+};
+
+// One character's sound at its place in a name, looked up once: its reading
+// (a surname's as a surname; null for none), a copy of that reading's key,
+// and the syllables a pun hears in it (a surname both its readings, 0 for
+// none). A run over many names keeps one for each character it meets.
+struct CharacterSound {
+    const CharacterReading *reading = nullptr;
+    SoundKey key;
+    std::array<int, 2> heard{};
 };
 
 class Readings {
@@ -86,6 +98,10 @@ public:
     bool SoundAlike(char32_t a, char32_t b) const;
     // A name of up to three characters, surname first.
     NameSound SoundOf(std::u32string_view name) const;
+    // A character at that place of a name, 0 for the surname.
+    CharacterSound SoundAt(char32_t character, std::size_t at) const;
+    // The same name from its characters' sounds.
+    NameSound SoundOf(std::u32string_view name, std::span<const CharacterSound> sounds) const;
 
     // The unfortunate word that two or three adjacent syllables of a name
     // sound like, tones ignored, in UTF-8; empty for none.

@@ -31,9 +31,9 @@ constexpr std::size_t kFlushAt = 1 << 16;
 using analysis::Utf8;
 
 // An explanation text in UTF-8 with LF line ends; each of the few texts is
-// converted once.
+// converted once by each thread that writes rows.
 const std::string &Utf8Text(const std::string &big5) {
-    static std::map<std::string, std::string> texts;
+    thread_local std::map<std::string, std::string> texts;
     auto [at, added] = texts.try_emplace(big5);
     if (added) {
         for (const char c : analysis::Utf8FromCp950(big5)) {

@@ -1,5 +1,6 @@
 #include "NamesCommand.h"
 
+#include <sched.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 #include <CLI/CLI.hpp>
@@ -8,10 +9,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <thread>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -25,6 +29,7 @@
 #include "WhyNoNames.h"
 #include "Readings.h"
 #include "InputText.h"
+#include "LinesInOrder.h"
 #include "Strokes.h"
 
 namespace names {
@@ -260,11 +265,20 @@ bool IsUtf8(std::string_view text) {
 struct Character {
     char32_t analysed = 0;
     char utf8[4];
-    std::uint8_t utf8Size = 0;  // 0: not converted yet
+    std::uint8_t utf8Size = 0;
     std::uint8_t strokes = 0;
     bool itself = false;  // analysed as the character typed
 
     std::string_view Utf8() const { return {utf8, utf8Size}; }
+    // What the rows read of it as a surname (0) or a given character, found at the first call.
+    const analysis::CharacterParts &PartsAt(std::size_t at) const {
+        const std::size_t place = at == 0 ? 0 : 1;
+        if (!parts[place]) parts[place] = analysis::PartsOf(analysed, at);
+        return *parts[place];
+    }
+
+private:
+    mutable std::array<std::optional<analysis::CharacterParts>, 2> parts;
 };
 
 // Each character as analysed, converted at its first occurrence: a run over a
@@ -300,8 +314,15 @@ public:
 
     // A character as analysed; of one already analysed, itself.
     const Character &Of(char32_t codePoint) {
-        Character &character = codePoint <= 0xFFFF ? bmp_[codePoint] : astral_[codePoint];
-        return character.utf8Size ? character : Analysed(codePoint, character);
+        if (codePoint > 0xFFFF) {
+            const auto [at, added] = astral_.try_emplace(codePoint);
+            return added ? Analysed(codePoint, at->second) : at->second;
+        }
+        std::uint16_t &place = bmp_[codePoint];
+        if (place) return known_[place - 1u];
+        Character &character = known_.emplace_back();
+        place = static_cast<std::uint16_t>(known_.size());
+        return Analysed(codePoint, character);
     }
 
 private:
@@ -329,7 +350,10 @@ private:
     }
 
     analysis::StrokeStandard standard_;
-    std::vector<Character> bmp_ = std::vector<Character>(0x10000);
+    // Those met, one after another, where they stay put; for each code point
+    // of the BMP, 1 + its place there, 0 for none yet.
+    std::deque<Character> known_;
+    std::vector<std::uint16_t> bmp_ = std::vector<std::uint16_t>(0x10000);
     std::unordered_map<char32_t, Character> astral_;
 };
 
@@ -393,47 +417,6 @@ private:
     std::vector<std::int8_t> passes_ = std::vector<std::int8_t>(places_.size(), -1);
 };
 
-// The lines of a stream, read a large block at a time: a million names are
-// read in a few dozen reads, not a million calls of getline.
-class Lines {
-public:
-    explicit Lines(std::istream &in) : in_(in) {}
-
-    // The next line, without its line end; false at the end of the stream.
-    bool Next(std::string_view &line) {
-        for (;;) {
-            const char *start = block_.data() + at_, *end = block_.data() + size_;
-            if (const auto *found = static_cast<const char *>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)))) {
-                line = {start, static_cast<std::size_t>(found - start)};
-                at_ = static_cast<std::size_t>(found + 1 - block_.data());
-                return true;
-            }
-            if (ended_) {
-                if (at_ == size_) return false;
-                line = {start, static_cast<std::size_t>(end - start)};  // the last line, without a line end
-                at_ = size_;
-                return true;
-            }
-            // What is left of the block moves to its front; a block too
-            // full for the rest of a line grows.
-            std::memmove(block_.data(), start, static_cast<std::size_t>(end - start));
-            size_ -= at_;
-            at_ = 0;
-            if (block_.size() - size_ < kBlock / 2) block_.resize(block_.size() * 2);
-            in_.read(block_.data() + size_, static_cast<std::streamsize>(block_.size() - size_));
-            size_ += static_cast<std::size_t>(in_.gcount());
-            ended_ = !in_;
-        }
-    }
-
-private:
-    static constexpr std::size_t kBlock = 1 << 16;
-    std::istream &in_;
-    std::vector<char> block_ = std::vector<char>(kBlock);
-    std::size_t at_ = 0, size_ = 0;
-    bool ended_ = false;
-};
-
 std::string_view Trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -481,7 +464,8 @@ public:
             name = name_;
         }
         const char32_t analysedName[] = {characters[0]->analysed, characters[1]->analysed, characters[2]->analysed};
-        const analysis::NameRow row({analysedName, 3}, analysed.analysis, name);
+        const analysis::NameRow row({analysedName, 3}, analysed.analysis, name,
+                                    {&characters[0]->PartsAt(0), &characters[1]->PartsAt(1), &characters[2]->PartsAt(2)});
         if (query.NeedsSound() && !query.Passes(analysed.analysis, row.Sound())) return;
         ++passed_;
         if (!writer_) return;
@@ -512,7 +496,8 @@ public:
             name_ += given2.Utf8();
             const Analyses::Analysed analysed = analyses_.Of(surname.strokes, given1.strokes, given2.strokes);
             const char32_t analysedName[] = {query.surname, first, second};
-            analysis::NameRow row({analysedName, 3}, analysed.analysis, name_);
+            analysis::NameRow row({analysedName, 3}, analysed.analysis, name_,
+                                  {&surname.PartsAt(0), &given1.PartsAt(1), &given2.PartsAt(2)});
             row.SetFromLine(query.fromLine.get());
             writer_->Row(row, analysed.row);
         };
@@ -527,12 +512,19 @@ public:
     void Header() {
         if (writer_) writer_->Header();
     }
-    void Finish() {
+    // Writes out the rows and error lines it holds.
+    void Drain() {
         if (!errors_.empty()) WriteErrors();
-        if (writer_)
-            writer_->Flush();
-        else
-            streams_.out << passed_ << '\n' << std::flush;
+        if (writer_) writer_->Flush();
+    }
+    void Finish() {
+        Drain();
+        if (!writer_) streams_.out << passed_ << '\n' << std::flush;
+    }
+    // What another command counted of names it was given.
+    void Absorb(const Command &other) {
+        failed_ = failed_ || other.failed_;
+        passed_ += other.passed_;
     }
     bool Failed() const { return failed_; }
 
@@ -621,10 +613,38 @@ Exit status: 0 when every name was analysed, 1 when some name could not be
 (each says why on standard error, and the others are still printed), 2 for a
 usage error.)";
 
+// A command of its own for each worker over the input's lines.
+class CommandOnLines : public LineHandler {
+public:
+    explicit CommandOnLines(std::unique_ptr<Command> command) : command_(std::move(command)) {}
+
+    void Line(std::size_t number, std::string_view line) override {
+        // A byte-order mark before the first line, and blank lines, are no names.
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+        line = Trimmed(line);
+        if (!line.empty()) command_->Name("line", number, line);
+    }
+    void Drain() override { command_->Drain(); }
+    const Command &Counted() const { return *command_; }
+
+private:
+    std::unique_ptr<Command> command_;
+};
+
+// Workers for the input's lines: a million names take a fraction of a second
+// on one core, and most machines have more; a few are enough, for each keeps
+// tables of its own.
+std::size_t LineWorkers() {
+    cpu_set_t cores;
+    const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    return std::clamp<std::size_t>(static_cast<std::size_t>(usable), 1, 4);
+}
+
 // The names of the query, else of the arguments, else of the input's lines, through the command.
 void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> &query,
                 const std::optional<analysis::CandidateColumn> &sort, const std::vector<std::string> &nameArguments,
-                Streams streams, bool writesRows) {
+                Streams streams, bool writesRows, const std::function<std::unique_ptr<Command>(Streams)> &workerCommand) {
     // The rows show each name's source: an index that cannot be read is told before the first.
     if (writesRows) analysis::Classics::Shared();
     if (query) {
@@ -634,15 +654,15 @@ void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> 
             command.Name("argument", i + 1, Trimmed(nameArguments[i]));
         }
     } else {
-        Lines lines(streams.in);
-        // A byte-order mark before the first line, and blank lines, are no names.
-        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-        std::string_view name;
-        for (std::size_t number = 1; lines.Next(name); ++number) {
-            if (number == 1 && name.starts_with(kByteOrderMark)) name.remove_prefix(kByteOrderMark.size());
-            name = Trimmed(name);
-            if (!name.empty()) command.Name("line", number, name);
-        }
+        command.Drain();  // the header first
+        const auto handlers = HandleLinesInOrder(
+            streams.in, streams.out, streams.err,
+            [&](std::ostream &out, std::ostream &err) {
+                return std::make_unique<CommandOnLines>(workerCommand({streams.in, out, err, streams.outIsTerminal}));
+            },
+            LineWorkers());
+        for (const std::unique_ptr<LineHandler> &handler : handlers)
+            command.Absorb(static_cast<const CommandOnLines &>(*handler).Counted());
     }
     command.Finish();
 }
@@ -884,11 +904,15 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         return 2;
     }
 
+    const auto workerCommand = [&, filters](Streams to) {
+        return std::make_unique<Command>(to, countOnly ? nullptr : RowWriter::Create(format, texts, standard, to.out, naming),
+                                         filters, Characters(standard), standard, naming);
+    };
     Command command(streams, countOnly ? nullptr : RowWriter::Create(format, texts, standard, streams.out, naming),
                     std::move(filters), std::move(*characters), standard, naming);
     try {
         command.Header();
-        RunCommand(command, query, sort, nameArguments, streams, !countOnly);
+        RunCommand(command, query, sort, nameArguments, streams, !countOnly, workerCommand);
     } catch (const analysis::ClassicsError &error) {
         streams.err << kProgram << ": " << error.what() << '\n';
         return 1;

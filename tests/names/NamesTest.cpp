@@ -39,8 +39,10 @@ std::string ReadFile(const std::string &path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-// Runs the program with its standard input from a file and its output into files.
-Result RunNames(const std::vector<std::string> &arguments, const std::string &input = "") {
+// Runs the program with its standard input from a file and its output into
+// files; merged, its standard error into the same file as its output, as a
+// terminal shows both.
+Result RunNames(const std::vector<std::string> &arguments, const std::string &input = "", bool merged = false) {
     char folder[] = "/tmp/norvessa-names-test-XXXXXX";
     EXPECT_NE(mkdtemp(folder), nullptr);
     const std::string in = std::string(folder) + "/in", out = std::string(folder) + "/out",
@@ -51,7 +53,10 @@ Result RunNames(const std::vector<std::string> &arguments, const std::string &in
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (merged)
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+    else
+        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char *> argv = {const_cast<char *>(NORVESSA_NAMES)};
     for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
@@ -253,6 +258,35 @@ TEST(NamesInput, ReadsOneNameALineWhenGivenNone) {
     EXPECT_EQ(marked.status, 0) << marked.err;
     EXPECT_EQ(marked.out, kTsvHeader + "\n" + kWang + "\n") << "a byte-order mark and blank lines are no names";
     EXPECT_EQ(RunNames({}, "陈大文\n").out, kTsvHeader + "\n" + kChen + "\n") << "simplified, in its traditional form";
+}
+
+// Many lines are read in batches that several workers analyse at once: what
+// reaches the output must still be every row and error line in the input's
+// order, each row the same whichever worker wrote it.
+TEST(NamesInput, ManyLinesComeOutInTheirOrderWithTheirErrors) {
+    const std::vector<std::string> names = {"王小明", "陳大文", "王小", "林志豪", "\xff\xfe", "陳大文"};
+    const std::string lin = Lines(RunNames({"林志豪"}).out).at(1);
+    std::string input;
+    constexpr std::size_t kLines = 50'000;
+    for (std::size_t line = 0; line < kLines; ++line) (input += names[line % names.size()]) += '\n';
+    const Result merged = RunNames({}, input, true);
+    EXPECT_EQ(merged.status, 1);
+    const std::vector<std::string> lines = Lines(merged.out);
+    ASSERT_EQ(lines.size(), kLines + 1);
+    EXPECT_EQ(lines[0], kTsvHeader);
+    std::size_t rows = 0;
+    for (std::size_t line = 0; line < kLines; ++line) {
+        const std::string &name = names[line % names.size()];
+        const std::string &shown = lines[line + 1];
+        const std::string error = "norvessa-names: line " + std::to_string(line + 1) + ": ";
+        if (name == "王小" || name == "\xff\xfe") {
+            ASSERT_EQ(shown.substr(0, error.size()), error) << "line " << line + 1;
+        } else {
+            ASSERT_EQ(shown, name == "王小明" ? kWang : name == "陳大文" ? kChen : lin) << "line " << line + 1;
+            ++rows;
+        }
+    }
+    EXPECT_EQ(RunNames({"--count"}, input).out, std::to_string(rows) + "\n") << "every worker's names counted";
 }
 
 TEST(NamesInput, ShowsEachNameAsAnalysed) {

@@ -1,0 +1,50 @@
+#pragma once
+// The lines of an input handled side by side: batches of lines go to a few
+// workers, each with a handler of its own, and what a handler writes of a
+// batch to its out and err streams reaches the real streams in the input's
+// order, as one handler reading every line would have written it: rows and
+// error lines interleaved as they were written, each stream flushed where
+// the other takes over.
+
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string_view>
+
+namespace names {
+
+class LineHandler {
+public:
+    virtual ~LineHandler() = default;
+    // One line, without its line end, numbered from 1.
+    virtual void Line(std::size_t number, std::string_view line) = 0;
+    // The end of a batch: writes out whatever it still holds.
+    virtual void Drain() = 0;
+};
+
+// A handler that writes to these two streams, for one worker.
+using MakeLineHandler = std::function<std::unique_ptr<LineHandler>(std::ostream &out, std::ostream &err)>;
+
+// Every line of in, through handlers made by make, at most workers of them
+// at once; a worker starts only when there is a batch for it. The handlers,
+// returned in the order made, keep what they counted.
+std::vector<std::unique_ptr<LineHandler>> HandleLinesInOrder(std::istream &in, std::ostream &out, std::ostream &err,
+                                                             const MakeLineHandler &make, std::size_t workers);
+
+// Reads a stream a large block at a time: a million names are read in a few
+// dozen reads, not a million calls of getline.
+class Lines {
+public:
+    explicit Lines(std::istream &in);
+    ~Lines();
+    // The next line, without its line end; false at the end of the stream.
+    bool Next(std::string_view &line);
+
+private:
+    struct Block;
+    std::istream &in_;
+    std::unique_ptr<Block> block_;
+};
+
+}  // namespace names
