@@ -331,11 +331,16 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
         made = std::move(fresh);
     }
 
-    // Syllables numbered in the order of their 注音.
-    std::map<std::string, int> numbers;
+    // Syllables numbered in the order of their 注音; some tens of thousands
+    // of characters share about 1,400 of them.
+    std::unordered_map<std::string, int> numbers;
     for (const auto &[character, reading] : made->characters) numbers.emplace(reading.reading.syllable, 0);
-    for (auto &[syllable, number] : numbers) {
-        number = static_cast<int>(data_->syllables.size());
+    std::vector<std::string> ordered;
+    ordered.reserve(numbers.size());
+    for (const auto &[syllable, number] : numbers) ordered.push_back(syllable);
+    std::sort(ordered.begin(), ordered.end());
+    for (const std::string &syllable : ordered) {
+        numbers[syllable] = static_cast<int>(data_->syllables.size());
         data_->syllables.emplace_back(syllable);
     }
     const auto numberOf = [&](const std::string &syllable) {

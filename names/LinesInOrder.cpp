@@ -16,42 +16,50 @@
 
 namespace names {
 
-struct Lines::Block {
-    static constexpr std::size_t kSize = 1 << 16;
-    std::vector<char> bytes = std::vector<char>(kSize);
-    std::size_t at = 0, size = 0;
-    bool ended = false;
+namespace {
+
+// Reads a stream a large block at a time: a million names are read in a few
+// dozen reads, not a million calls of getline.
+class Lines {
+public:
+    explicit Lines(std::istream &in) : in_(in) {}
+
+    // The next line, without its line end; false at the end of the stream.
+    bool Next(std::string_view &line) {
+        for (;;) {
+            const char *start = bytes_.data() + at_, *end = bytes_.data() + size_;
+            if (const auto *found = static_cast<const char *>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)))) {
+                line = {start, static_cast<std::size_t>(found - start)};
+                at_ = static_cast<std::size_t>(found + 1 - bytes_.data());
+                return true;
+            }
+            if (ended_) {
+                if (at_ == size_) return false;
+                line = {start, static_cast<std::size_t>(end - start)};  // the last line, without a line end
+                at_ = size_;
+                return true;
+            }
+            // What is left of the block moves to its front; a block too
+            // full for the rest of a line grows.
+            std::memmove(bytes_.data(), start, static_cast<std::size_t>(end - start));
+            size_ -= at_;
+            at_ = 0;
+            if (bytes_.size() - size_ < kBlock / 2) bytes_.resize(bytes_.size() * 2);
+            in_.read(bytes_.data() + size_, static_cast<std::streamsize>(bytes_.size() - size_));
+            size_ += static_cast<std::size_t>(in_.gcount());
+            ended_ = !in_;
+        }
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1 << 16;
+    std::istream &in_;
+    std::vector<char> bytes_ = std::vector<char>(kBlock);
+    std::size_t at_ = 0, size_ = 0;
+    bool ended_ = false;
 };
 
-Lines::Lines(std::istream &in) : in_(in), block_(std::make_unique<Block>()) {}
-Lines::~Lines() = default;
-
-bool Lines::Next(std::string_view &line) {
-    Block &b = *block_;
-    for (;;) {
-        const char *start = b.bytes.data() + b.at, *end = b.bytes.data() + b.size;
-        if (const auto *found = static_cast<const char *>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)))) {
-            line = {start, static_cast<std::size_t>(found - start)};
-            b.at = static_cast<std::size_t>(found + 1 - b.bytes.data());
-            return true;
-        }
-        if (b.ended) {
-            if (b.at == b.size) return false;
-            line = {start, static_cast<std::size_t>(end - start)};  // the last line, without a line end
-            b.at = b.size;
-            return true;
-        }
-        // What is left of the block moves to its front; a block too full
-        // for the rest of a line grows.
-        std::memmove(b.bytes.data(), start, static_cast<std::size_t>(end - start));
-        b.size -= b.at;
-        b.at = 0;
-        if (b.bytes.size() - b.size < Block::kSize / 2) b.bytes.resize(b.bytes.size() * 2);
-        in_.read(b.bytes.data() + b.size, static_cast<std::streamsize>(b.bytes.size() - b.size));
-        b.size += static_cast<std::size_t>(in_.gcount());
-        b.ended = !in_;
-    }
-}
+}  // namespace
 
 namespace {
 
@@ -136,7 +144,7 @@ struct Worker {
 
 // A batch is some thousands of lines: enough that a worker takes one far
 // less often than it writes a row, few enough that those in flight stay small.
-constexpr std::size_t kBatchLines = 1 << 13;
+constexpr std::size_t kBatchLines = 1 << 12;
 
 }  // namespace
 
@@ -221,6 +229,7 @@ std::vector<std::unique_ptr<LineHandler>> HandleLinesInOrder(std::istream &in, s
     }
     stop();
     std::vector<std::unique_ptr<LineHandler>> handlers;
+    handlers.reserve(pool.size());
     for (const std::unique_ptr<Worker> &worker : pool) handlers.push_back(std::move(worker->handler));
     return handlers;
 }

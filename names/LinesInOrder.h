@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace names {
 
@@ -31,20 +32,5 @@ using MakeLineHandler = std::function<std::unique_ptr<LineHandler>(std::ostream 
 // returned in the order made, keep what they counted.
 std::vector<std::unique_ptr<LineHandler>> HandleLinesInOrder(std::istream &in, std::ostream &out, std::ostream &err,
                                                              const MakeLineHandler &make, std::size_t workers);
-
-// Reads a stream a large block at a time: a million names are read in a few
-// dozen reads, not a million calls of getline.
-class Lines {
-public:
-    explicit Lines(std::istream &in);
-    ~Lines();
-    // The next line, without its line end; false at the end of the stream.
-    bool Next(std::string_view &line);
-
-private:
-    struct Block;
-    std::istream &in_;
-    std::unique_ptr<Block> block_;
-};
 
 }  // namespace names

@@ -638,7 +638,7 @@ private:
 std::size_t LineWorkers() {
     cpu_set_t cores;
     const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
-    return std::clamp<std::size_t>(static_cast<std::size_t>(usable), 1, 4);
+    return std::clamp<std::size_t>(static_cast<std::size_t>(usable), 1, 8);
 }
 
 // The names of the query, else of the arguments, else of the input's lines, through the command.
