@@ -8,11 +8,25 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace analysis {
 
 class TextBuffer {
 public:
+    TextBuffer() = default;
+    // Moved whole: what it held goes with it, and it is left empty.
+    TextBuffer(TextBuffer &&other) noexcept { *this = std::move(other); }
+    TextBuffer &operator=(TextBuffer &&other) noexcept {
+        data_ = std::move(other.data_);
+        end_ = std::exchange(other.end_, nullptr);
+        limit_ = std::exchange(other.limit_, nullptr);
+        return *this;
+    }
+    TextBuffer(const TextBuffer &) = delete;
+    TextBuffer &operator=(const TextBuffer &) = delete;
+    ~TextBuffer() = default;
+
     TextBuffer &operator+=(char c) {
         Room(1);
         *end_++ = c;
@@ -30,6 +44,13 @@ public:
         std::memset(end_, c, count);
         end_ += count;
         return *this;
+    }
+
+    // What it holds, whole, without a copy; it is left empty, with room for as much again.
+    TextBuffer Take() {
+        TextBuffer taken(std::move(*this));
+        Grow(static_cast<std::size_t>(taken.limit_ - taken.data_.get()) / 2);
+        return taken;
     }
 
     const char *data() const { return data_.get(); }

@@ -67,7 +67,6 @@ std::span<const FieldInfo> CharacterFields() {
 
 class TsvWriter : public RowWriter {
 public:
-    explicit TsvWriter(std::ostream &out) : RowWriter(out) {}
 
     void Header() override { buffer_ += analysis::RowHeader('\t', naming_); }
 
@@ -176,8 +175,7 @@ void AppendJsonMembers(Text &out, std::span<const FieldInfo> fields, const NameR
 // analysis's parts are made once, and each character's 康熙 count once.
 class JsonWriter : public RowWriter {
 public:
-    JsonWriter(std::ostream &out, bool texts, analysis::StrokeStandard standard)
-        : RowWriter(out), texts_(texts), standard_(standard) {}
+    JsonWriter(bool texts, analysis::StrokeStandard standard) : texts_(texts), standard_(standard) {}
 
     void Row(const NameRow &row, RowCache &cache) override {
         if (cache.head == 0) {
@@ -266,7 +264,6 @@ int DisplayWidth(std::string_view utf8) {
 
 class TableWriter : public RowWriter {
 public:
-    explicit TableWriter(std::ostream &out) : RowWriter(out) {}
 
     void Header() override {
         cells_.clear();
@@ -306,18 +303,27 @@ private:
 
 }  // namespace
 
-RowWriter::RowWriter(std::ostream &out) : out_(out) {}
 RowWriter::~RowWriter() = default;
 
 std::unique_ptr<RowWriter> RowWriter::Create(Format format, bool texts, analysis::StrokeStandard standard,
                                              std::ostream &out, analysis::GridNaming naming) {
+    return Create(format, texts, standard, [&out](analysis::TextBuffer &rows) {
+        out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+        out.flush();
+        rows.clear();
+    }, naming);
+}
+
+std::unique_ptr<RowWriter> RowWriter::Create(Format format, bool texts, analysis::StrokeStandard standard, Sink sink,
+                                             analysis::GridNaming naming) {
     std::unique_ptr<RowWriter> writer;
     switch (format) {
-        case Format::Table: writer = std::make_unique<TableWriter>(out); break;
-        case Format::Json: writer = std::make_unique<JsonWriter>(out, texts, standard); break;
-        case Format::Tsv: writer = std::make_unique<TsvWriter>(out); break;
+        case Format::Table: writer = std::make_unique<TableWriter>(); break;
+        case Format::Json: writer = std::make_unique<JsonWriter>(texts, standard); break;
+        case Format::Tsv: writer = std::make_unique<TsvWriter>(); break;
     }
     writer->naming_ = naming;
+    writer->sink_ = std::move(sink);
     return writer;
 }
 
@@ -333,8 +339,7 @@ void RowWriter::Written() {
 }
 
 void RowWriter::Flush() {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    out_.flush();
+    sink_(buffer_);
     buffer_.clear();
 }
 

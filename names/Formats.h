@@ -3,6 +3,7 @@
 // JSON Lines, all UTF-8 with LF line ends, through one buffer.
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -28,9 +29,14 @@ struct RowCache {
 
 class RowWriter {
 public:
+    // Where its rows go, a buffer at a time: the sink may take the buffer's
+    // text, and leaves it empty either way.
+    using Sink = std::function<void(analysis::TextBuffer &rows)>;
     // Its headings and keys name the grids as naming does.
     static std::unique_ptr<RowWriter> Create(Format format, bool texts, analysis::StrokeStandard standard,
                                              std::ostream &out, analysis::GridNaming naming = analysis::GridNaming::Window);
+    static std::unique_ptr<RowWriter> Create(Format format, bool texts, analysis::StrokeStandard standard, Sink sink,
+                                             analysis::GridNaming naming = analysis::GridNaming::Window);
     virtual ~RowWriter();
 
     virtual void Header() {}
@@ -41,7 +47,7 @@ public:
     bool Holds() const { return !buffer_.empty(); }
 
 protected:
-    explicit RowWriter(std::ostream &out);
+    RowWriter() = default;
     void Written();
     // A field's heading, key and JSON key, as this writer names the grids.
     const analysis::FieldInfo &Named(const analysis::FieldInfo &info) const {
@@ -55,7 +61,7 @@ protected:
     analysis::GridNaming naming_ = analysis::GridNaming::Window;
 
 private:
-    std::ostream &out_;
+    Sink sink_;
 };
 
 }  // namespace names

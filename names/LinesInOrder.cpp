@@ -67,18 +67,18 @@ namespace {
 struct Transcript {
     struct Part {
         bool error;
-        std::string text;
+        analysis::TextBuffer text;
     };
     std::vector<Part> parts;
 
     void Append(bool error, const char *text, std::size_t size) {
-        // Rows come a writer's buffer at a time, each a part of its own
-        // rather than appended to the last and copied again as it grows.
-        if (parts.empty() || parts.back().error != error || size >= kLarge || parts.back().text.size() >= kLarge)
-            parts.push_back({error, {}});
+        if (parts.empty() || parts.back().error != error) parts.push_back({error, {}});
         parts.back().text.append(text, size);
     }
-    static constexpr std::size_t kLarge = 1 << 12;
+    // A writer's buffer of rows, taken as it is.
+    void Rows(analysis::TextBuffer &rows) {
+        if (!rows.empty()) parts.push_back({false, rows.Take()});
+    }
     // To the real streams, each flushed before the other writes.
     void Replay(std::ostream &out, std::ostream &err) const {
         for (std::size_t at = 0; at < parts.size(); ++at) {
@@ -127,10 +127,13 @@ struct Batch {
 struct Worker {
     TranscriptBuffer outBuffer{false}, errBuffer{true};
     std::ostream out{&outBuffer}, err{&errBuffer};
+    Transcript *transcript = nullptr;
+    HandlerOutput output{[this](analysis::TextBuffer &rows) { transcript->Rows(rows); }, out, err};
     std::unique_ptr<LineHandler> handler;
     std::thread thread;
 
     void Handle(Batch &batch) {
+        transcript = &batch.transcript;
         outBuffer.WriteTo(&batch.transcript);
         errBuffer.WriteTo(&batch.transcript);
         try {
@@ -211,7 +214,7 @@ std::vector<std::unique_ptr<LineHandler>> HandleLinesInOrder(std::istream &in, s
             if (batch->lines.empty()) break;
             if (pool.size() < workers && pool.size() <= inFlight.size()) {
                 auto &worker = *pool.emplace_back(std::make_unique<Worker>());
-                worker.handler = make(worker.out, worker.err);
+                worker.handler = make(worker.output);
                 worker.thread = std::thread(work, std::ref(worker));
             }
             {

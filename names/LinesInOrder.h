@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "TextBuffer.h"
+
 namespace names {
 
 class LineHandler {
@@ -24,8 +26,14 @@ public:
     virtual void Drain() = 0;
 };
 
-// A handler that writes to these two streams, for one worker.
-using MakeLineHandler = std::function<std::unique_ptr<LineHandler>(std::ostream &out, std::ostream &err)>;
+// Where one worker's handler writes: its rows a buffer at a time, which
+// rows takes whole, and anything else to out and err.
+struct HandlerOutput {
+    std::function<void(analysis::TextBuffer &)> rows;
+    std::ostream &out;
+    std::ostream &err;
+};
+using MakeLineHandler = std::function<std::unique_ptr<LineHandler>(const HandlerOutput &output)>;
 
 // Every line of in, through handlers made by make, at most workers of them
 // at once; a worker starts only when there is a batch for it. The handlers,

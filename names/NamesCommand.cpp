@@ -9,13 +9,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 #include <functional>
+#include <future>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -350,9 +350,14 @@ private:
     }
 
     analysis::StrokeStandard standard_;
-    // Those met, one after another, where they stay put; for each code point
-    // of the BMP, 1 + its place there, 0 for none yet.
-    std::deque<Character> known_;
+    // Those met, one after another, where they stay put: room for every code
+    // point of the BMP is reserved, which costs only the pages used. For each
+    // code point, 1 + its place there, 0 for none yet.
+    std::vector<Character> known_ = [] {
+        std::vector<Character> known;
+        known.reserve(0x10000);
+        return known;
+    }();
     std::vector<std::uint16_t> bmp_ = std::vector<std::uint16_t>(0x10000);
     std::unordered_map<char32_t, Character> astral_;
 };
@@ -644,9 +649,16 @@ std::size_t LineWorkers() {
 // The names of the query, else of the arguments, else of the input's lines, through the command.
 void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> &query,
                 const std::optional<analysis::CandidateColumn> &sort, const std::vector<std::string> &nameArguments,
-                Streams streams, bool writesRows, const std::function<std::unique_ptr<Command>(Streams)> &workerCommand) {
-    // The rows show each name's source: an index that cannot be read is told before the first.
-    if (writesRows) analysis::Classics::Shared();
+                Streams streams, bool writesRows,
+                const std::function<std::unique_ptr<Command>(const HandlerOutput &)> &workerCommand) {
+    // The rows show each name's source and how it sounds: the two are read
+    // side by side, and an index of the classics that cannot be read is told
+    // before the first row.
+    if (writesRows) {
+        auto readings = std::async(std::launch::async, [] { analysis::Readings::Shared(); });
+        analysis::Classics::Shared();
+        readings.get();
+    }
     if (query) {
         command.Candidates(*query, sort);
     } else if (!nameArguments.empty()) {
@@ -657,9 +669,7 @@ void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> 
         command.Drain();  // the header first
         const auto handlers = HandleLinesInOrder(
             streams.in, streams.out, streams.err,
-            [&](std::ostream &out, std::ostream &err) {
-                return std::make_unique<CommandOnLines>(workerCommand({streams.in, out, err, streams.outIsTerminal}));
-            },
+            [&](const HandlerOutput &output) { return std::make_unique<CommandOnLines>(workerCommand(output)); },
             LineWorkers());
         for (const std::unique_ptr<LineHandler> &handler : handlers)
             command.Absorb(static_cast<const CommandOnLines &>(*handler).Counted());
@@ -904,8 +914,9 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         return 2;
     }
 
-    const auto workerCommand = [&, filters](Streams to) {
-        return std::make_unique<Command>(to, countOnly ? nullptr : RowWriter::Create(format, texts, standard, to.out, naming),
+    const auto workerCommand = [&, filters](const HandlerOutput &output) {
+        return std::make_unique<Command>(Streams{streams.in, output.out, output.err, streams.outIsTerminal},
+                                         countOnly ? nullptr : RowWriter::Create(format, texts, standard, output.rows, naming),
                                          filters, Characters(standard), standard, naming);
     };
     Command command(streams, countOnly ? nullptr : RowWriter::Create(format, texts, standard, streams.out, naming),
