@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace analysis {
 
@@ -32,6 +33,15 @@ void AppendUtf8(Text &out, char32_t c) {
     out.append(bytes, size);
 }
 
+inline constexpr std::string_view kBetweenNotes = "；";
+
+// One note after its character: "陳：ㄓㄣˋ".
+template <typename Text>
+void AppendCharacterNote(Text &out, char32_t character, std::string_view note) {
+    AppendUtf8(out, character);
+    (out += std::string_view("：")) += note;
+}
+
 // note(at) is the note on the character at that place, "" for none: a
 // character without one is left out.
 template <typename Text, typename Note>
@@ -40,10 +50,8 @@ void AppendCharacterNotes(Text &out, std::u32string_view characters, std::size_t
     for (std::size_t at = from; at < characters.size(); ++at) {
         const std::string_view text = note(at);
         if (text.empty()) continue;
-        if (!first) out += std::string_view("；");
-        first = false;
-        AppendUtf8(out, characters[at]);
-        (out += std::string_view("：")) += text;
+        if (!std::exchange(first, false)) out += kBetweenNotes;
+        AppendCharacterNote(out, characters[at], text);
     }
 }
 

@@ -150,6 +150,24 @@ CharacterParts PartsOf(char32_t character, std::size_t at) {
         parts.unfit = UnfitCharacterOf(character);
         parts.beginsPopular = BeginsPopularName(character);
     }
+    const SoundKey *key = parts.sound.reading ? &parts.sound.key : nullptr;
+    std::string &text = parts.text;
+    const auto note = [&](std::string_view note) {
+        if (!note.empty()) AppendCharacterNote(text, character, note);
+    };
+    const auto ended = [&](CharacterParts::Piece piece) { parts.ends[piece + 1] = static_cast<std::uint16_t>(text.size()); };
+    AppendReadingText(text, key);
+    ended(CharacterParts::Reading);
+    AppendToneText(text, key);
+    ended(CharacterParts::Tone);
+    AppendLevelText(text, key);
+    ended(CharacterParts::Level);
+    note(OtherReadingsText(parts.sound.reading, key));
+    ended(CharacterParts::OtherReadings);
+    note(parts.known ? parts.known->gloss : std::string_view());
+    ended(CharacterParts::Gloss);
+    note(parts.unfit ? Utf8NameOf(parts.unfit->kind) : std::string_view());
+    ended(CharacterParts::WhyUnfit);
     return parts;
 }
 
@@ -166,22 +184,43 @@ NameRow::NameRow(std::u32string_view characters, StrokeStandard standard)
 }
 
 void NameRow::Parted() const {
+    if (!ownParts_) ownParts_ = std::make_unique<std::array<CharacterParts, 3>>();
     for (std::size_t at = 0; at < parts_.size(); ++at) {
         if (parts_[at]) continue;
-        if (at < size_) ownParts_[at] = PartsOf(characters_[at], at);
-        parts_[at] = &ownParts_[at];
+        if (at < size_) (*ownParts_)[at] = PartsOf(characters_[at], at);
+        parts_[at] = &(*ownParts_)[at];
     }
 }
 
 const NameSound &NameRow::Sounded() const {
     std::array<CharacterSound, 3> sounds;
     for (std::size_t at = 0; at < size_; ++at) sounds[at] = PartAt(at).sound;
-    sound_ = Readings::Shared().SoundOf(Characters(), {sounds.data(), size_});
-    sounded_ = true;
-    return sound_;
+    return sound_.emplace(Readings::Shared().SoundOf(Characters(), {sounds.data(), size_}));
+}
+
+std::string_view NameRow::UnfortunateWord() const {
+    if (sound_) return sound_->unfortunateWord;
+    std::array<const CharacterSound *, 3> sounds{};
+    for (std::size_t at = 0; at < size_; ++at) sounds[at] = &PartAt(at).sound;
+    return Readings::Shared().UnfortunateWordOf({sounds.data(), size_});
 }
 
 namespace {
+
+// The pieces of a name's characters from that place on, between each two
+// that are there: a note is left out where a character has none, and a
+// reading, tone or 平仄 is never empty.
+template <typename Text>
+[[gnu::always_inline]] inline void AppendPieces(Text &out, const NameRow &row, CharacterParts::Piece piece,
+                                                std::size_t from, std::string_view between) {
+    bool first = true;
+    for (std::size_t at = from; at < row.Characters().size(); ++at) {
+        const std::string_view text = row.PartAt(at).PieceOf(piece);
+        if (text.empty()) continue;
+        if (!std::exchange(first, false)) out += between;
+        out += text;
+    }
+}
 
 template <typename Text>
 [[gnu::always_inline]] inline void AppendFieldText(Text &out, Field field, const NameRow &row) {
@@ -211,23 +250,18 @@ template <typename Text>
         case F::SanCai: out += Utf8NameOf(SanCaiOf(analysis)); return;
         case F::SanCaiGrade: return AppendGrade(out, SanCaiOf(analysis).grade);
         case F::LuckyGrids: return AppendNumber(out, LuckyGridCount(analysis));
-        case F::Zhuyin: return AppendReadingsText(out, row.Sound());
-        case F::Tones: return AppendTonesText(out, row.Sound());
-        case F::Levels: return AppendLevelsText(out, row.Sound());
-        case F::Polyphonic: return AppendPolyphonicText(out, row.Sound());
-        case F::UnfortunateWord: out += row.Sound().unfortunateWord; return;
+        // Each character's share, made once for it.
+        case F::Zhuyin: return AppendPieces(out, row, CharacterParts::Reading, 0, kBetweenReadings);
+        case F::Tones: return AppendPieces(out, row, CharacterParts::Tone, 0, kBetweenTones);
+        case F::Levels: return AppendPieces(out, row, CharacterParts::Level, 0, kBetweenLevels);
+        case F::Polyphonic: return AppendPieces(out, row, CharacterParts::OtherReadings, 0, kBetweenNotes);
+        case F::UnfortunateWord: out += row.UnfortunateWord(); return;
         // Of the given characters, "志：志向；豪：豪傑".
-        case F::Meanings: return AppendCharacterNotes(out, row.Characters(), 1, [&](std::size_t at) {
-            const NameCharacter *known = row.PartAt(at).known;
-            return known ? known->gloss : std::string_view();
-        });
+        case F::Meanings: return AppendPieces(out, row, CharacterParts::Gloss, 1, kBetweenNotes);
         case F::Sex:
             if (row.Characters().size() == 3) out += Utf8NameOf(LeanOfGivenName(row.PartAt(1).known, row.PartAt(2).known));
             return;
-        case F::Unfit: return AppendCharacterNotes(out, row.Characters(), 1, [&](std::size_t at) {
-            const UnfitCharacter *unfit = row.PartAt(at).unfit;
-            return unfit ? Utf8NameOf(unfit->kind) : std::string_view();
-        });
+        case F::Unfit: return AppendPieces(out, row, CharacterParts::WhyUnfit, 1, kBetweenNotes);
         case F::Popular:
             if (row.Characters().size() == 3 && row.PartAt(1).beginsPopular) {
                 bool any = false;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -132,6 +133,17 @@ struct CharacterParts {
     const NameCharacter *known = nullptr;   // its row among the name characters
     const UnfitCharacter *unfit = nullptr;  // why it is unfit, where it is
     bool beginsPopular = false;             // the first of some popular given name
+
+    // Its share of the name's texts, made once: its reading, tone and 平仄
+    // (Readings.h), and its notes after the character (CharacterNotes.h):
+    // its other readings, its gloss and why it is unfit, empty for none.
+    enum Piece : std::uint8_t { Reading, Tone, Level, OtherReadings, Gloss, WhyUnfit };
+    static constexpr std::size_t kPieces = WhyUnfit + 1;
+    std::string_view PieceOf(Piece piece) const {
+        return std::string_view(text).substr(ends[piece], ends[piece + 1] - ends[piece]);
+    }
+    std::string text;
+    std::array<std::uint16_t, kPieces + 1> ends{};  // where each piece begins in text, then where the last ends
 };
 CharacterParts PartsOf(char32_t character, std::size_t at);
 
@@ -159,7 +171,9 @@ public:
         return *parts_[at];
     }
     // Its readings and unfortunate word, found at the first call.
-    const NameSound &Sound() const { return sounded_ ? sound_ : Sounded(); }
+    const NameSound &Sound() const { return sound_ ? *sound_ : Sounded(); }
+    // The unfortunate word it sounds like, "" for none.
+    std::string_view UnfortunateWord() const;
     // A name taken from a line (取自詩句) has its source in that line.
     void SetFromLine(const FromLine *line) { fromLine_ = line; }
     const FromLine *TakenFrom() const { return fromLine_; }
@@ -174,9 +188,8 @@ private:
     void Parted() const;
     const NameSound &Sounded() const;
     mutable Parts parts_{};
-    mutable std::array<CharacterParts, 3> ownParts_{};
-    mutable NameSound sound_;
-    mutable bool sounded_ = false;
+    mutable std::unique_ptr<std::array<CharacterParts, 3>> ownParts_;  // where not given
+    mutable std::optional<NameSound> sound_;
 };
 
 // A field's text for a name, in UTF-8: numbers in decimal, a grade or the

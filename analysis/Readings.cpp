@@ -494,27 +494,34 @@ NameSound Readings::SoundOf(std::u32string_view name) const {
 NameSound Readings::SoundOf(std::u32string_view name, std::span<const CharacterSound> sounds) const {
     NameSound sound;
     sound.size = std::min({name.size(), sound.characters.size(), sounds.size()});
-    int syllables[3] = {};
+    std::array<const CharacterSound *, 3> each{};
     for (std::size_t at = 0; at < sound.size; ++at) {
         sound.characters[at] = name[at];
         sound.readings[at] = sounds[at].reading;
         sound.keys[at] = sounds[at].key;
-        syllables[at] = sounds[at].heard[0];
+        each[at] = &sounds[at];
     }
+    sound.unfortunateWord = UnfortunateWordOf({each.data(), sound.size});
+    return sound;
+}
+
+std::string_view Readings::UnfortunateWordOf(std::span<const CharacterSound *const> sounds) const {
+    const std::size_t size = std::min<std::size_t>(sounds.size(), 3);
+    int syllables[3] = {};
+    for (std::size_t at = 0; at < size; ++at) syllables[at] = sounds[at]->heard[0];
     // The whole name first, then its pairs in order; most names begin no word.
     int number = 0;
-    const std::array<int, 2> surnames = sound.size > 0 ? sounds[0].heard : std::array<int, 2>{};
+    const std::array<int, 2> surnames = size > 0 ? sounds[0]->heard : std::array<int, 2>{};
     for (std::size_t reading = 0; reading < surnames.size() && !number; ++reading) {
         if (reading > 0 && !surnames[reading]) break;
         syllables[0] = surnames[reading];
-        if (sound.size == 3 && syllables[2] && data_->BeginsWord(syllables[0], syllables[1]))
+        if (size == 3 && syllables[2] && data_->BeginsWord(syllables[0], syllables[1]))
             number = WordOfSyllables(syllables[0], syllables[1], syllables[2]);
-        for (std::size_t at = 0; !number && at + 2 <= sound.size; ++at) {
+        for (std::size_t at = 0; !number && at + 2 <= size; ++at) {
             if (data_->BeginsWord(syllables[at], syllables[at + 1])) number = WordOfSyllables(syllables[at], syllables[at + 1], 0);
         }
     }
-    sound.unfortunateWord = UnfortunateWordOfNumber(number);
-    return sound;
+    return UnfortunateWordOfNumber(number);
 }
 
 std::array<int, 2> Readings::SurnameSyllables(char32_t surname) const {
@@ -536,45 +543,23 @@ const std::string &Readings::SyllableText(int syllable) const { return data_->sy
 
 template <typename Text>
 void AppendReadingsText(Text &out, const NameSound &sound, bool marked) {
-    for (std::size_t at = 0; at < sound.size; ++at) {
-        if (at) out += ' ';
-        const SoundKey *key = sound.KeyAt(at);
-        if (!key) {
-            out += std::string_view("？");
-            continue;
-        }
-        out += key->Text();
-        if (marked && key->polyphonic) out += '*';
-    }
+    for (std::size_t at = 0; at < sound.size; ++at) AppendReadingText(out += at ? kBetweenReadings : "", sound.KeyAt(at), marked);
 }
 
 template <typename Text>
 void AppendTonesText(Text &out, const NameSound &sound) {
-    for (std::size_t at = 0; at < sound.size; ++at) {
-        if (at) out += '-';
-        if (sound.readings[at])
-            out += static_cast<char>('0' + sound.keys[at].tone);
-        else
-            out += std::string_view("？");
-    }
+    for (std::size_t at = 0; at < sound.size; ++at) AppendToneText(out += at ? kBetweenTones : "", sound.KeyAt(at));
 }
 
 template <typename Text>
 void AppendLevelsText(Text &out, const NameSound &sound) {
-    for (std::size_t at = 0; at < sound.size; ++at) {
-        if (!sound.readings[at])
-            out += std::string_view("？");
-        else
-            out += std::string_view(IsPing(sound.keys[at].tone) ? "平" : "仄");
-    }
+    for (std::size_t at = 0; at < sound.size; ++at) AppendLevelText(out += kBetweenLevels, sound.KeyAt(at));
 }
 
 template <typename Text>
 void AppendPolyphonicText(Text &out, const NameSound &sound) {
-    AppendCharacterNotes(out, {sound.characters.data(), sound.size}, 0, [&](std::size_t at) {
-        return sound.readings[at] && sound.keys[at].polyphonic ? std::string_view(sound.readings[at]->othersText)
-                                                            : std::string_view();
-    });
+    AppendCharacterNotes(out, {sound.characters.data(), sound.size}, 0,
+                         [&](std::size_t at) { return OtherReadingsText(sound.readings[at], sound.KeyAt(at)); });
 }
 
 template void AppendReadingsText(std::string &, const NameSound &, bool);

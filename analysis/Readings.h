@@ -102,6 +102,8 @@ public:
     CharacterSound SoundAt(char32_t character, std::size_t at) const;
     // The same name from its characters' sounds.
     NameSound SoundOf(std::u32string_view name, std::span<const CharacterSound> sounds) const;
+    // The unfortunate word a name's characters sound like, "" for none.
+    std::string_view UnfortunateWordOf(std::span<const CharacterSound *const> sounds) const;
 
     // The unfortunate word that two or three adjacent syllables of a name
     // sound like, tones ignored, in UTF-8; empty for none.
@@ -129,7 +131,37 @@ private:
 // readings, "ㄔㄣˊ ㄓˋ ㄏㄠˊ", "？" for a character with none, and with each
 // 多音字 marked "ㄔㄣˊ*"; its tones, "2-4-2", and their 平仄, "平仄平"; its
 // 多音字 with their other readings, "陳：ㄓㄣˋ", empty for none.
-// Each to a std::string or a TextBuffer.
+// Each to a std::string or a TextBuffer, and each made of its characters'
+// shares, one after another with these between them.
+inline constexpr std::string_view kBetweenReadings = " ", kBetweenTones = "-", kBetweenLevels = "";
+
+// A character's share, from its reading's key (null for none): "ㄔㄣˊ", or
+// "ㄔㄣˊ*" marked; "2"; "平".
+template <typename Text>
+void AppendReadingText(Text &out, const SoundKey *key, bool marked = false) {
+    if (!key) {
+        out += std::string_view("？");
+        return;
+    }
+    out += key->Text();
+    if (marked && key->polyphonic) out += '*';
+}
+template <typename Text>
+void AppendToneText(Text &out, const SoundKey *key) {
+    if (key)
+        out += static_cast<char>('0' + key->tone);
+    else
+        out += std::string_view("？");
+}
+template <typename Text>
+void AppendLevelText(Text &out, const SoundKey *key) {
+    out += std::string_view(!key ? "？" : IsPing(key->tone) ? "平" : "仄");
+}
+// Its other readings, where it is a 多音字, "ㄓㄣˋ"; else empty.
+inline std::string_view OtherReadingsText(const CharacterReading *reading, const SoundKey *key) {
+    return reading && key && key->polyphonic ? std::string_view(reading->othersText) : std::string_view();
+}
+
 template <typename Text>
 void AppendReadingsText(Text &out, const NameSound &sound, bool marked = false);
 template <typename Text>
