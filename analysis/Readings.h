@@ -133,7 +133,7 @@ private:
 // 多音字 with their other readings, "陳：ㄓㄣˋ", empty for none.
 // Each to a std::string or a TextBuffer, and each made of its characters'
 // shares, one after another with these between them.
-inline constexpr std::string_view kBetweenReadings = " ", kBetweenTones = "-", kBetweenLevels = "";
+inline constexpr std::string_view kBetweenReadings = " ", kBetweenTones = "-", kBetweenLevels;
 
 // A character's share, from its reading's key (null for none): "ㄔㄣˊ", or
 // "ㄔㄣˊ*" marked; "2"; "平".
