@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <map>
 #include <unordered_map>
@@ -107,13 +108,38 @@ nlohmann::ordered_json KangXiCountOf(char32_t character) {
     return entry;
 }
 
+// Whether a text holds what JSON escapes: a quote, a backslash or a control
+// character. Eight bytes at a time, for a row of JSON is some hundred and
+// seventy bytes and few of them need it.
+bool NeedsEscaping(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const auto has = [](std::uint64_t word, unsigned char byte) {
+        const std::uint64_t x = word ^ (kOnes * byte);
+        return ((x - kOnes) & ~x & kHighs) != 0;
+    };
+    const auto needs = [&](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        // A byte below 0x20 is one whose top three bits are clear.
+        return ((word - kOnes * 0x20) & ~word & kHighs) != 0 || has(word, '"') || has(word, '\\');
+    };
+    if (text.size() < 8)
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        if (needs(at)) return true;
+    }
+    // The last few bytes, in the word that ends the text.
+    return at < text.size() && needs(text.size() - 8);
+}
+
 // A name in JSON. As analysed it is valid UTF-8 without control characters
 // (they become "?"), so only quotes and backslashes need escaping.
 template <typename Text>
 void AppendJsonString(Text &out, std::string_view text) {
     out += '"';
-    if (std::none_of(text.begin(), text.end(),
-                     [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; })) {
+    if (!NeedsEscaping(text)) {
         (out += text) += '"';
         return;
     }
@@ -146,8 +172,7 @@ void AppendJsonValue(Text &out, const FieldInfo &info, const NameRow &row) {
         return;
     }
     const std::string_view text(out.data() + start + 1, out.size() - start - 1);
-    if (std::any_of(text.begin(), text.end(),
-                    [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; })) {
+    if (NeedsEscaping(text)) {
         const std::string raw(text);
         out.resize(start);
         AppendJsonString(out, raw);
@@ -156,17 +181,29 @@ void AppendJsonValue(Text &out, const FieldInfo &info, const NameRow &row) {
     out += '"';
 }
 
-// Fields as JSON members, each after a comma: those of one group in an object of its own.
+// Fields as JSON members, each after a comma: those of one group in an object
+// of its own. What stands before a field's value, ",\"zhuyin\":" or
+// ",\"grids\":{\"heaven\":", and whether its group closes after it.
+std::string JsonMemberHead(std::span<const FieldInfo> fields, std::size_t at, analysis::GridNaming naming) {
+    const FieldInfo &info = fields[at];
+    std::string head;
+    if (!info.jsonGroup.empty() && (at == 0 || fields[at - 1].jsonGroup != info.jsonGroup))
+        ((head += R"(,")") += info.jsonGroup) += R"(":{)";
+    else
+        head += ',';
+    ((head += '"') += analysis::InfoOf(analysis::NamedAs(info.field, naming)).jsonKey) += R"(":)";
+    return head;
+}
+bool JsonGroupCloses(std::span<const FieldInfo> fields, std::size_t at) {
+    return !fields[at].jsonGroup.empty() && (at + 1 == fields.size() || fields[at + 1].jsonGroup != fields[at].jsonGroup);
+}
+
 template <typename Text>
 void AppendJsonMembers(Text &out, std::span<const FieldInfo> fields, const NameRow &row, analysis::GridNaming naming) {
     for (std::size_t at = 0; at < fields.size(); ++at) {
-        const FieldInfo &info = fields[at];
-        const bool opens = !info.jsonGroup.empty() && (at == 0 || fields[at - 1].jsonGroup != info.jsonGroup);
-        if (opens) ((out += R"(,")") += info.jsonGroup) += R"(":{)";
-        else out += ',';
-        ((out += '"') += analysis::InfoOf(analysis::NamedAs(info.field, naming)).jsonKey) += R"(":)";
-        AppendJsonValue(out, info, row);
-        if (!info.jsonGroup.empty() && (at + 1 == fields.size() || fields[at + 1].jsonGroup != info.jsonGroup)) out += '}';
+        out += JsonMemberHead(fields, at, naming);
+        AppendJsonValue(out, fields[at], row);
+        if (JsonGroupCloses(fields, at)) out += '}';
     }
 }
 
@@ -187,9 +224,7 @@ public:
         const std::string_view head(store_.data() + cache.at, cache.head);
         const std::string_view tail(store_.data() + cache.at + cache.head, cache.tail);
         buffer_ += R"({"name":)";
-        std::string name;
-        analysis::AppendText(name, Field::Name, row);
-        AppendJsonString(buffer_, name);
+        AppendJsonValue(buffer_, analysis::InfoOf(Field::Name), row);
         buffer_ += head;
         if (standard_ == analysis::StrokeStandard::KangXi) {
             buffer_ += R"(,"kangxi":[)";
@@ -201,7 +236,16 @@ public:
             buffer_ += ']';
         }
         buffer_ += tail;
-        AppendJsonMembers(buffer_, CharacterFields(), row, naming_);
+        // The members of every row's own fields, their heads made once.
+        const std::span<const FieldInfo> fields = CharacterFields();
+        if (heads_.empty()) {
+            for (std::size_t at = 0; at < fields.size(); ++at) heads_.push_back(JsonMemberHead(fields, at, naming_));
+        }
+        for (std::size_t at = 0; at < fields.size(); ++at) {
+            buffer_ += heads_[at];
+            AppendJsonValue(buffer_, fields[at], row);
+            if (JsonGroupCloses(fields, at)) buffer_ += '}';
+        }
         buffer_ += "}\n";
         Written();
     }
@@ -248,6 +292,7 @@ private:
     analysis::StrokeStandard standard_;
     std::string store_;
     std::unordered_map<char32_t, std::string> kangXi_;
+    std::vector<std::string> heads_;
 };
 
 // Columns as a terminal shows them: a wide (CJK) character takes two cells.

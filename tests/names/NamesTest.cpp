@@ -186,6 +186,12 @@ TEST(NamesFormats, JsonLinesCarryEveryFieldAndTheTexts) {
     EXPECT_TRUE(uncounted["grades"]["ground"].is_null());
     EXPECT_EQ(uncounted["grades"]["heaven"], "吉");
     EXPECT_TRUE(uncounted["sancai"]["grade"].is_null());
+    // A quote or backslash anywhere in a name is escaped.
+    for (const std::string name : {"a\"b", "\\ab", "王小\"", "\"王小", "王\\明"}) {
+        const std::vector<std::string> quoted = Lines(RunNames({"--format", "json", name}).out);
+        ASSERT_EQ(quoted.size(), 1u) << name;
+        EXPECT_EQ(nlohmann::json::parse(quoted[0])["name"], name);
+    }
 }
 
 // Each format writes each field of a name as the one function gives it: TSV
