@@ -217,7 +217,7 @@ template <typename Text>
     for (std::size_t at = from; at < row.Characters().size(); ++at) {
         const std::string_view text = row.PartAt(at).PieceOf(piece);
         if (text.empty()) continue;
-        if (!std::exchange(first, false)) out += between;
+        if (!std::exchange(first, false) && !between.empty()) out += between;
         out += text;
     }
 }
@@ -255,7 +255,9 @@ template <typename Text>
         case F::Tones: return AppendPieces(out, row, CharacterParts::Tone, 0, kBetweenTones);
         case F::Levels: return AppendPieces(out, row, CharacterParts::Level, 0, kBetweenLevels);
         case F::Polyphonic: return AppendPieces(out, row, CharacterParts::OtherReadings, 0, kBetweenNotes);
-        case F::UnfortunateWord: out += row.UnfortunateWord(); return;
+        case F::UnfortunateWord:
+            if (const std::string_view word = row.UnfortunateWord(); !word.empty()) out += word;
+            return;
         // Of the given characters, "志：志向；豪：豪傑".
         case F::Meanings: return AppendPieces(out, row, CharacterParts::Gloss, 1, kBetweenNotes);
         case F::Sex:
@@ -275,7 +277,7 @@ template <typename Text>
             if (row.Characters().size() != 3) return;
             if (const FromLine *line = row.TakenFrom()) {
                 out += std::string_view(line->SourceOf(row.Characters()[1], row.Characters()[2], Classics::IfReadable()));
-            } else if (const Classics *classics = Classics::IfReadable()) {
+            } else if (static const Classics *const classics = Classics::IfReadable(); classics) {
                 if (const auto lines = classics->LinesOf(row.Characters()[1], row.Characters()[2]); !lines.empty())
                     out += std::string_view(SourceText(classics->Line(lines.front())));
             }

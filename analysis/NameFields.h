@@ -140,7 +140,7 @@ struct CharacterParts {
     enum Piece : std::uint8_t { Reading, Tone, Level, OtherReadings, Gloss, WhyUnfit };
     static constexpr std::size_t kPieces = WhyUnfit + 1;
     std::string_view PieceOf(Piece piece) const {
-        return std::string_view(text).substr(ends[piece], ends[piece + 1] - ends[piece]);
+        return {text.data() + ends[piece], static_cast<std::size_t>(ends[piece + 1] - ends[piece])};
     }
     std::string text;
     std::array<std::uint16_t, kPieces + 1> ends{};  // where each piece begins in text, then where the last ends

@@ -222,10 +222,13 @@ def names(build, quick, table):
         subprocess.run([program, *candidates, "--element", "地格=金", "--element", "外格=火"],
                        stdout=open(printed, "wb"), check=True)
 
-        def timed(command, stdin=None, stdout=subprocess.DEVNULL, status=0):
+        def timed(command, stdin=None, stdout=subprocess.DEVNULL, status=0, cores=None):
+            # cores: the process kept to that many of the cores this one may use.
+            lent = sorted(os.sched_getaffinity(0))[:cores] if cores else None
             started = time.monotonic()
             with open(stdin or os.devnull, "rb") as source:
-                if subprocess.run(command, stdin=source, stdout=stdout, stderr=subprocess.DEVNULL).returncode != status:
+                if subprocess.run(command, stdin=source, stdout=stdout, stderr=subprocess.DEVNULL,
+                                  preexec_fn=(lambda: os.sched_setaffinity(0, lent)) if lent else None).returncode != status:
                     raise RuntimeError(f"{command} did not exit {status}")
             return time.monotonic() - started
 
@@ -239,8 +242,9 @@ def names(build, quick, table):
                        "--no-puns", "--count"]
         # The largest pool, kept to the names with a source in the classics.
         source_search = ["--surname", "王", "--common", "--name-chars", "--with-source", "--count"]
-        runs = {key: [] for key in ("tsv", "json", "iconv", "decide", "empty", "print", "cat", "count",
-                                    "luck_count", "pool_count", "source_count", "cold", "warm", "cat_tsv", "bad")}
+        runs = {key: [] for key in ("tsv", "tsv_one_core", "tsv_two_cores", "json", "iconv", "decide", "empty",
+                                    "print", "cat", "count", "luck_count", "pool_count", "source_count", "cold",
+                                    "warm", "cat_tsv", "bad")}
         # The first reading, with libchewing's readings in no cache and in a warm one.
         cache = os.path.join(folder, "cache")
 
@@ -256,6 +260,8 @@ def names(build, quick, table):
             runs["cold"].append(reading(True))
             runs["warm"].append(reading(False))
             runs["tsv"].append(timed([program, "--format", "tsv"], path))
+            runs["tsv_one_core"].append(timed([program, "--format", "tsv"], path, cores=1))
+            runs["tsv_two_cores"].append(timed([program, "--format", "tsv"], path, cores=2))
             runs["json"].append(timed([program, "--format", "json"], path))
             runs["bad"].append(timed([program, "--format", "tsv"], bad, status=1))
             runs["count"].append(timed([program, *finder_search]))
@@ -274,6 +280,10 @@ def names(build, quick, table):
     pairs = len(frequent) ** 2
     table.add(f"norvessa-names TSV, {count:,} names", median["tsv"], "iconv of the same file and cat of the output",
               median["iconv"] + median["cat_tsv"], "ms", ("<=", 2))
+    # Long input is read by a worker a core, up to eight: the same on fewer, for reference.
+    for key, lent in (("tsv_one_core", "one core"), ("tsv_two_cores", "two cores")):
+        table.add(f"norvessa-names TSV, {count:,} names, on {lent}", median[key],
+                  "iconv of the same file and cat of the output", median["iconv"] + median["cat_tsv"], "ms")
     table.add(f"norvessa-names JSON Lines, {count:,} names", median["json"], "its TSV", median["tsv"], "ms",
               ("<=", 2))
     table.add(f"norvessa-names: {count:,} lines that are no names", median["bad"], f"its TSV of {count:,} names",
