@@ -48,13 +48,11 @@ install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# The classics that names' 出處 are looked up in: the chinese-poetry package,
+# The classics that names' 出處 are looked up in (analysis/classics.conf),
 # fetched once from the npm registry (with npm where it is installed, else with
-# curl), checked against the registry's integrity and kept outside the clone,
-# where the build (NORVESSA_CLASSICS_TARBALL) and the other release's root find it.
-classics_version=2.0.1
-classics_integrity=sha512-KtYARvV7CWNtax0na9+Jn6PlhGgSoid7PWyDzXI4KsCEm2odZcqEQyval5koaLygZnM/EQ3lfJ//25K8p3uHNg==
-classics_tarball=/var/cache/norvessa/chinese-poetry-$classics_version.tgz
+# curl) and checked against the registry's integrity.
+# shellcheck source=analysis/classics.conf
+. analysis/classics.conf
 classics_intact() {  # classics_intact FILE: whether it has the registry's integrity
     [[ -f $1 ]] && [[ "sha512-$(python3 -c 'import base64, hashlib, sys
 print(base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).decode())' "$1")" == "$classics_integrity" ]]
