@@ -274,13 +274,7 @@ template <typename Text>
             }
             return;
         case F::Source:
-            if (row.Characters().size() != 3) return;
-            if (const FromLine *line = row.TakenFrom()) {
-                out += std::string_view(line->SourceOf(row.Characters()[1], row.Characters()[2], Classics::IfReadable()));
-            } else if (static const Classics *const classics = Classics::IfReadable(); classics) {
-                if (const auto lines = classics->LinesOf(row.Characters()[1], row.Characters()[2]); !lines.empty())
-                    out += std::string_view(SourceText(classics->Line(lines.front())));
-            }
+            if (const NameSources sources = SourcesOf(row, 1); !sources.first.empty()) out += std::string_view(sources.first.front());
             return;
     }
 }
@@ -301,6 +295,25 @@ template void AppendText(std::string &, Field, const NameRow &);
 template void AppendText(TextBuffer &, Field, const NameRow &);
 template void AppendTexts(std::string &, std::span<const FieldInfo>, const NameRow &, char);
 template void AppendTexts(TextBuffer &, std::span<const FieldInfo>, const NameRow &, char);
+
+NameSources SourcesOf(const NameRow &row, std::size_t most) {
+    NameSources sources;
+    if (row.Characters().size() != 3 || most == 0) return sources;
+    const char32_t first = row.Characters()[1], second = row.Characters()[2];
+    // Read once for the process: a row asks for no more than a look at its bits.
+    static const Classics *const classics = Classics::IfReadable();
+    if (const FromLine *line = row.TakenFrom()) {
+        if (std::string source = line->SourceOf(first, second, classics); !source.empty()) {
+            sources.count = 1;
+            sources.first.push_back(std::move(source));
+        }
+    } else if (classics) {
+        const std::span<const std::uint32_t> lines = classics->LinesOf(first, second);
+        sources.count = lines.size();
+        for (std::size_t at = 0; at < std::min(lines.size(), most); ++at) sources.first.push_back(SourceText(classics->Line(lines[at])));
+    }
+    return sources;
+}
 
 std::string TextOf(Field field, const NameRow &row) {
     std::string text;

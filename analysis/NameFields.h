@@ -199,6 +199,16 @@ private:
 template <typename Text>
 void AppendText(Text &out, Field field, const NameRow &row);
 std::string TextOf(Field field, const NameRow &row);
+
+// A name's sources: how many phrases of the classics hold its two given
+// characters in its order, and the first of them, as many as asked for, each
+// as its field says it (the works in rank); of a name taken from a line, that
+// line's source alone. None where the index of the classics cannot be read.
+struct NameSources {
+    std::size_t count = 0;
+    std::vector<std::string> first;
+};
+NameSources SourcesOf(const NameRow &row, std::size_t most);
 // The texts of a run of fields, each after the separator: a row's fields
 // are written a run at a time.
 template <typename Text>

@@ -89,15 +89,13 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
         return said.join('\n') + "\n資料：" + Text(analysis::kPopularNamesCredit);
     }
     // 出處: every phrase that holds the two, the first ten, in the works' rank.
-    if (role == Qt::ToolTipRole && field == Field::Source && row.Characters().size() == 3 && !row.TakenFrom()) {
-        const analysis::Classics *classics = analysis::Classics::IfReadable();
-        const auto lines = classics ? classics->LinesOf(row.Characters()[1], row.Characters()[2]) : std::span<const std::uint32_t>();
-        if (lines.empty()) return {};
+    if (role == Qt::ToolTipRole && field == Field::Source && !row.TakenFrom()) {
         constexpr std::size_t kShown = 10;
+        const analysis::NameSources sources = analysis::SourcesOf(row, kShown);
+        if (sources.first.empty()) return {};
         QStringList said{"出處："};
-        for (std::size_t at = 0; at < std::min(lines.size(), kShown); ++at)
-            said << QString::fromStdString(analysis::SourceText(classics->Line(lines[at])));
-        if (lines.size() > kShown) said << QString("……共 %1 處").arg(lines.size());
+        for (const std::string &source : sources.first) said << QString::fromStdString(source);
+        if (sources.count > kShown) said << QString("……共 %1 處").arg(sources.count);
         return said.join('\n');
     }
     if (role == Qt::ToolTipRole && field == Field::Meanings) {
