@@ -49,6 +49,14 @@ class UsageError : public std::runtime_error {
 // A text quoted for a message, its control characters escaped so that no
 // input can move a terminal's cursor; invalid UTF-8 shows as U+FFFD.
 std::string Quoted(std::string_view text) {
+    // Most texts need no escape: a million lines that are no names are each quoted.
+    bool plain = true;
+    for (int32_t at = 0; plain && at < static_cast<int32_t>(text.size());) {
+        UChar32 c;
+        U8_NEXT(text.data(), at, static_cast<int32_t>(text.size()), c);
+        plain = c >= 0x20 && c != '"' && c != '\\' && c != 0x7F;
+    }
+    if (plain) return std::string(1, '"').append(text).append(1, '"');
     return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
