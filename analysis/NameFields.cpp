@@ -156,11 +156,13 @@ CharacterParts PartsOf(char32_t character, std::size_t at) {
         if (!note.empty()) AppendCharacterNote(text, character, note);
     };
     const auto ended = [&](CharacterParts::Piece piece) { parts.ends[piece + 1] = static_cast<std::uint16_t>(text.size()); };
-    AppendReadingText(text, key);
+    // A given character's reading, tone and 平仄 always follow another's: each
+    // with what stands between them, so that a row only puts them side by side.
+    AppendReadingText(text += at > 0 ? kBetweenReadings : "", key);
     ended(CharacterParts::Reading);
-    AppendToneText(text, key);
+    AppendToneText(text += at > 0 ? kBetweenTones : "", key);
     ended(CharacterParts::Tone);
-    AppendLevelText(text, key);
+    AppendLevelText(text += at > 0 ? kBetweenLevels : "", key);
     ended(CharacterParts::Level);
     note(OtherReadingsText(parts.sound.reading, key));
     ended(CharacterParts::OtherReadings);
@@ -251,9 +253,9 @@ template <typename Text>
         case F::SanCaiGrade: return AppendGrade(out, SanCaiOf(analysis).grade);
         case F::LuckyGrids: return AppendNumber(out, LuckyGridCount(analysis));
         // Each character's share, made once for it.
-        case F::Zhuyin: return AppendPieces(out, row, CharacterParts::Reading, 0, kBetweenReadings);
-        case F::Tones: return AppendPieces(out, row, CharacterParts::Tone, 0, kBetweenTones);
-        case F::Levels: return AppendPieces(out, row, CharacterParts::Level, 0, kBetweenLevels);
+        case F::Zhuyin: return AppendPieces(out, row, CharacterParts::Reading, 0, {});
+        case F::Tones: return AppendPieces(out, row, CharacterParts::Tone, 0, {});
+        case F::Levels: return AppendPieces(out, row, CharacterParts::Level, 0, {});
         case F::Polyphonic: return AppendPieces(out, row, CharacterParts::OtherReadings, 0, kBetweenNotes);
         case F::UnfortunateWord:
             if (const std::string_view word = row.UnfortunateWord(); !word.empty()) out += word;

@@ -135,8 +135,9 @@ struct CharacterParts {
     bool beginsPopular = false;             // the first of some popular given name
 
     // Its share of the name's texts, made once: its reading, tone and 平仄
-    // (Readings.h), and its notes after the character (CharacterNotes.h):
-    // its other readings, its gloss and why it is unfit, empty for none.
+    // (Readings.h), a given character's after the separator that stands
+    // before it; and its notes after the character (CharacterNotes.h): its
+    // other readings, its gloss and why it is unfit, empty for none.
     enum Piece : std::uint8_t { Reading, Tone, Level, OtherReadings, Gloss, WhyUnfit };
     static constexpr std::size_t kPieces = WhyUnfit + 1;
     std::string_view PieceOf(Piece piece) const {
