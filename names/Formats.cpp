@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <span>
 #include <utility>
@@ -182,30 +183,40 @@ void AppendJsonValue(Text &out, const FieldInfo &info, const NameRow &row) {
 }
 
 // Fields as JSON members, each after a comma: those of one group in an object
-// of its own. What stands before a field's value, ",\"zhuyin\":" or
-// ",\"grids\":{\"heaven\":", and whether its group closes after it.
-std::string JsonMemberHead(std::span<const FieldInfo> fields, std::size_t at, analysis::GridNaming naming) {
-    const FieldInfo &info = fields[at];
-    std::string head;
-    if (!info.jsonGroup.empty() && (at == 0 || fields[at - 1].jsonGroup != info.jsonGroup))
-        ((head += R"(,")") += info.jsonGroup) += R"(":{)";
-    else
-        head += ',';
-    ((head += '"') += analysis::InfoOf(analysis::NamedAs(info.field, naming)).jsonKey) += R"(":)";
-    return head;
-}
-bool JsonGroupCloses(std::span<const FieldInfo> fields, std::size_t at) {
-    return !fields[at].jsonGroup.empty() && (at + 1 == fields.size() || fields[at + 1].jsonGroup != fields[at].jsonGroup);
-}
-
-template <typename Text>
-void AppendJsonMembers(Text &out, std::span<const FieldInfo> fields, const NameRow &row, analysis::GridNaming naming) {
-    for (std::size_t at = 0; at < fields.size(); ++at) {
-        out += JsonMemberHead(fields, at, naming);
-        AppendJsonValue(out, fields[at], row);
-        if (JsonGroupCloses(fields, at)) out += '}';
+// of its own. What stands before each value (",\"zhuyin\":" or
+// ",\"grids\":{\"heaven\":") and whether its group closes after it are made
+// once, for a writer writes them for a million rows.
+class JsonMembers {
+public:
+    JsonMembers(std::span<const FieldInfo> fields, analysis::GridNaming naming) : fields_(fields) {
+        for (std::size_t at = 0; at < fields.size(); ++at) {
+            const FieldInfo &info = fields[at];
+            std::string head;
+            if (!info.jsonGroup.empty() && (at == 0 || fields[at - 1].jsonGroup != info.jsonGroup))
+                ((head += R"(,")") += info.jsonGroup) += R"(":{)";
+            else
+                head += ',';
+            ((head += '"') += analysis::InfoOf(analysis::NamedAs(info.field, naming)).jsonKey) += R"(":)";
+            heads_.push_back(std::move(head));
+            closes_.push_back(!info.jsonGroup.empty() &&
+                              (at + 1 == fields.size() || fields[at + 1].jsonGroup != info.jsonGroup));
+        }
     }
-}
+
+    template <typename Text>
+    void Append(Text &out, const NameRow &row) const {
+        for (std::size_t at = 0; at < fields_.size(); ++at) {
+            out += heads_[at];
+            AppendJsonValue(out, fields_[at], row);
+            if (closes_[at]) out += '}';
+        }
+    }
+
+private:
+    std::span<const FieldInfo> fields_;
+    std::vector<std::string> heads_;
+    std::vector<bool> closes_;
+};
 
 // JSON Lines, written as nlohmann-json writes each row, by parts: all but the
 // name, the 康熙 counts and the sounds follow from the stroke counts, so each
@@ -215,12 +226,8 @@ public:
     JsonWriter(bool texts, analysis::StrokeStandard standard) : texts_(texts), standard_(standard) {}
 
     void Row(const NameRow &row, RowCache &cache) override {
-        if (cache.head == 0) {
-            const Parts parts = PartsOf(row);
-            const std::size_t start = store_.size();
-            (store_ += parts.strokes) += parts.rest;
-            Keep(cache, start, parts.strokes.size(), parts.rest.size());
-        }
+        if (!members_) members_.emplace(naming_);
+        if (cache.head == 0) KeepParts(row, cache);
         const std::string_view head(store_.data() + cache.at, cache.head);
         const std::string_view tail(store_.data() + cache.at + cache.head, cache.tail);
         buffer_ += R"({"name":)";
@@ -236,50 +243,48 @@ public:
             buffer_ += ']';
         }
         buffer_ += tail;
-        // The members of every row's own fields, their heads made once.
-        const std::span<const FieldInfo> fields = CharacterFields();
-        if (heads_.empty()) {
-            for (std::size_t at = 0; at < fields.size(); ++at) heads_.push_back(JsonMemberHead(fields, at, naming_));
-        }
-        for (std::size_t at = 0; at < fields.size(); ++at) {
-            buffer_ += heads_[at];
-            AppendJsonValue(buffer_, fields[at], row);
-            if (JsonGroupCloses(fields, at)) buffer_ += '}';
-        }
+        members_->characters.Append(buffer_, row);
         buffer_ += "}\n";
         Written();
     }
 
 private:
-    struct Parts {
-        std::string strokes;  // from the standard to the counts
-        std::string rest;     // the grids on, up to the sounds
+    // The members of each run of fields: the counts' group, then the 康熙
+    // counts where they are asked for, then the rest that follows from the
+    // counts, and those of the characters.
+    struct Members {
+        explicit Members(analysis::GridNaming naming)
+            : counts(StrokesOnlyFields().first(CountsEnd()), naming),
+              rest(StrokesOnlyFields().subspan(CountsEnd()), naming),
+              characters(CharacterFields(), naming) {}
+        static std::size_t CountsEnd() {
+            const std::span<const FieldInfo> fields = StrokesOnlyFields();
+            return static_cast<std::size_t>(std::find_if(fields.begin(), fields.end(), [&](const FieldInfo &info) {
+                                                return info.jsonGroup != fields.front().jsonGroup;
+                                            }) - fields.begin());
+        }
+        JsonMembers counts, rest, characters;
     };
 
-    Parts PartsOf(const NameRow &row) const {
-        // The counts' group, then the 康熙 counts where they are asked for, then the rest.
-        const std::span<const FieldInfo> fields = StrokesOnlyFields();
-        const auto counts = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo &info) {
-            return info.jsonGroup != fields.front().jsonGroup;
-        });
-        const auto split = static_cast<std::size_t>(counts - fields.begin());
-        Parts parts;
-        parts.strokes = R"(,"strokes_standard":")";
-        parts.strokes += analysis::NameOf(standard_);
-        parts.strokes += '"';
-        AppendJsonMembers(parts.strokes, fields.first(split), row, naming_);
-        AppendJsonMembers(parts.rest, fields.subspan(split), row, naming_);
+    // What every row of the same counts shares, in two parts, from the
+    // standard to the counts and from the grids on, written into the store.
+    void KeepParts(const NameRow &row, RowCache &cache) {
+        const std::size_t start = store_.size();
+        ((store_ += R"(,"strokes_standard":")") += analysis::NameOf(standard_)) += '"';
+        members_->counts.Append(store_, row);
+        const std::size_t middle = store_.size();
+        members_->rest.Append(store_, row);
         if (texts_) {
             const auto texts = [&](const char *key, const std::vector<std::string> &big5) {
                 nlohmann::json array = nlohmann::json::array();
                 for (const std::string &text : big5) array.push_back(Utf8Text(text));
-                ((parts.rest += R"(,")") += key) += R"(":)";
-                parts.rest += array.dump();
+                ((store_ += R"(,")") += key) += R"(":)";
+                store_ += array.dump();
             };
             texts("simple_texts", analysis::SimpleExplanationTexts(row.Analysis()));
             texts("detailed_texts", analysis::DetailedExplanationTexts(row.Analysis()));
         }
-        return parts;
+        Keep(cache, start, middle - start, store_.size() - middle);
     }
 
     const std::string &KangXiCount(char32_t character) {
@@ -292,7 +297,7 @@ private:
     analysis::StrokeStandard standard_;
     std::string store_;
     std::unordered_map<char32_t, std::string> kangXi_;
-    std::vector<std::string> heads_;
+    std::optional<Members> members_;
 };
 
 // Columns as a terminal shows them: a wide (CJK) character takes two cells.
