@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <string_view>
-#include <utility>
 
 namespace analysis {
 
@@ -33,26 +32,13 @@ void AppendUtf8(Text &out, char32_t c) {
     out.append(bytes, size);
 }
 
+// One note after its character, "陳：ㄓㄣˋ"; a character without one is left
+// out, and two notes stand with this between them.
 inline constexpr std::string_view kBetweenNotes = "；";
-
-// One note after its character: "陳：ㄓㄣˋ".
 template <typename Text>
 void AppendCharacterNote(Text &out, char32_t character, std::string_view note) {
     AppendUtf8(out, character);
     (out += std::string_view("：")) += note;
-}
-
-// note(at) is the note on the character at that place, "" for none: a
-// character without one is left out.
-template <typename Text, typename Note>
-void AppendCharacterNotes(Text &out, std::u32string_view characters, std::size_t from, Note note) {
-    bool first = true;
-    for (std::size_t at = from; at < characters.size(); ++at) {
-        const std::string_view text = note(at);
-        if (text.empty()) continue;
-        if (!std::exchange(first, false)) out += kBetweenNotes;
-        AppendCharacterNote(out, characters[at], text);
-    }
 }
 
 }  // namespace analysis

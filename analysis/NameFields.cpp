@@ -323,6 +323,16 @@ std::string TextOf(Field field, const NameRow &row) {
     return text;
 }
 
+std::string MarkedReadingsText(const NameRow &row) {
+    std::string text;
+    for (std::size_t at = 0; at < row.Characters().size(); ++at) {
+        const CharacterParts &parts = row.PartAt(at);
+        text += parts.PieceOf(CharacterParts::Reading);
+        if (parts.sound.reading && parts.sound.key.polyphonic) text += '*';
+    }
+    return text;
+}
+
 void AppendText(std::string &out, const ViewColumn &column, const NameRow &row) {
     for (const Field field : column.parts) {
         const std::size_t before = out.size();

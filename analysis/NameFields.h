@@ -200,6 +200,8 @@ private:
 template <typename Text>
 void AppendText(Text &out, Field field, const NameRow &row);
 std::string TextOf(Field field, const NameRow &row);
+// Its 注音 as the finder shows it, each 多音字 marked: "ㄔㄣˊ* ㄓˋ ㄏㄠˊ".
+std::string MarkedReadingsText(const NameRow &row);
 
 // A name's sources: how many phrases of the classics hold its two given
 // characters in its order, and the first of them, as many as asked for, each

@@ -11,7 +11,6 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "CharacterNotes.h"
 #include "Chewing.h"
 #include "Cp950.h"
 #include "ReadingRule.h"
@@ -541,58 +540,10 @@ std::size_t Readings::UnfortunateWordCount() const { return data_->wordSyllables
 int Readings::SyllableCount() const { return static_cast<int>(data_->syllables.size()) - 1; }
 const std::string &Readings::SyllableText(int syllable) const { return data_->syllables[static_cast<std::size_t>(syllable)]; }
 
-template <typename Text>
-void AppendReadingsText(Text &out, const NameSound &sound, bool marked) {
-    for (std::size_t at = 0; at < sound.size; ++at) AppendReadingText(out += at ? kBetweenReadings : "", sound.KeyAt(at), marked);
-}
-
-template <typename Text>
-void AppendTonesText(Text &out, const NameSound &sound) {
-    for (std::size_t at = 0; at < sound.size; ++at) AppendToneText(out += at ? kBetweenTones : "", sound.KeyAt(at));
-}
-
-template <typename Text>
-void AppendLevelsText(Text &out, const NameSound &sound) {
-    for (std::size_t at = 0; at < sound.size; ++at) AppendLevelText(out += kBetweenLevels, sound.KeyAt(at));
-}
-
-template <typename Text>
-void AppendPolyphonicText(Text &out, const NameSound &sound) {
-    AppendCharacterNotes(out, {sound.characters.data(), sound.size}, 0,
-                         [&](std::size_t at) { return OtherReadingsText(sound.readings[at], sound.KeyAt(at)); });
-}
-
-template void AppendReadingsText(std::string &, const NameSound &, bool);
-template void AppendReadingsText(TextBuffer &, const NameSound &, bool);
-template void AppendTonesText(std::string &, const NameSound &);
-template void AppendTonesText(TextBuffer &, const NameSound &);
-template void AppendLevelsText(std::string &, const NameSound &);
-template void AppendLevelsText(TextBuffer &, const NameSound &);
-template void AppendPolyphonicText(std::string &, const NameSound &);
-template void AppendPolyphonicText(TextBuffer &, const NameSound &);
-
 std::string CharacterReadingText(char32_t character, const CharacterReading &reading) {
     std::string text = Utf8(character) + "：" + reading.text;
     if (!reading.others.empty()) text += "（又讀 " + reading.othersText + "）";
     return text;
 }
-
-namespace {
-
-template <void (*Append)(std::string &, const NameSound &)>
-std::string TextOfName(std::u32string_view name) {
-    std::string text;
-    Append(text, Readings::Shared().SoundOf(name));
-    return text;
-}
-
-void AppendPlainReadings(std::string &out, const NameSound &sound) { AppendReadingsText(out, sound); }
-
-}  // namespace
-
-std::string ReadingsText(std::u32string_view name) { return TextOfName<AppendPlainReadings>(name); }
-std::string TonesText(std::u32string_view name) { return TextOfName<AppendTonesText<std::string>>(name); }
-std::string LevelsText(std::u32string_view name) { return TextOfName<AppendLevelsText<std::string>>(name); }
-std::string PolyphonicText(std::u32string_view name) { return TextOfName<AppendPolyphonicText<std::string>>(name); }
 
 }  // namespace analysis

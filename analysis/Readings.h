@@ -47,7 +47,6 @@ struct NameSound {
     std::size_t size = 0;
     std::string_view unfortunateWord;
 
-    const SoundKey *KeyAt(std::size_t at) const { return readings[at] ? &keys[at] : nullptr; }
     int Tone(std::size_t at) const { return readings[at] ? keys[at].tone : 0; }
 };
 
@@ -127,24 +126,17 @@ private:
     int WordOfSyllables(int a, int b, int c) const;
 };
 
-// How a name sounds as text, every text that anything shows of it: its
-// readings, "ㄔㄣˊ ㄓˋ ㄏㄠˊ", "？" for a character with none, and with each
-// 多音字 marked "ㄔㄣˊ*"; its tones, "2-4-2", and their 平仄, "平仄平"; its
-// 多音字 with their other readings, "陳：ㄓㄣˋ", empty for none.
-// Each to a std::string or a TextBuffer, and each made of its characters'
-// shares, one after another with these between them.
+// How a name sounds as text: its readings, "ㄔㄣˊ ㄓˋ ㄏㄠˊ", "？" for a
+// character with none; its tones, "2-4-2", and their 平仄, "平仄平"; its
+// 多音字 with their other readings, "陳：ㄓㄣˋ", empty for none. Each is made
+// of its characters' shares, one after another with these between them (the
+// fields of NameFields.h put them together, the notes with CharacterNotes.h's).
 inline constexpr std::string_view kBetweenReadings = " ", kBetweenTones = "-", kBetweenLevels;
 
-// A character's share, from its reading's key (null for none): "ㄔㄣˊ", or
-// "ㄔㄣˊ*" marked; "2"; "平".
+// A character's share, from its reading's key (null for none): "ㄔㄣˊ"; "2"; "平".
 template <typename Text>
-void AppendReadingText(Text &out, const SoundKey *key, bool marked = false) {
-    if (!key) {
-        out += std::string_view("？");
-        return;
-    }
-    out += key->Text();
-    if (marked && key->polyphonic) out += '*';
+void AppendReadingText(Text &out, const SoundKey *key) {
+    out += key ? key->Text() : std::string_view("？");
 }
 template <typename Text>
 void AppendToneText(Text &out, const SoundKey *key) {
@@ -161,22 +153,7 @@ void AppendLevelText(Text &out, const SoundKey *key) {
 inline std::string_view OtherReadingsText(const CharacterReading *reading, const SoundKey *key) {
     return reading && key && key->polyphonic ? std::string_view(reading->othersText) : std::string_view();
 }
-
-template <typename Text>
-void AppendReadingsText(Text &out, const NameSound &sound, bool marked = false);
-template <typename Text>
-void AppendTonesText(Text &out, const NameSound &sound);
-template <typename Text>
-void AppendLevelsText(Text &out, const NameSound &sound);
-template <typename Text>
-void AppendPolyphonicText(Text &out, const NameSound &sound);
 // A character's reading as a tooltip tells it: "陳：ㄔㄣˊ（又讀 ㄓㄣˋ）".
 std::string CharacterReadingText(char32_t character, const CharacterReading &reading);
-
-// The same of a name's characters, for a name alone.
-std::string ReadingsText(std::u32string_view name);
-std::string TonesText(std::u32string_view name);
-std::string LevelsText(std::u32string_view name);
-std::string PolyphonicText(std::u32string_view name);
 
 }  // namespace analysis

@@ -105,7 +105,7 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
     if (role != Qt::DisplayRole) return {};
     std::string text;
     if (field == Field::Zhuyin)
-        analysis::AppendReadingsText(text, row.Sound(), true);  // each 多音字 marked
+        text = analysis::MarkedReadingsText(row);
     else
         analysis::AppendText(text, Columns()[static_cast<std::size_t>(column)], row);
     // Numbers as numbers, for a view or a test that reads them so.

@@ -10,9 +10,11 @@
 
 #include "Candidates.h"
 #include "Cp950.h"
+#include "NameFields.h"
 #include "Readings.h"
 #include "UnfortunateWords.h"
 
+using analysis::Field;
 using analysis::Readings;
 using analysis::ToneRule;
 
@@ -23,6 +25,11 @@ const Readings &Shared() { return Readings::Shared(); }
 std::string ReadingOf(char32_t character) {
     const analysis::CharacterReading *reading = Shared().Of(character);
     return reading ? reading->reading.Text() : "none";
+}
+
+// A field of how a name of up to three characters sounds, as every writer gives it.
+std::string SoundText(analysis::Field field, std::u32string_view name) {
+    return analysis::TextOf(field, analysis::NameRow(name, analysis::StrokeStandard::Big5));
 }
 
 std::string OthersOf(char32_t character) {
@@ -104,8 +111,8 @@ TEST(Readings, SurnamesReadAsSurnames) {
             return known.first == surname.character;
         })) << analysis::Utf8(surname.character) << " is read by hand above too";
     }
-    EXPECT_EQ(analysis::ReadingsText(U"沈曾沈"), "ㄕㄣˇ ㄘㄥˊ ㄔㄣˊ");
-    EXPECT_EQ(analysis::PolyphonicText(U"曾"), "曾：ㄘㄥˊ");
+    EXPECT_EQ(SoundText(Field::Zhuyin, U"沈曾沈"), "ㄕㄣˇ ㄘㄥˊ ㄔㄣˊ");
+    EXPECT_EQ(SoundText(Field::Polyphonic, U"曾"), "曾：ㄘㄥˊ");
     EXPECT_EQ(ReadingOf(U'沈'), "ㄔㄣˊ");
     // A surname read otherwise is heard in its everyday reading too: 仇 ㄑㄧㄡˊ, and ㄔㄡˊ as in 臭屁.
     EXPECT_EQ(Shared().UnfortunateWord(U"仇屁安"), "臭屁");
@@ -127,10 +134,10 @@ TEST(Readings, NamesHaveTheirReadingsTonesAndLevels) {
         {U"陳了a", "ㄔㄣˊ ˙ㄌㄜ ？", "2-5-？", "平仄？", "陳：ㄓㄣˋ；了：ㄌㄧㄠˇ"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(analysis::ReadingsText(c.name), c.readings);
-        EXPECT_EQ(analysis::TonesText(c.name), c.tones);
-        EXPECT_EQ(analysis::LevelsText(c.name), c.levels);
-        EXPECT_EQ(analysis::PolyphonicText(c.name), c.polyphonic);
+        EXPECT_EQ(SoundText(Field::Zhuyin, c.name), c.readings);
+        EXPECT_EQ(SoundText(Field::Tones, c.name), c.tones);
+        EXPECT_EQ(SoundText(Field::Levels, c.name), c.levels);
+        EXPECT_EQ(SoundText(Field::Polyphonic, c.name), c.polyphonic);
     }
 }
 
