@@ -69,7 +69,6 @@ std::span<const FieldInfo> CharacterFields() {
 
 class TsvWriter : public RowWriter {
 public:
-
     void Header() override { buffer_ += analysis::RowHeader('\t', naming_); }
 
     void Row(const NameRow &row, RowCache &cache) override {
@@ -135,15 +134,10 @@ bool NeedsEscaping(std::string_view text) {
     return at < text.size() && needs(text.size() - 8);
 }
 
-// A name in JSON. As analysed it is valid UTF-8 without control characters
-// (they become "?"), so only quotes and backslashes need escaping.
+// A text that holds what JSON escapes, in quotes, each such byte escaped.
 template <typename Text>
-void AppendJsonString(Text &out, std::string_view text) {
+void AppendEscapedJsonString(Text &out, std::string_view text) {
     out += '"';
-    if (!NeedsEscaping(text)) {
-        (out += text) += '"';
-        return;
-    }
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
@@ -176,7 +170,7 @@ void AppendJsonValue(Text &out, const FieldInfo &info, const NameRow &row) {
     if (NeedsEscaping(text)) {
         const std::string raw(text);
         out.resize(start);
-        AppendJsonString(out, raw);
+        AppendEscapedJsonString(out, raw);
         return;
     }
     out += '"';
@@ -314,7 +308,6 @@ int DisplayWidth(std::string_view utf8) {
 
 class TableWriter : public RowWriter {
 public:
-
     void Header() override {
         cells_.clear();
         for (const analysis::ViewColumn &column : Columns()) cells_.emplace_back(Named(analysis::InfoOf(column.field)).heading);
@@ -360,7 +353,6 @@ std::unique_ptr<RowWriter> RowWriter::Create(Format format, bool texts, analysis
     return Create(format, texts, standard, [&out](analysis::TextBuffer &rows) {
         out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
         out.flush();
-        rows.clear();
     }, naming);
 }
 

@@ -30,7 +30,7 @@ struct RowCache {
 class RowWriter {
 public:
     // Where its rows go, a buffer at a time: the sink may take the buffer's
-    // text, and leaves it empty either way.
+    // text, and the writer empties it after.
     using Sink = std::function<void(analysis::TextBuffer &rows)>;
     // Its headings and keys name the grids as naming does.
     static std::unique_ptr<RowWriter> Create(Format format, bool texts, analysis::StrokeStandard standard,

@@ -89,11 +89,11 @@ struct Transcript {
     }
 };
 
-// A stream's buffer that writes into the transcript of the batch at hand.
+// A stream's buffer that writes into the transcript of the batch at hand,
+// wherever its worker points.
 class TranscriptBuffer : public std::streambuf {
 public:
-    explicit TranscriptBuffer(bool error) : error_(error) {}
-    void WriteTo(Transcript *transcript) { transcript_ = transcript; }
+    TranscriptBuffer(Transcript *const &transcript, bool error) : transcript_(transcript), error_(error) {}
 
 protected:
     std::streamsize xsputn(const char *text, std::streamsize size) override {
@@ -108,8 +108,8 @@ protected:
     }
 
 private:
+    Transcript *const &transcript_;
     bool error_;
-    Transcript *transcript_ = nullptr;
 };
 
 struct Batch {
@@ -125,17 +125,15 @@ struct Batch {
 
 // A worker: its handler, writing into its batch's transcript.
 struct Worker {
-    TranscriptBuffer outBuffer{false}, errBuffer{true};
+    Transcript *transcript = nullptr;  // the batch's at hand
+    TranscriptBuffer outBuffer{transcript, false}, errBuffer{transcript, true};
     std::ostream out{&outBuffer}, err{&errBuffer};
-    Transcript *transcript = nullptr;
     HandlerOutput output{[this](analysis::TextBuffer &rows) { transcript->Rows(rows); }, out, err};
     std::unique_ptr<LineHandler> handler;
     std::thread thread;
 
     void Handle(Batch &batch) {
         transcript = &batch.transcript;
-        outBuffer.WriteTo(&batch.transcript);
-        errBuffer.WriteTo(&batch.transcript);
         try {
             for (const Batch::Line &line : batch.lines) handler->Line(line.number, {batch.text.data() + line.at, line.size});
             handler->Drain();

@@ -646,8 +646,8 @@ private:
 };
 
 // Workers for the input's lines: a million names take a fraction of a second
-// on one core, and most machines have more; a few are enough, for each keeps
-// tables of its own.
+// on one core, and most machines have more; eight at most, as GNU sort takes,
+// for each keeps tables of its own.
 std::size_t LineWorkers() {
     cpu_set_t cores;
     const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
@@ -922,13 +922,15 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         return 2;
     }
 
+    // The rows to the standard output, or a worker's to its batch; none where they are only counted.
+    const auto writerTo = [&](auto &to) {
+        return countOnly ? nullptr : RowWriter::Create(format, texts, standard, to, naming);
+    };
     const auto workerCommand = [&, filters](const HandlerOutput &output) {
         return std::make_unique<Command>(Streams{streams.in, output.out, output.err, streams.outIsTerminal},
-                                         countOnly ? nullptr : RowWriter::Create(format, texts, standard, output.rows, naming),
-                                         filters, Characters(standard), standard, naming);
+                                         writerTo(output.rows), filters, Characters(standard), standard, naming);
     };
-    Command command(streams, countOnly ? nullptr : RowWriter::Create(format, texts, standard, streams.out, naming),
-                    std::move(filters), std::move(*characters), standard, naming);
+    Command command(streams, writerTo(streams.out), std::move(filters), std::move(*characters), standard, naming);
     try {
         command.Header();
         RunCommand(command, query, sort, nameArguments, streams, !countOnly, workerCommand);
