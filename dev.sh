@@ -54,8 +54,7 @@ install_missing() {
 # shellcheck source=analysis/classics.conf
 . analysis/classics.conf
 classics_intact() {  # classics_intact FILE: whether it has the registry's integrity
-    [[ -f $1 ]] && [[ "sha512-$(python3 -c 'import base64, hashlib, sys
-print(base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).decode())' "$1")" == "$classics_integrity" ]]
+    [[ -f $1 ]] && [[ "$(python3 analysis/npm-integrity.py "$1")" == "$classics_integrity" ]]
 }
 fetch_classics() {
     classics_intact "$classics_tarball" && return
