@@ -215,8 +215,7 @@ void FinderWindow::TellShortlistTroubles() {
     connect(shortlist_, &Shortlist::SaveFailed, this, [this](const QString &why) {
         if (!closeWhenSaved_ && shortlist_->Blocked())
             return OfferShortlistPlace(QString("無法儲存候選名單 %1：%2。").arg(shortlist_->Path(), why));
-        if (!closeWhenSaved_)
-            return Warn(QString("無法儲存候選名單 %1：%2。\n名單仍在視窗中，下次變更時會再儲存。").arg(shortlist_->Path(), why));
+        if (!closeWhenSaved_) return WarnUnsaved(why);
         // Closed while it waited: the user says what becomes of it.
         const AtClose choice = AskAboutUnsaved(why);
         closeWhenSaved_ = choice == AtClose::Retry && shortlist_->Waiting();
@@ -224,9 +223,24 @@ void FinderWindow::TellShortlistTroubles() {
         if (!closeWhenSaved_) status->clear();
         if (choice != AtClose::Stay) close();
     }, Qt::QueuedConnection);
+    // Saved by a later change, or by itself once it could be: no longer a warning.
+    connect(shortlist_, &Shortlist::Changed, this, [this] {
+        if (unsavedWarning_ && !shortlist_->Unsaved()) unsavedWarning_->close();
+    });
     connect(shortlist_, &Shortlist::Saved, this, [this] {
+        if (unsavedWarning_) unsavedWarning_->close();
         if (closeWhenSaved_) close();
     }, Qt::QueuedConnection);
+}
+
+void FinderWindow::WarnUnsaved(const QString &why) {
+    const QString text = QString("無法儲存候選名單 %1：%2。").arg(shortlist_->Path(), why);
+    if (unsavedWarning_) return unsavedWarning_->setText(text);
+    unsavedWarning_ = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    unsavedWarning_->setInformativeText("名單仍在視窗中，一能寫入就會自動儲存。");
+    unsavedWarning_->setAttribute(Qt::WA_DeleteOnClose);
+    unsavedWarning_->setWindowModality(Qt::NonModal);
+    unsavedWarning_->show();
 }
 
 FinderWindow::~FinderWindow() {

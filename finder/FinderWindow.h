@@ -9,6 +9,8 @@
 // runs, noted, reordered and printed for the family.
 
 #include <QByteArray>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QWidget>
 #include <array>
@@ -101,6 +103,9 @@ private:
     void ToggleMark(int row);
     void ShowExported(const ExportJob::Outcome &exported);
     void Warn(const QString &text);
+    // A change not saved yet, told without stopping the user, and the telling
+    // taken back by itself once the list is saved.
+    void WarnUnsaved(const QString &why);
     // Another file for a list whose own can be neither read nor set aside:
     // offered with that text, and chosen.
     void OfferShortlistPlace(const QString &text);
@@ -120,4 +125,5 @@ private:
     QByteArray firstColumns_;        // the columns as on a first run, for 重設
     bool closeWhenSaved_ = false;  // closed while the list waited for the lock
     bool closeUnsaved_ = false;    // the user gave the change up
+    QPointer<QMessageBox> unsavedWarning_;  // while a change waits to be saved
 };

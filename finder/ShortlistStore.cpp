@@ -1,6 +1,7 @@
 #include "ShortlistStore.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -12,73 +13,77 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
-#include <QStorageInfo>
 #include <QtConcurrent>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "UserFiles.h"
 
 namespace {
 
 const QString kFormat = "norvessa-shortlist";
 
-// A file's text, or nothing where there is no file; an unreadable file says why.
+namespace user_files = analysis::user_files;
+
 // Far above any real list: a file larger is none of ours.
-constexpr qint64 kLargest = qint64{256} << 20;
+constexpr std::size_t kLargest = std::size_t{256} << 20;
+
+std::filesystem::path PathOf(const QString &path) { return QFile::encodeName(path).toStdString(); }
+
+// Why a file was not read or is not written, as the user is told.
+QString Why(user_files::Refusal refusal, int error, const QString &path) {
+    using user_files::Refusal;
+    const QString folder = QFileInfo(path).absolutePath();
+    switch (refusal) {
+    case Refusal::None:
+    case Refusal::Missing: return {};
+    case Refusal::DanglingLink: return "它是連結，指向不存在的檔案";
+    case Refusal::Folder: return "它是資料夾，不是檔案";
+    case Refusal::NotRegular: return "它不是一般檔案（是裝置、FIFO 或 socket）";
+    case Refusal::OthersFile: return "它是別人的檔案（或指向別人的檔案），保持原樣";
+    case Refusal::OthersFolder: return QString("資料夾 %1 是別人的，不在其中寫入").arg(folder);
+    case Refusal::TooLarge: return "它大於 256 MiB，不是候選名單";
+    case Refusal::Unreadable:
+    case Refusal::NotWritten: break;
+    }
+    switch (error) {
+    case ENOSPC: return "磁碟已滿";
+    case EDQUOT: return "已超過磁碟配額";
+    case EROFS: return QString("資料夾 %1 在唯讀的磁碟上").arg(folder);
+    case EACCES:
+    case EPERM: return refusal == Refusal::Unreadable ? QString("沒有讀取它的權限") : QString("資料夾 %1 無法寫入").arg(folder);
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
 
 // A file's text, or nothing where there is no file. A file that cannot be a
 // list of ours, or cannot be read, says why, and is to be left as it is:
-// only a regular file (or a link to one of the user's own) is read, so that
-// no read blocks on a FIFO or runs on through an endless device.
+// only a regular file of the user's own is read, so that no read blocks on a
+// FIFO or runs on through an endless device.
 std::optional<QByteArray> ReadAll(const QString &path, QString *why) {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) return std::nullopt;
-    if (!info.exists())
-        *why = "它是連結，指向不存在的檔案";
-    else if (info.isDir())
-        *why = "它是資料夾，不是檔案";
-    else if (!info.isFile())
-        *why = "它不是一般檔案（是裝置、FIFO 或 socket）";
-    else if (info.isSymLink() && info.ownerId() != geteuid())
-        *why = "它是連結，指向別人的檔案";
-    else if (info.size() > kLargest)
-        *why = "它大於 256 MiB，不是候選名單";
-    if (!why->isEmpty()) return QByteArray();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *why = file.errorString();
-        return QByteArray();
-    }
-    return file.readAll();
+    const user_files::ReadResult read = user_files::ReadOwn(PathOf(path), kLargest);
+    if (read.refusal == user_files::Refusal::Missing) return std::nullopt;
+    *why = Why(read.refusal, read.error, path);
+    return read.text ? QByteArray::fromStdString(*read.text) : QByteArray();
 }
 
-// Why a file could not be written there, in words that name the cause where it can be told.
-QString WhyNotWritten(const QString &path, qint64 size, const QString &error) {
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (!folder.isWritable()) return QString("資料夾 %1 無法寫入").arg(folder.filePath());
-    const QStorageInfo storage(folder.filePath());
-    if (storage.isValid() && storage.bytesAvailable() < size + 4096) return QString("磁碟已滿（%1）").arg(error);
-    return error.isEmpty() ? QString("無法寫入") : error;
-}
-
-// The folder's entries on the disk, so that a crash just after a rename
-// finds the new file at its name (QSaveFile syncs the file itself).
-void SyncFolder(const QString &path) {
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return;
-    ::fsync(folder);
-    ::close(folder);
+// Written whole or not at all: a crash or a full disk leaves the old file,
+// and another user's file or folder is never written.
+// Why the lock beside a file could not be made: QLockFile does not say.
+QString WhyNoLock(const QString &path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) != 0) return Why(user_files::Refusal::NotWritten, errno, path);
+    struct statvfs disk {};
+    if (::statvfs(folder.constData(), &disk) == 0 && disk.f_bavail == 0) return Why(user_files::Refusal::NotWritten, ENOSPC, path);
+    return "無法建立鎖定檔";
 }
 
 bool WriteWhole(const QString &path, const QByteArray &text, QString *why) {
-    // Written whole or not at all: a crash or a full disk leaves the old file.
-    // Unbuffered, so that each write says whether it reached the file.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(text) == text.size() && file.commit()) {
-        SyncFolder(path);
-        return true;
-    }
-    *why = WhyNotWritten(path, text.size(), file.errorString());
-    file.cancelWriting();
+    const user_files::WriteResult written = user_files::WriteWhole(PathOf(path), std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (written) return true;
+    *why = Why(written.refusal, written.error, path);
     return false;
 }
 
@@ -200,6 +205,9 @@ ShortlistStore::ShortlistStore(QString path, QObject *parent) : QObject(parent),
     retry_.setSingleShot(true);
     retry_.setInterval(100);
     connect(&retry_, &QTimer::timeout, this, &ShortlistStore::Retry);
+    roomRetry_.setSingleShot(true);
+    roomRetry_.setInterval(2000);
+    connect(&roomRetry_, &QTimer::timeout, this, &ShortlistStore::Retry);
     // The file is replaced whole at each save, here or in another window: its folder changes.
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
         const ShortlistEntries before = Shown();
@@ -291,13 +299,10 @@ void ShortlistStore::Take(FileRead read) {
 }
 
 void ShortlistStore::RemoveLeftovers() const {
-    // What a save cut short by a crash left beside the file; one younger than a
-    // minute may be another window's save under way.
-    const QFileInfo file(path_);
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
-    for (const QFileInfo &left : file.dir().entryInfoList({file.fileName() + ".??????"}, QDir::Files | QDir::Hidden)) {
-        if (left.lastModified() < old) QFile::remove(left.filePath());
-    }
+    // What a save cut short by a crash left beside the file, by the name our
+    // saves give it alone; one younger than a minute may be another window's
+    // save under way. A user's copies beside it are never touched.
+    user_files::RemoveLeftovers(PathOf(path_), std::chrono::seconds(60));
 }
 
 void ShortlistStore::Watch() {
@@ -313,17 +318,26 @@ ShortlistEntries ShortlistStore::Apply(const Change &change, QString *whyNotSave
 }
 
 ShortlistEntries ShortlistStore::Save(QString *whyNotSaved) {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
+    whyNotSaved->clear();
+    // Another user's folder or file is left as it is: no list and no lock made in it.
+    if (const user_files::Refusal refusal = user_files::MayWrite(PathOf(path_ + ".lock"));
+        refusal != user_files::Refusal::None && !blocked_) {
+        blocked_ = true;
+        refused_ = Why(refusal, 0, path_ + ".lock");
+    } else if (const user_files::Refusal list = user_files::MayWrite(PathOf(path_)); list != user_files::Refusal::None && !blocked_) {
+        blocked_ = true;
+        refused_ = Why(list, 0, path_);
+    }
+    if (!blocked_) QDir().mkpath(QFileInfo(path_).absolutePath());
     QLockFile lock(path_ + ".lock");
     // A holder that is gone is known at once; a lock file with no holder
     // written in it yet is given a second, the moment between its making and
     // its first write, not half a minute. A save holds it for milliseconds,
     // and is never waited for: the change is saved when the lock is free.
     lock.setStaleLockTime(1000);
-    const bool locked = lock.tryLock(0);
+    const bool locked = !blocked_ && lock.tryLock(0);
     if (locked) ReadFile();  // another window's changes first
     ShortlistEntries entries = Shown();
-    whyNotSaved->clear();
     if (!locked && lock.error() == QLockFile::LockFailedError && !blocked_) {
         if (!retry_.isActive()) {
             if (!waiting_.isValid()) waiting_.start();
@@ -336,22 +350,29 @@ ShortlistEntries ShortlistStore::Save(QString *whyNotSaved) {
     toldWaiting_ = false;
     QString why;
     // Not to be made at all: the folder cannot be written, the disk is full.
-    if (!locked) why = WhyNotWritten(path_, 0, "無法建立鎖定檔");
-    if (blocked_) why = "它無法讀取，也無法移到一旁，不寫入以免覆蓋";
+    if (!locked) why = WhyNoLock(path_);
+    if (blocked_) why = refused_.isEmpty() ? QString("它無法讀取，也無法移到一旁，不寫入以免覆蓋") : refused_;
     if (why.isEmpty() && entries == file_ && !saved_.isEmpty()) {
         pending_.clear();
+        roomRetry_.stop();
+        lastFailure_.clear();
         return entries;
     }
     const QByteArray text = shortlist_codec::Encode(entries);
     if (why.isEmpty() && whileWriting) whileWriting();
     if (why.isEmpty() && WriteWhole(path_, text, &why)) {
+        lastFailure_.clear();
         saved_ = text;
         file_ = entries;
         pending_.clear();
+        roomRetry_.stop();
         Watch();
         return entries;
     }
-    *whyNotSaved = why.isEmpty() ? QString("無法寫入") : why;
+    *whyNotSaved = lastFailure_ = why.isEmpty() ? QString("無法寫入") : why;
+    // What waits for room on the disk or a folder made writable is saved by
+    // itself once it can be; what is never to be written waits for the user.
+    if (!blocked_ && !roomRetry_.isActive()) roomRetry_.start();
     return entries;
 }
 
@@ -361,6 +382,8 @@ ShortlistEntries ShortlistStore::MoveTo(const QString &path, QString *whyNotSave
         watcher_.removePath(folder);
     path_ = path;
     blocked_ = false;
+    refused_.clear();
+    roomRetry_.stop();
     saved_.clear();
     file_.clear();
     pending_.clear();
@@ -372,9 +395,14 @@ void ShortlistStore::Retry() {
     // seconds is told once, and waited for still.
     constexpr qint64 kTellAfter = 5000;
     const qint64 waited = waiting_.isValid() ? waiting_.elapsed() : 0;
+    // A save that fails again for the same reason was told already.
+    const QString toldBefore = lastFailure_;
     QString why;
     const ShortlistEntries entries = Save(&why);
-    if (!why.isEmpty()) return emit RetryFailed(why);
+    if (!why.isEmpty()) {
+        if (why != toldBefore) emit RetryFailed(why);
+        return;
+    }
     if (Waiting()) {
         if (waited >= kTellAfter && !std::exchange(toldWaiting_, true))
             emit RetryFailed("另一個 Norvessa 選名視窗正在寫入它，仍在等候");

@@ -3,8 +3,10 @@
 // another finder window may change too. Each change starts from what the file
 // holds, under its lock, so that neither window loses the other's names; a
 // change that cannot be saved is kept and made again, on the file as it is
-// then, at the next change that can. A file that cannot be read is never
-// written over: it is renamed aside with the date and the list starts anew.
+// then, as soon as it can be: the lock freed, room made on the disk. A file
+// that cannot be read is never written over: it is renamed aside with the
+// date and the list starts anew. Another user's file or folder is never
+// written, nor a lock made in it (UserFiles.h).
 //
 // The file is JSON, in UTF-8:
 //   {
@@ -89,6 +91,8 @@ public:
     // window holds the file's lock, the change is shown and saved as soon as
     // the lock is free (told by Saved), never waited for here: Waiting says
     // so, and after a few seconds the wait is told as a failure (RetryFailed).
+    // A change that could not be written is tried again every few seconds,
+    // and told by Saved once it is; a new reason for failing, by RetryFailed.
     ShortlistEntries Apply(const Change &change, QString *whyNotSaved);
     // Whether a change shown is not in the file yet, and whether it waits for the lock.
     bool Unsaved() const { return !pending_.empty() || (blocked_ && !file_.isEmpty()); }
@@ -137,9 +141,12 @@ private:
     ShortlistEntries file_;        // as the file held them when last read or written here
     QByteArray saved_;             // its text then
     std::vector<Change> pending_;  // changes not yet in the file
-    bool blocked_ = false;         // the file could be neither read nor moved aside
+    bool blocked_ = false;         // the file could be neither read nor moved aside, or is not ours to write
+    QString refused_;              // why it is not ours to write, where it is not
     QFileSystemWatcher watcher_;
     QTimer retry_;           // while the lock is held by another
+    QTimer roomRetry_;       // while a save fails, for want of room or of a writable folder
+    QString lastFailure_;    // why the last save failed, told already
     QElapsedTimer waiting_;  // since when
     bool toldWaiting_ = false;
     bool loading_ = false;

@@ -17,6 +17,7 @@
 #include "NameFields.h"
 #include "Shortlist.h"
 #include "ShortlistPage.h"
+#include "../support/Privileges.h"
 
 using analysis::StrokeStandard;
 
@@ -329,39 +330,127 @@ private slots:
         QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr)->at(3).note, QString(400, QChar(u'好')));
     }
 
+    // A full disk is said to be full, and the change is saved by itself once
+    // there is room, without another change. The disk is a tmpfs of 64 KiB in
+    // a mount name space of its own: this test runs itself again inside one.
+    void aFullDiskIsSaidSoAndSavedOnceThereIsRoom() {
+        const QString disk = qEnvironmentVariable("NORVESSA_SMALL_DISK");
+        if (disk.isEmpty()) {
+            QProcess inner;
+            QStringList unshare = {"--mount", "--propagation", "private"};
+            if (geteuid() != 0) unshare = QStringList{"--user", "--map-root-user"} + unshare;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("NORVESSA_SMALL_DISK", folder.filePath("disk"));
+            inner.setProcessEnvironment(environment);
+            QVERIFY(QDir().mkpath(folder.filePath("disk")));
+            inner.start("unshare", unshare + QStringList{"sh", "-c", R"(mount -t tmpfs -o size=64k none "$0" || exit 77; exec "$1" "$2")",
+                                                         folder.filePath("disk"), QCoreApplication::applicationFilePath(),
+                                                         QTest::currentTestFunction()});
+            QVERIFY(inner.waitForFinished(60000));
+            if (inner.exitCode() == 77) QSKIP("no mount name space can be made here for a disk of its own");
+            QVERIFY2(inner.exitCode() == 0, inner.readAllStandardOutput() + inner.readAllStandardError());
+            return;
+        }
+        const QString path = disk + "/data/shortlist.json";
+        Shortlist list(path);
+        list.Load();
+        QVERIFY(list.Toggle("陳志豪", StrokeStandard::Big5));
+        const QByteArray before = Contents(path);
+        // The rest of the disk filled, but for less than a page.
+        {
+            QFile filler(disk + "/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(1024, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+        }
+        QSignalSpy failed(&list, &Shortlist::SaveFailed), saved(&list, &Shortlist::Saved);
+        QVERIFY(!list.SetNote(0, QString(4000, QChar(u'好'))));
+        QCOMPARE(failed.value(0).value(0).toString(), QString("磁碟已滿"));
+        QCOMPARE(Contents(path), before);
+        QCOMPARE(QDir(disk + "/data").entryList(QDir::Files | QDir::Hidden), QStringList{"shortlist.json"});
+        QVERIFY(QFile::remove(disk + "/filler"));  // room made by hand
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 10000);
+        QCOMPARE(failed.size(), 1);  // told once
+        QVERIFY(!list.Unsaved());
+        QCOMPARE(Shortlist::Decode(Contents(path), nullptr)->value(0).note, QString(4000, QChar(u'好')));
+    }
+
     // A folder that cannot be written is said to be so, not taken for another
     // window's lock; the list stays shown, and the file as it was.
     void aFolderThatCannotBeWrittenIsSaidToBeSo() {
-        if (geteuid() == 0) QSKIP("root writes any folder");
         Shortlist list(Path());
         list.Load();
         QVERIFY(list.Toggle("陳志豪", StrokeStandard::Big5));
         const QByteArray before = Contents(Path());
         QFile::setPermissions(folder.filePath("data"), QFile::ReadOwner | QFile::ExeOwner);
         QSignalSpy failed(&list, &Shortlist::SaveFailed);
-        const bool saved = list.Toggle("陳志明", StrokeStandard::Big5);
+        bool saved = false;
+        {
+            const AsOrdinaryUser user;
+            if (!user.Binding()) {
+                QFile::setPermissions(folder.filePath("data"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("this root cannot give up overriding permissions");
+            }
+            saved = list.Toggle("陳志明", StrokeStandard::Big5);
+        }
         QFile::setPermissions(folder.filePath("data"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!saved);
-        QVERIFY2(failed.value(0).value(0).toString().contains("無法寫入"), qPrintable(failed.value(0).value(0).toString()));
+        QCOMPARE(failed.value(0).value(0).toString(), QString("資料夾 %1 無法寫入").arg(folder.filePath("data")));
         QCOMPARE(Contents(Path()), before);
         QCOMPARE(Names(list), QStringList({"陳志豪", "陳志明"}));
     }
 
-    // What a save cut short by a crash left beside the list is removed at the
-    // next start; what another window may be saving now is left alone.
-    void removesWhatACrashLeft() {
+    // At a start, only what the finder's own saves left beside the list, cut
+    // short by a crash over a minute ago, is removed: never a copy a user
+    // made, whatever its name, nor what an older version left, nor another's.
+    void removesOnlyWhatItsOwnSavesLeft_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("minutesOld");
+        QTest::addColumn<bool>("others");
+        QTest::addColumn<bool>("survives");
+        QTest::addRow("a user's backup") << "shortlist.json.backup" << 600 << false << true;
+        QTest::addRow("a user's copy of six letters") << "shortlist.json.orig01" << 600 << false << true;
+        QTest::addRow("a user's dated copy") << "shortlist.json.2024v1" << 600 << false << true;
+        QTest::addRow("an older version's leftover") << "shortlist.json.Xq3kP9" << 600 << false << true;
+        QTest::addRow("a hidden copy of the user's") << ".shortlist.json.norvessa-copy" << 600 << false << true;
+        QTest::addRow("another lock") << "shortlist.json.lock.other" << 600 << false << true;
+        QTest::addRow("its own, old") << ".shortlist.json.norvessa-Xq3kP9" << 10 << false << false;
+        QTest::addRow("its own, being written now") << ".shortlist.json.norvessa-Ab12Cd" << 0 << false << true;
+        QTest::addRow("its own name, another user's file") << ".shortlist.json.norvessa-Zz99zz" << 600 << true << true;
+    }
+    void removesOnlyWhatItsOwnSavesLeft() {
+        QFETCH(QString, name);
+        QFETCH(int, minutesOld);
+        QFETCH(bool, others);
+        QFETCH(bool, survives);
         QVERIFY(QDir().mkpath(folder.filePath("data")));
-        const QString left = Path() + ".Xq3kP9", saving = Path() + ".Ab12Cd", lock = Path() + ".lock.other";
-        for (const QString &path : {left, saving, lock}) Write(path, Shortlist::Encode(kFive));
-        QFile old(left);
-        QVERIFY(old.open(QIODevice::ReadWrite));
-        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
-        old.close();
+        const QString beside = folder.filePath("data/" + name);
+        Write(beside, Shortlist::Encode(kFive));
+        if (others && (geteuid() != 0 || chown(QFile::encodeName(beside).constData(), 65534, 65534) != 0))
+            QSKIP("only root can give a file to another user");
+        QFile file(beside);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesOld), QFileDevice::FileModificationTime));
+        file.close();
         Shortlist list(Path());
         list.Load();
-        QVERIFY(!QFile::exists(left));
-        QVERIFY(QFile::exists(saving));
-        QVERIFY(QFile::exists(lock));
+        QCOMPARE(QFile::exists(beside), survives);
+        if (survives) QCOMPARE(Contents(beside), Shortlist::Encode(kFive));
+    }
+
+    // A save leaves nothing beside the list but the list: its temporary
+    // takes the list's place, with the list's own permissions.
+    void aSaveLeavesOnlyTheListWithItsPermissions() {
+        QVERIFY(QDir().mkpath(folder.filePath("data")));
+        Write(Path(), Shortlist::Encode(kFive));
+        QVERIFY(QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner));
+        Shortlist list(Path());
+        list.Load();
+        QVERIFY(list.Toggle("林怡君", StrokeStandard::Big5));
+        QCOMPARE(QDir(folder.filePath("data")).entryList(QDir::Files | QDir::Hidden), QStringList{"shortlist.json"});
+        QCOMPARE(QFile::permissions(Path()) & 0xF0FF, QFile::ReadOwner | QFile::WriteOwner);  // owner, group, others
+        QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr)->size(), 6);
     }
 
     // The file is written with its lock held, so that no other window reads
@@ -449,20 +538,80 @@ private slots:
         QFile::remove(QString::fromLocal8Bit(target));
     }
 
-    // A file that cannot be read is reported and left exactly as it is.
+    // A file that cannot be read is reported and left exactly as it is:
+    // neither renamed aside nor replaced.
     void leavesAnUnreadableFileAsItIs() {
-        if (geteuid() == 0) QSKIP("root reads any file");
         QVERIFY(QDir().mkpath(folder.filePath("data")));
         Write(Path(), Shortlist::Encode(kFive));
         QFile::setPermissions(Path(), QFile::WriteOwner);
         Shortlist list(Path());
         QSignalSpy setAside(&list, &Shortlist::SetAside);
-        list.Load();
+        bool saved = true;
+        {
+            const AsOrdinaryUser user;
+            if (!user.Binding()) QSKIP("this root cannot give up overriding permissions");
+            list.Load();
+            saved = list.Toggle("陳志豪", StrokeStandard::Big5);
+        }
+        QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(setAside.size(), 1);
         QCOMPARE(setAside[0][1].toString(), QString());
-        QVERIFY(!list.Toggle("陳志豪", StrokeStandard::Big5));
-        QFile::setPermissions(Path(), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(setAside[0][2].toString(), QString("沒有讀取它的權限"));
+        QVERIFY(!saved);
         QCOMPARE(Contents(Path()), Shortlist::Encode(kFive));
+        QCOMPARE(QDir(folder.filePath("data")).entryList(QDir::Files | QDir::Hidden), QStringList{"shortlist.json"});
+    }
+
+    // Run as root with a user's home, the finder writes nothing of that
+    // user's: a list, or its folder, of another user's is left as it is, said
+    // once, and no lock or temporary is made beside it.
+    void neverWritesAnotherUsersListOrFolder_data() {
+        QTest::addColumn<bool>("folderToo");
+        QTest::addRow("another's list") << false;
+        QTest::addRow("another's folder") << true;
+    }
+    void neverWritesAnotherUsersListOrFolder() {
+        QFETCH(bool, folderToo);
+        if (geteuid() != 0) QSKIP("only root can give a file to another user");
+        QVERIFY(QDir().mkpath(folder.filePath("data")));
+        Write(Path(), Shortlist::Encode(kFive));
+        QCOMPARE(chown(QFile::encodeName(Path()).constData(), 65534, 65534), 0);
+        if (folderToo) QCOMPARE(chown(QFile::encodeName(folder.filePath("data")).constData(), 65534, 65534), 0);
+        Shortlist list(Path());
+        QSignalSpy setAside(&list, &Shortlist::SetAside);
+        list.Load();
+        const bool first = list.Toggle("陳志豪", StrokeStandard::Big5), second = list.Toggle("陳志明", StrokeStandard::Big5);
+        struct stat after {};
+        QCOMPARE(stat(QFile::encodeName(Path()).constData(), &after), 0);
+        const uid_t owner = after.st_uid;
+        QCOMPARE(chown(QFile::encodeName(folder.filePath("data")).constData(), 0, 0), 0);
+        QVERIFY(!first);
+        QVERIFY(!second);
+        QCOMPARE(setAside.size(), 1);
+        QCOMPARE(setAside[0][1].toString(), QString());  // not moved aside
+        QCOMPARE(setAside[0][2].toString(), QString("它是別人的檔案（或指向別人的檔案），保持原樣"));
+        QCOMPARE(owner, uid_t{65534});
+        QCOMPARE(Contents(Path()), Shortlist::Encode(kFive));
+        QCOMPARE(QDir(folder.filePath("data")).entryList(QDir::Files | QDir::Hidden), QStringList{"shortlist.json"});
+        QCOMPARE(Names(list), QStringList({"陳志豪", "陳志明"}));  // kept in the window
+    }
+
+    // A new list is never made in a folder of another user's (root with the
+    // user's home, their data folder not made yet).
+    void makesNoListInAnotherUsersFolder() {
+        if (geteuid() != 0) QSKIP("only root can give a folder to another user");
+        const QString theirs = folder.filePath("theirs");
+        QVERIFY(QDir().mkpath(theirs));
+        QCOMPARE(chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        Shortlist list(theirs + "/norvessa-finder/shortlist.json");
+        list.Load();
+        QSignalSpy failed(&list, &Shortlist::SaveFailed);
+        const bool saved = list.Toggle("陳志豪", StrokeStandard::Big5);
+        const QStringList left = QDir(theirs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(chown(QFile::encodeName(theirs).constData(), 0, 0), 0);
+        QVERIFY(!saved);
+        QCOMPARE(failed.value(0).value(0).toString(), QString("資料夾 %1/norvessa-finder 是別人的，不在其中寫入").arg(theirs));
+        QCOMPARE(left, QStringList());
     }
 
     // The shortlist's cells and the printed page show each field of a name as
