@@ -30,6 +30,9 @@ namespace user_files = analysis::user_files;
 // Far above any real list: a file larger is none of ours.
 constexpr std::size_t kLargest = std::size_t{256} << 20;
 
+// A list this long takes a moment to encode and write: saved beside the window.
+constexpr qsizetype kSavedBeside = 5000;
+
 std::filesystem::path PathOf(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
 // Why a file was not read or is not written, as the user is told.
@@ -210,6 +213,7 @@ ShortlistStore::ShortlistStore(QString path, QObject *parent) : QObject(parent),
     connect(&roomRetry_, &QTimer::timeout, this, &ShortlistStore::Retry);
     // The file is replaced whole at each save, here or in another window: its folder changes.
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (savingBeside_) return;  // our own save, under our lock: read once it is done
         const ShortlistEntries before = Shown();
         ReadFile();
         if (const ShortlistEntries now = Shown(); now != before) emit Reread(now);
@@ -319,6 +323,8 @@ ShortlistEntries ShortlistStore::Apply(const Change &change, QString *whyNotSave
 
 ShortlistEntries ShortlistStore::Save(QString *whyNotSaved) {
     whyNotSaved->clear();
+    // One save at a time, in order: what is changed meanwhile is saved when it ends.
+    if (savingBeside_) return Shown();
     // Another user's folder or file is left as it is: no list and no lock made in it.
     if (const user_files::Refusal refusal = user_files::MayWrite(PathOf(path_ + ".lock"));
         refusal != user_files::Refusal::None && !blocked_) {
@@ -329,16 +335,16 @@ ShortlistEntries ShortlistStore::Save(QString *whyNotSaved) {
         refused_ = Why(list, 0, path_);
     }
     if (!blocked_) QDir().mkpath(QFileInfo(path_).absolutePath());
-    QLockFile lock(path_ + ".lock");
+    const auto lock = std::make_shared<QLockFile>(path_ + ".lock");
     // A holder that is gone is known at once; a lock file with no holder
     // written in it yet is given a second, the moment between its making and
     // its first write, not half a minute. A save holds it for milliseconds,
     // and is never waited for: the change is saved when the lock is free.
-    lock.setStaleLockTime(1000);
-    const bool locked = !blocked_ && lock.tryLock(0);
+    lock->setStaleLockTime(1000);
+    const bool locked = !blocked_ && lock->tryLock(0);
     if (locked) ReadFile();  // another window's changes first
     ShortlistEntries entries = Shown();
-    if (!locked && lock.error() == QLockFile::LockFailedError && !blocked_) {
+    if (!locked && lock->error() == QLockFile::LockFailedError && !blocked_) {
         if (!retry_.isActive()) {
             if (!waiting_.isValid()) waiting_.start();
             retry_.start();
@@ -358,6 +364,10 @@ ShortlistEntries ShortlistStore::Save(QString *whyNotSaved) {
         lastFailure_.clear();
         return entries;
     }
+    if (why.isEmpty() && entries.size() >= kSavedBeside) {
+        SaveBeside(lock, entries);
+        return entries;
+    }
     const QByteArray text = shortlist_codec::Encode(entries);
     if (why.isEmpty() && whileWriting) whileWriting();
     if (why.isEmpty() && WriteWhole(path_, text, &why)) {
@@ -374,6 +384,49 @@ ShortlistEntries ShortlistStore::Save(QString *whyNotSaved) {
     // itself once it can be; what is never to be written waits for the user.
     if (!blocked_ && !roomRetry_.isActive()) roomRetry_.start();
     return entries;
+}
+
+void ShortlistStore::SaveBeside(std::shared_ptr<QLockFile> lock, const ShortlistEntries &entries) {
+    // A long list is encoded and written on another thread, the lock held
+    // until it is written, while the window goes on answering.
+    struct Written {
+        QByteArray text;
+        QString why;
+    };
+    savingBeside_ = true;
+    const std::size_t applied = pending_.size();
+    auto *watcher = new QFutureWatcher<Written>(this);
+    connect(watcher, &QFutureWatcher<Written>::finished, this, [this, watcher, entries, applied] {
+        watcher->deleteLater();
+        savingBeside_ = false;
+        const Written written = watcher->result();
+        if (!written.why.isEmpty()) {
+            if (written.why != std::exchange(lastFailure_, written.why)) emit RetryFailed(written.why);
+            if (!blocked_ && !roomRetry_.isActive()) roomRetry_.start();
+            return;
+        }
+        lastFailure_.clear();
+        roomRetry_.stop();
+        saved_ = written.text;
+        file_ = entries;
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(std::min(applied, pending_.size())));
+        Watch();
+        if (!pending_.empty()) {
+            QString why;
+            Save(&why);
+            if (!why.isEmpty()) emit RetryFailed(why);
+            return;
+        }
+        emit Saved(Shown());
+    });
+    const QString path = path_;
+    watcher->setFuture(QtConcurrent::run([lock, path, entries] {
+        Written written;
+        written.text = shortlist_codec::Encode(entries);
+        if (!WriteWhole(path, written.text, &written.why) && written.why.isEmpty()) written.why = "無法寫入";
+        lock->unlock();
+        return written;
+    }));
 }
 
 ShortlistEntries ShortlistStore::MoveTo(const QString &path, QString *whyNotSaved) {

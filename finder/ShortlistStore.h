@@ -27,11 +27,13 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QList>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -96,7 +98,9 @@ public:
     ShortlistEntries Apply(const Change &change, QString *whyNotSaved);
     // Whether a change shown is not in the file yet, and whether it waits for the lock.
     bool Unsaved() const { return !pending_.empty() || (blocked_ && !file_.isEmpty()); }
-    bool Waiting() const { return retry_.isActive(); }
+    bool Waiting() const { return retry_.isActive() || savingBeside_; }
+    // Whether a long list is being written beside the window (told by Saved).
+    bool SavingBeside() const { return savingBeside_; }
     // Saves the changes not yet in the file, as Apply does.
     ShortlistEntries Save(QString *whyNotSaved);
     // Whether the file can be neither read nor moved aside, and is never written over.
@@ -134,6 +138,7 @@ private:
     void ReadFile();
     void Take(FileRead read);
     void RemoveLeftovers() const;
+    void SaveBeside(std::shared_ptr<QLockFile> lock, const ShortlistEntries &entries);
     void Watch();
     void Retry();
 
@@ -150,5 +155,6 @@ private:
     QElapsedTimer waiting_;  // since when
     bool toldWaiting_ = false;
     bool loading_ = false;
+    bool savingBeside_ = false;
     int reads_ = 0;  // files taken, for a load on another thread to know it is late
 };

@@ -376,6 +376,37 @@ private slots:
         QCOMPARE(Shortlist::Decode(Contents(path), nullptr)->value(0).note, QString(4000, QChar(u'好')));
     }
 
+    // A mark on a long list is encoded and written beside the window, which
+    // goes on answering meanwhile; a change made while it is written is
+    // saved after it, in order.
+    void aLongListIsSavedBesideTheWindow() {
+        QList<ShortlistEntry> entries;
+        for (char32_t i = 0; i < 200'000; ++i) {
+            const char32_t name[] = {U'陳', U'\u4E00' + i % 500, U'\u4E00' + i / 500};
+            entries << ShortlistEntry{QString::fromUcs4(name, 3), StrokeStandard::Big5, {}};
+        }
+        QVERIFY(QDir().mkpath(folder.filePath("data")));
+        Write(Path(), Shortlist::Encode(entries));
+        Shortlist list(Path());
+        list.Load();
+        QSignalSpy saved(&list, &Shortlist::Saved);
+        int ticks = 0, ticksWhenSaved = -1;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+        connect(&list, &Shortlist::Saved, this, [&] { ticksWhenSaved = ticks; });
+        tick.start(0);
+        QVERIFY(list.Toggle("林怡君", StrokeStandard::Big5));
+        QVERIFY(list.Store().SavingBeside());
+        QVERIFY(list.SetNote(200'000, "奶奶喜歡"));  // while the mark is written
+        QCOMPARE(list.Entries().value(200'000).note, "奶奶喜歡");
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 60000);
+        QCOMPARE_GT(ticksWhenSaved, 0);  // the event loop ran while it was written
+        QVERIFY(!list.Unsaved());
+        entries << ShortlistEntry{"林怡君", StrokeStandard::Big5, "奶奶喜歡"};
+        QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr).value(), entries);
+        QCOMPARE(QDir(folder.filePath("data")).entryList(QDir::Files | QDir::Hidden), QStringList{"shortlist.json"});
+    }
+
     // A folder that cannot be written is said to be so, not taken for another
     // window's lock; the list stays shown, and the file as it was.
     void aFolderThatCannotBeWrittenIsSaidToBeSo() {
