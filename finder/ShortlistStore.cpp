@@ -386,7 +386,7 @@ ShortlistEntries ShortlistStore::Save(QString *whyNotSaved) {
     return entries;
 }
 
-void ShortlistStore::SaveBeside(std::shared_ptr<QLockFile> lock, const ShortlistEntries &entries) {
+void ShortlistStore::SaveBeside(const std::shared_ptr<QLockFile> &lock, const ShortlistEntries &entries) {
     // A long list is encoded and written on another thread, the lock held
     // until it is written, while the window goes on answering.
     struct Written {

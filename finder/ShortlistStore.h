@@ -138,7 +138,7 @@ private:
     void ReadFile();
     void Take(FileRead read);
     void RemoveLeftovers() const;
-    void SaveBeside(std::shared_ptr<QLockFile> lock, const ShortlistEntries &entries);
+    void SaveBeside(const std::shared_ptr<QLockFile> &lock, const ShortlistEntries &entries);
     void Watch();
     void Retry();
 

@@ -462,7 +462,7 @@ private slots:
             QSKIP("only root can give a file to another user");
         QFile file(beside);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesOld), QFileDevice::FileModificationTime));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(qint64{-60} * minutesOld), QFileDevice::FileModificationTime));
         file.close();
         Shortlist list(Path());
         list.Load();
