@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "CharacterNotes.h"
@@ -15,9 +16,40 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the index is read as little-endian words");
 
-constexpr std::string_view kMagic = "norvessa-classics 1\n";
+constexpr std::string_view kMagic = "norvessa-classics 2\n";
 static_assert(kMagic.size() % 4 == 0);
-constexpr std::size_t kHeaderWords = kMagic.size() / 4 + 6;
+// The magic, the checksum of all that follows it (two words), then the counts.
+constexpr std::size_t kChecksumWord = kMagic.size() / 4, kHeaderWords = kChecksumWord + 2 + 6;
+// Far more than the index will ever be (3.6 MB): a larger file is none.
+constexpr std::size_t kLargestIndex = std::size_t{64} << 20;
+
+// splitmix64's finaliser: a 64-bit value well stirred, no two to the same.
+constexpr std::uint64_t Mixed(std::uint64_t x) {
+    x = (x ^ x >> 30) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ x >> 27) * 0x94D049BB133111EBull;
+    return x ^ x >> 31;
+}
+
+// The index's checksum, as make-classics-index.py computes it: each
+// little-endian 64-bit word (the last padded with zeros) plus its place times
+// a constant, mixed and summed, then the length mixed in. No word's mixing
+// waits on another's, so the whole index takes a fraction of a millisecond
+// (a byte at a time, it took ten times as long).
+std::uint64_t Checksum(std::string_view bytes) {
+    std::uint64_t total = 0, place = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8, place += 0x9E3779B97F4A7C15ull) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        total += Mixed(word + place);
+    }
+    if (at < bytes.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, bytes.size() - at);
+        total += Mixed(word + place);
+    }
+    return Mixed(total ^ bytes.size());
+}
 
 // Word `field` of row `row` in a table of rows `Width` words wide.
 template <std::size_t Width>
@@ -91,18 +123,40 @@ Classics::Classics(const std::string &path) {
     const auto fail = [&](const std::string &why) {
         return ClassicsError("the index of the classics " + path + " " + why + " (reinstall norvessa)");
     };
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) throw fail(std::string("cannot be read: ") + std::strerror(errno));
-    const std::streamoff size = file.tellg();
-    if (size < static_cast<std::streamoff>(kHeaderWords * 4) || size > (std::streamoff{1} << 30))
-        throw fail("is not an index");
-    const auto bytes = static_cast<std::size_t>(size);
+    // Opened without waiting on a FIFO or a device, and read only where it is
+    // a regular file of a size an index can have: the index is installed by
+    // root for every user, so whose it is tells nothing.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw fail(std::string("cannot be read: ") + std::strerror(errno));
+    const struct Closed {
+        int fd;
+        ~Closed() { close(fd); }
+    } closed{fd};
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) throw fail("is not a regular file");
+    if (status.st_size > static_cast<off_t>(kLargestIndex)) throw fail("is too large to be an index");
+    if (status.st_size < static_cast<off_t>(kHeaderWords * 4)) throw fail("is not an index");
+    const auto bytes = static_cast<std::size_t>(status.st_size);
     words_.assign((bytes + 3) / 4, 0);
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char *>(words_.data()), size)) throw fail("cannot be read");
-    if (std::memcmp(words_.data(), kMagic.data(), kMagic.size()) != 0) throw fail("is not an index");
+    for (std::size_t got = 0; got < bytes;) {
+        const ssize_t chunk = read(fd, reinterpret_cast<char *>(words_.data()) + got, bytes - got);
+        if (chunk < 0 && errno == EINTR) continue;
+        if (chunk < 0) throw fail(std::string("cannot be read: ") + std::strerror(errno));
+        if (chunk == 0) throw fail("is cut short or corrupt");  // it shrank as it was read
+        got += static_cast<std::size_t>(chunk);
+    }
+    const std::string_view file(reinterpret_cast<const char *>(words_.data()), bytes);
+    if (!file.starts_with(kMagic)) {
+        const bool ours = file.starts_with(kMagic.substr(0, kMagic.find(' ') + 1));
+        throw fail(ours ? "is of another version of norvessa" : "is not an index");
+    }
+    // Checked whole before any count or phrase of it is taken: damage in a
+    // phrase's text is no source.
+    std::uint64_t checksum = 0;
+    std::memcpy(&checksum, words_.data() + kChecksumWord, 8);
+    if (Checksum(file.substr(kChecksumWord * 4 + 8)) != checksum) throw fail("is cut short or corrupt");
 
-    const std::uint32_t *header = words_.data() + kMagic.size() / 4;
+    const std::uint32_t *header = words_.data() + kChecksumWord + 2;
     const std::uint32_t titleCount = header[0];
     lineCount_ = header[1];
     firstCount_ = header[2];

@@ -30,7 +30,27 @@ WORKS = [
     ("唐詩三百首", "package/dist/quantangshi/唐诗三百首.json", False),
     ("宋詞三百首", "package/dist/songci/宋词三百首.json", True),
 ]
-MAGIC = b"norvessa-classics 1\n"
+MAGIC = b"norvessa-classics 2\n"
+WORD = (1 << 64) - 1
+
+
+def mixed(x):
+    """splitmix64's finaliser: a 64-bit value well stirred, no two to the same."""
+    x = ((x ^ x >> 30) * 0xBF58476D1CE4E5B9) & WORD
+    x = ((x ^ x >> 27) * 0x94D049BB133111EB) & WORD
+    return x ^ x >> 31
+
+
+def checksum(data):
+    """The index's checksum, as Classics.cpp computes it: each little-endian
+    64-bit word (the last padded with zeros) plus its place times a constant,
+    mixed and summed, then the length mixed in. One word changed always changes
+    it; more, or words moved, all but for a chance in 2^64."""
+    total, place = 0, 0
+    for (word,) in struct.iter_unpack("<Q", data + bytes(-len(data) % 8)):
+        total += mixed((word + place) & WORD)
+        place += 0x9E3779B97F4A7C15
+    return mixed((total ^ len(data)) & WORD)
 
 
 class OpenCC:
@@ -145,7 +165,8 @@ def main():
                 if not found or found[-1] != line:
                     found.append(line)
 
-    # The layout, all numbers little-endian u32: the magic; the counts of
+    # The layout, all numbers little-endian u32: the magic; the checksum (a
+    # u64) of all that follows it; the counts of
     # titles, lines, firsts, pairs and occurrences and the text's bytes; each
     # title (text offset, bytes); each line (title, text offset, bytes); each
     # first character (code point, its first pair), then one end row; each
@@ -169,7 +190,7 @@ def main():
     firsts.append((0, len(seconds)))
     seconds.append((0, len(occurrences)))
 
-    out = bytearray(MAGIC)
+    out = bytearray()
     out += struct.pack("<6I", len(title_rows), len(line_rows), len(firsts) - 1, len(seconds) - 1,
                        len(occurrences), len(text))
     for row in title_rows:
@@ -180,6 +201,7 @@ def main():
         out += struct.pack("<2I", *row)
     out += struct.pack(f"<{len(occurrences)}I", *occurrences)
     out += text
+    out[:0] = MAGIC + struct.pack("<Q", checksum(out))
     with open(output, "wb") as file:
         file.write(out)
     print(f"the classics' index: {len(lines)} phrases, {len(pairs)} pairs, {len(occurrences)} occurrences, "

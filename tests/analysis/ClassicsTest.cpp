@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -60,34 +67,131 @@ TEST(Classics, ListsTheSecondsAfterAFirstAsItsPairsHaveThem) {
     EXPECT_FALSE(classics.LineHolding(U"天行健").has_value());
 }
 
-// A missing, cut or altered index is an error that says so, never a crash.
-TEST(Classics, RefusesAnIndexThatIsMissingOrCorrupt) {
-    const std::string good = Classics::DefaultPath();
-    std::ifstream in(good, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 1000u);
-    const std::string path = testing::TempDir() + "classics.index";
-    const auto refused = [&](const std::string &contents) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-        try {
-            Classics index(path);
-        } catch (const analysis::ClassicsError &error) {
-            return std::string(error.what()).find(path) != std::string::npos;
-        }
-        return false;
-    };
-    EXPECT_TRUE(refused(""));
-    EXPECT_TRUE(refused("not an index at all, but long enough to hold a header of one"));
-    EXPECT_TRUE(refused(bytes.substr(0, bytes.size() / 2)));
-    EXPECT_TRUE(refused(bytes + "more"));
-    std::string altered = bytes;
-    altered[24] = '\x7F';  // the lines' count, past the file
-    EXPECT_TRUE(refused(altered));
-    altered = bytes;
-    for (std::size_t at = bytes.size() / 2; at < bytes.size() / 2 + 64; ++at) altered[at] = '\xFF';  // the pairs
-    EXPECT_TRUE(refused(altered));
-    EXPECT_THROW(Classics("/nonexistent/classics.index"), analysis::ClassicsError);
-    EXPECT_NO_THROW(Classics{good});
+// The index as the build made it.
+const std::string &Intact() {
+    static const std::string bytes = [] {
+        std::ifstream in(Classics::DefaultPath(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    return bytes;
+}
+
+void Write(const std::string &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// The index with one change made to its bytes.
+std::string Changed(const std::function<void(std::string &)> &change) {
+    std::string bytes = Intact();
+    change(bytes);
+    return bytes;
+}
+
+// As make-classics-index.py lays the index out: the magic (20 bytes), the
+// checksum (8), then six counts (titles, lines, firsts, pairs, ...).
+std::size_t Count(const std::string &bytes, std::size_t n) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + 28 + 4 * n, 4);
+    return value;
+}
+
+// Where the middle pair's row stands: after the counts, the titles, lines and
+// firsts (with their end row) in rows of 2, 3 and 2 words, then the pairs in rows of 2.
+std::size_t MiddlePairAt(const std::string &bytes) {
+    return 4 * (13 + 2 * Count(bytes, 0) + 3 * Count(bytes, 1) + 2 * (Count(bytes, 2) + 1) + 2 * (Count(bytes, 3) / 2));
+}
+
+struct Damage {
+    const char *name;
+    std::function<void(const std::string &path)> make;
+    const char *why;  // as the error says it, after the path
+};
+
+void PrintTo(const Damage &damage, std::ostream *out) { *out << damage.name; }
+
+class DamagedIndex : public testing::TestWithParam<Damage> {};
+
+// A damaged, foreign or endless file is an error that says what it is,
+// never a source, a crash or a wait.
+TEST_P(DamagedIndex, IsAnErrorThatSaysSo) {
+    ASSERT_GT(Intact().size(), 1000000u);
+    const std::string path = testing::TempDir() + "classics-" + std::to_string(getpid()) + "-" + GetParam().name;
+    std::filesystem::remove(path);
+    GetParam().make(path);
+    try {
+        const Classics index(path);
+        const auto lines = index.LinesOf(U'修', U'遠');
+        ADD_FAILURE() << "read, 修遠 from " << (lines.empty() ? "nowhere" : analysis::SourceText(index.Line(lines.front())));
+    } catch (const analysis::ClassicsError &error) {
+        EXPECT_EQ(error.what(), "the index of the classics " + path + " " + GetParam().why + " (reinstall norvessa)");
+    }
+    std::filesystem::remove(path);
+}
+
+const Damage kDamages[] = {
+    {"empty", [](const std::string &path) { Write(path, ""); }, "is not an index"},
+    {"text", [](const std::string &path) { Write(path, "not an index at all, but long enough to hold a header of one"); },
+     "is not an index"},
+    {"previous_format",  // as the last version built it: the same but for its magic and no checksum
+     [](const std::string &path) { Write(path, "norvessa-classics 1\n" + Intact().substr(28)); }, "is of another version of norvessa"},
+    {"half", [](const std::string &path) { Write(path, Intact().substr(0, Intact().size() / 2)); }, "is cut short or corrupt"},
+    {"last_byte_cut", [](const std::string &path) { Write(path, Intact().substr(0, Intact().size() - 1)); },
+     "is cut short or corrupt"},
+    {"longer", [](const std::string &path) { Write(path, Intact() + "more"); }, "is cut short or corrupt"},
+    {"lines_count", [](const std::string &path) { Write(path, Changed([](std::string &b) { b[32] = '\x7F'; })); },
+     "is cut short or corrupt"},
+    // What was read as 《楚辭·離騷》「」 around 21 NUL characters.
+    {"phrase_zeroed",
+     [](const std::string &path) {
+         Write(path, Changed([](std::string &b) {
+                   const std::size_t at = b.find("路漫漫其修遠兮");
+                   ASSERT_NE(at, std::string::npos);
+                   std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(at), std::string_view("路漫漫其修遠兮").size(), '\0');
+               }));
+     },
+     "is cut short or corrupt"},
+    // The middle pair's second character one code point on: still in order,
+    // so only its content tells.
+    {"pair_changed",
+     [](const std::string &path) { Write(path, Changed([](std::string &b) { b[MiddlePairAt(b)] ^= 1; })); },
+     "is cut short or corrupt"},
+    {"pairs_overwritten",
+     [](const std::string &path) {
+         Write(path, Changed([](std::string &b) { std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(MiddlePairAt(b)), 64, '\xFF'); }));
+     },
+     "is cut short or corrupt"},
+    // Opened without a writer, a FIFO would wait for one for ever.
+    {"fifo", [](const std::string &path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, "is not a regular file"},
+    {"link_to_dev_zero", [](const std::string &path) { std::filesystem::create_symlink("/dev/zero", path); },
+     "is not a regular file"},
+    {"folder", [](const std::string &path) { std::filesystem::create_directory(path); }, "is not a regular file"},
+    // The index, then a hole to 8 GiB: refused by its size, before a byte is read.
+    {"huge_sparse",
+     [](const std::string &path) {
+         Write(path, Intact());
+         std::filesystem::resize_file(path, std::uintmax_t{8} << 30);
+     },
+     "is too large to be an index"},
+    {"missing", [](const std::string &) {}, "cannot be read: No such file or directory"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Classics, DamagedIndex, testing::ValuesIn(kDamages),
+                         [](const testing::TestParamInfo<Damage> &info) { return std::string(info.param.name); });
+
+// A copy of the intact index reads as the build's does, whoever owns it: it is
+// installed by root and read by every user.
+TEST(Classics, ReadsAnIntactCopyWhoeverOwnsIt) {
+    const std::string path = testing::TempDir() + "classics-" + std::to_string(getpid()) + "-intact";
+    Write(path, Intact());
+    if (geteuid() == 0) {
+        const passwd *nobody = getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const Classics index(path);
+    const auto lines = index.LinesOf(U'修', U'遠');
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(analysis::SourceText(index.Line(lines.front())), "《楚辭·離騷》「路漫漫其修遠兮」");
+    std::filesystem::remove(path);
 }
 
 TEST(FromLine, TakesThePairsOfEachPhraseInOrder) {
