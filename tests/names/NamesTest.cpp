@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <sstream>
 
 #include "Candidates.h"
+#include "Classics.h"
 #include "Cp950.h"
 #include "DetailedExplanation.h"
 #include "Grids.h"
@@ -782,6 +784,38 @@ TEST(NamesSources, FiltersAndTakesNamesFromALine) {
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("/nonexistent/classics.index cannot be read"), std::string::npos) << missing.err;
     EXPECT_EQ(counted.out, "1\n") << "a count needs no source";
+}
+
+// A damaged index, or a file that would never end, is told, with no row
+// printed as though it had been read: zeroed, 李修遠's source was once
+// 《楚辭·離騷》「」 around 21 NUL characters.
+TEST(NamesSources, ADamagedIndexIsAnErrorNotASource) {
+    std::ifstream in(analysis::Classics::DefaultPath(), std::ios::binary);
+    std::string zeroed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string phrase = "路漫漫其修遠兮";
+    const std::size_t at = zeroed.find(phrase);
+    ASSERT_NE(at, std::string::npos);
+    zeroed.replace(at, phrase.size(), phrase.size(), '\0');
+    const std::string stem = testing::TempDir() + "names-classics-" + std::to_string(getpid());
+    const std::string zeroedPath = stem + "-zeroed", fifoPath = stem + "-fifo";
+    std::ofstream(zeroedPath, std::ios::binary) << zeroed;
+    std::remove(fifoPath.c_str());
+    ASSERT_EQ(mkfifo(fifoPath.c_str(), 0644), 0);  // with no writer: opened, it would wait for ever
+    const struct {
+        std::string path, error;
+    } indexes[] = {
+        {zeroedPath, "norvessa-names: the index of the classics " + zeroedPath + " is cut short or corrupt (reinstall norvessa)\n"},
+        {fifoPath, "norvessa-names: the index of the classics " + fifoPath + " is not a regular file (reinstall norvessa)\n"},
+    };
+    for (const auto &[path, error] : indexes) {
+        setenv("NORVESSA_CLASSICS_INDEX", path.c_str(), 1);
+        const Result result = RunNames({"李修遠"});
+        unsetenv("NORVESSA_CLASSICS_INDEX");
+        EXPECT_EQ(result.status, 1) << path;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, error);
+        std::remove(path.c_str());
+    }
 }
 
 TEST(NamesKangXi, CountsEveryNameByTheKangXiDictionary) {
