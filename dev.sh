@@ -101,9 +101,11 @@ part() {  # part NAME COMMAND...: runs the command and says how long it took
     echo "== $1: $((seconds / 60)) min $((seconds % 60)) s"
 }
 
+# A test that hangs (a read waiting on a FIFO, say) fails after a quarter of
+# an hour, not ctest's default of 25 minutes.
 release_suite() {
     build
-    ctest --test-dir build --output-on-failure
+    ctest --test-dir build --output-on-failure --timeout 900
 }
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
@@ -111,7 +113,7 @@ release_suite() {
 # desktop's own programs (the compositor, the input methods and Orca).
 sanitizer_suite() {
     build build-sanitize -DNORVESSA_SANITIZE=ON
-    ctest --test-dir build-sanitize --output-on-failure \
+    ctest --test-dir build-sanitize --output-on-failure --timeout 900 \
         --exclude-regex '^(package|benchmarks|wayland|input_method_.*|orca_.*)$'
 }
 
