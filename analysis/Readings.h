@@ -9,7 +9,9 @@
 // What libchewing gives is kept in the user's cache, where the program asks
 // for it (the finder and norvessa-names), and read back by every program
 // while libchewing and its data stay the same: typing every syllable in
-// every tone takes a quarter of a second.
+// every tone takes a quarter of a second. The cache is read only where it is
+// whole (a file of the user's own, its checksum right), and written whole
+// through UserFiles.h.
 
 #include <array>
 #include <cstdint>
@@ -60,6 +62,15 @@ struct CharacterSound {
     std::array<int, 2> heard{};
 };
 
+// What was wrong with the cache, where it was not read.
+enum class CacheProblem {
+    None,          // read; or none there, or one of another libchewing or version: made anew without a word
+    MadeAnew,      // damaged (cut, changed, a FIFO, a device, too large): made anew
+    NotReplaced,   // damaged, and not made anew (a folder, a program that writes none, a write refused)
+    OthersFile,    // another user's: left as it is, and not used
+    OthersFolder,  // in another user's folder: no cache written there
+};
+
 class Readings {
 public:
     // Loaded at the first call, once for the process; safe from any thread.
@@ -78,8 +89,11 @@ public:
     Readings(const Readings &) = delete;
     Readings &operator=(const Readings &) = delete;
 
-    // Whether what libchewing gave came from the cache.
+    // Whether what libchewing gave came from the cache; why not, where one was there.
     bool FromCache() const;
+    CacheProblem ProblemWithCache() const;
+    // Shared's, once it is loaded (None before), as norvessa-names says it.
+    static CacheProblem SharedCacheProblem();
 
     // Null for a character that neither source reads.
     const CharacterReading *Of(char32_t character) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -275,3 +276,188 @@ TEST(Readings, TheCacheGivesWhatLibchewingGives) {
     }
     std::filesystem::remove_all(folder);
 }
+
+namespace analysis {
+void PrintTo(CacheProblem problem, std::ostream *out) {
+    constexpr const char *kNames[] = {"None", "MadeAnew", "NotReplaced", "OthersFile", "OthersFolder"};
+    *out << kNames[static_cast<int>(problem)];
+}
+}  // namespace analysis
+
+namespace {
+
+// How a name sounds as read: "ㄔㄣˊ ㄓˋ ㄏㄠˊ 2-4-2".
+std::string HeardAs(const Readings &readings, std::u32string_view name) {
+    const analysis::NameSound sound = readings.SoundOf(name);
+    std::string heard, tones;
+    for (std::size_t at = 0; at < sound.size; ++at) {
+        const analysis::SoundKey *key = sound.readings[at] ? &sound.keys[at] : nullptr;
+        if (at > 0) (heard += analysis::kBetweenReadings, tones += analysis::kBetweenTones);
+        analysis::AppendReadingText(heard, key);
+        analysis::AppendToneText(tones, key);
+    }
+    return heard + ' ' + tones;
+}
+constexpr const char *kChenZhiHao = "ㄔㄣˊ ㄓˋ ㄏㄠˊ 2-4-2";
+
+// Everything under a folder as it stands: each name, its kind, file, owner,
+// size and time, and a small file's bytes. A file replaced or written differs.
+std::string Standing(const std::filesystem::path &folder) {
+    std::string standing;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        struct stat status {};
+        if (lstat(entry->path().c_str(), &status) != 0) continue;
+        standing += entry->path().string() + ' ' + std::to_string(status.st_mode) + ' ' + std::to_string(status.st_ino) +
+                    ' ' + std::to_string(status.st_uid) + ' ' + std::to_string(status.st_size) + ' ' +
+                    std::to_string(status.st_mtim.tv_sec) + '.' + std::to_string(status.st_mtim.tv_nsec) + '\n';
+        if (S_ISREG(status.st_mode) && status.st_size < (1 << 20)) {
+            std::ifstream file(entry->path(), std::ios::binary);
+            standing.append(std::istreambuf_iterator<char>(file), {});
+        }
+    }
+    return standing;
+}
+
+// The whole cache's text, as a program that writes it leaves it.
+const std::string &WholeCache() {
+    static const std::string text = [] {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("norvessa-whole-cache-" + std::to_string(getpid()));
+        const Readings kept(folder / "readings", true);
+        std::ifstream file(folder / "readings", std::ios::binary);
+        std::string whole(std::istreambuf_iterator<char>(file), {});
+        std::filesystem::remove_all(folder);
+        return whole;
+    }();
+    return text;
+}
+
+struct Place {
+    std::filesystem::path folder, cache;  // the cache in folder/norvessa
+};
+
+void Write(const std::filesystem::path &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// What stands at the cache's name, made as damage, a user or another user leaves it.
+struct DamagedCache {
+    const char *what;
+    void (*make)(const Place &place);
+    analysis::CacheProblem window;  // read by a program that writes no cache (the analysis window)
+    analysis::CacheProblem writer;  // read by one that does (the finder, norvessa-names)
+    bool madeAnew;                  // then whole, and read from the cache
+    bool chowned = false;           // made by chown, which only root may do
+};
+
+const DamagedCache kDamagedCaches[] = {
+    {"cut short", [](const Place &place) { Write(place.cache, WholeCache().substr(0, WholeCache().size() / 2)); },
+     analysis::CacheProblem::NotReplaced, analysis::CacheProblem::MadeAnew, true},
+    // One byte of a well-formed line: 豪 ㄏㄠˊ would read ㄏㄠˇ.
+    {"豪 in another tone",
+     [](const Place &place) {
+         std::string text = WholeCache();
+         const std::size_t at = text.find("\n8c6a ㄏㄠ:2\n");
+         ASSERT_NE(at, std::string::npos);
+         text[text.find(':', at) + 1] = '3';
+         Write(place.cache, text);
+     },
+     analysis::CacheProblem::NotReplaced, analysis::CacheProblem::MadeAnew, true},
+    // An older version's format, whole: made anew without a word.
+    {"an older version's",
+     [](const Place &place) {
+         Write(place.cache, "norvessa-readings 3 6e3ecdca342cf5f6" + WholeCache().substr(WholeCache().find('\n')));
+     },
+     analysis::CacheProblem::None, analysis::CacheProblem::None, true},
+    {"a FIFO", [](const Place &place) { ASSERT_EQ(mkfifo(place.cache.c_str(), 0600), 0); },
+     analysis::CacheProblem::NotReplaced, analysis::CacheProblem::MadeAnew, true},
+    {"a link to /dev/zero", [](const Place &place) { std::filesystem::create_symlink("/dev/zero", place.cache); },
+     analysis::CacheProblem::NotReplaced, analysis::CacheProblem::MadeAnew, true},
+    {"a dangling link", [](const Place &place) { std::filesystem::create_symlink(place.folder / "gone", place.cache); },
+     analysis::CacheProblem::NotReplaced, analysis::CacheProblem::MadeAnew, true},
+    {"a sparse file of 1 GiB",
+     [](const Place &place) {
+         Write(place.cache, WholeCache());
+         std::filesystem::resize_file(place.cache, std::uintmax_t{1} << 30);
+     },
+     analysis::CacheProblem::NotReplaced, analysis::CacheProblem::MadeAnew, true},
+    // No rename replaces a folder: it is left, and not used.
+    {"a folder",
+     [](const Place &place) {
+         std::filesystem::create_directory(place.cache);
+         Write(place.cache / "kept", "a user's");
+     },
+     analysis::CacheProblem::NotReplaced, analysis::CacheProblem::NotReplaced, false},
+    // Whole, yet another user's: not read, not written.
+    {"another user's file",
+     [](const Place &place) {
+         Write(place.cache, WholeCache());
+         ASSERT_EQ(chown(place.cache.c_str(), 65534, 65534), 0);
+     },
+     analysis::CacheProblem::OthersFile, analysis::CacheProblem::OthersFile, false, true},
+    {"a link to another user's file",
+     [](const Place &place) {
+         Write(place.folder / "theirs", WholeCache());
+         ASSERT_EQ(chown((place.folder / "theirs").c_str(), 65534, 65534), 0);
+         std::filesystem::create_symlink(place.folder / "theirs", place.cache);
+     },
+     analysis::CacheProblem::OthersFile, analysis::CacheProblem::OthersFile, false, true},
+    {"none, in another user's folder",
+     [](const Place &place) { ASSERT_EQ(chown(place.cache.parent_path().c_str(), 65534, 65534), 0); },
+     analysis::CacheProblem::None, analysis::CacheProblem::OthersFolder, false, true},
+};
+
+void PrintTo(const DamagedCache &damaged, std::ostream *out) { *out << damaged.what; }
+
+class DamagedCaches : public testing::TestWithParam<DamagedCache> {};
+
+}  // namespace
+
+// No cache damaged, linked anywhere or another user's makes a program block
+// (a FIFO would hang for ever; ctest's time-out catches it) or read a name
+// wrongly; a program that writes the cache makes anew what is the user's
+// own, and leaves another user's as it is; the analysis window writes none.
+TEST_P(DamagedCaches, GiveTheRightReadings) {
+    const DamagedCache &damaged = GetParam();
+    if (damaged.chowned && geteuid() != 0) GTEST_SKIP() << "another user's file is made by chown, which needs root, as CI has";
+    ASSERT_FALSE(WholeCache().empty());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("norvessa-damaged-cache-" + std::to_string(getpid()));
+    const Place place{folder, folder / "norvessa" / "readings"};
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(place.cache.parent_path());
+    damaged.make(place);
+    if (HasFatalFailure()) return;
+    const std::string before = Standing(folder);
+
+    const Readings window(place.cache, false);
+    EXPECT_EQ(HeardAs(window, U"陳志豪"), kChenZhiHao);
+    EXPECT_FALSE(window.FromCache());
+    EXPECT_EQ(window.ProblemWithCache(), damaged.window);
+    EXPECT_EQ(Standing(folder), before) << "written by a program that writes no cache";
+
+    const Readings writer(place.cache, true);
+    EXPECT_EQ(HeardAs(writer, U"陳志豪"), kChenZhiHao);
+    EXPECT_FALSE(writer.FromCache());
+    EXPECT_EQ(writer.ProblemWithCache(), damaged.writer);
+    if (damaged.madeAnew) {
+        const Readings next(place.cache, false);
+        EXPECT_TRUE(next.FromCache()) << "not made anew";
+        EXPECT_EQ(next.ProblemWithCache(), analysis::CacheProblem::None);
+        EXPECT_EQ(HeardAs(next, U"陳志豪"), kChenZhiHao);
+    } else {
+        EXPECT_EQ(Standing(folder), before) << "not left as it was";
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/zero"));
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, DamagedCaches, testing::ValuesIn(kDamagedCaches),
+                         [](const testing::TestParamInfo<DamagedCache> &info) {
+                             std::string name;
+                             for (const char c : std::string_view(info.param.what))
+                                 if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) name += c;
+                             return name.empty() ? "case" + std::to_string(info.index) : name;
+                         });
