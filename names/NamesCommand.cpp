@@ -654,6 +654,27 @@ std::size_t LineWorkers() {
     return std::clamp<std::size_t>(static_cast<std::size_t>(usable), 1, 8);
 }
 
+// A readings cache that was not read, said in a line: the readings are right all the same.
+void SayCacheProblem(std::ostream &err) {
+    const std::optional<std::filesystem::path> path = analysis::Readings::CachePath();
+    if (!path) return;
+    const std::string cache = "the readings cache " + Printable(path->string());
+    switch (analysis::Readings::SharedCacheProblem()) {
+        case analysis::CacheProblem::None: return;
+        case analysis::CacheProblem::MadeAnew: err << kProgram << ": " << cache << " was damaged and is made anew\n"; return;
+        case analysis::CacheProblem::NotReplaced:
+            err << kProgram << ": " << cache << " is damaged and cannot be made anew: it is not used\n";
+            return;
+        case analysis::CacheProblem::OthersFile:
+            err << kProgram << ": " << cache << " is another user's: it is left as it is and not used\n";
+            return;
+        case analysis::CacheProblem::OthersFolder:
+            err << kProgram << ": the folder of the readings cache " << Printable(path->parent_path().string())
+                << " is another user's: no cache is written there\n";
+            return;
+    }
+}
+
 // The names of the query, else of the arguments, else of the input's lines, through the command.
 void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> &query,
                 const std::optional<analysis::CandidateColumn> &sort, const std::vector<std::string> &nameArguments,
@@ -666,6 +687,7 @@ void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> 
         auto readings = std::async(std::launch::async, [] { analysis::Readings::Shared(); });
         analysis::Classics::Shared();
         readings.get();
+        SayCacheProblem(streams.err);
     }
     if (query) {
         command.Candidates(*query, sort);
@@ -683,6 +705,7 @@ void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> 
             command.Absorb(static_cast<const CommandOnLines &>(*handler).Counted());
     }
     command.Finish();
+    if (!writesRows) SayCacheProblem(streams.err);  // where a filter read them
 }
 
 }  // namespace

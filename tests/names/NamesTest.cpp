@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -904,4 +906,70 @@ TEST(NamesErrors, ALongLineIsQuotedByItsBeginningAndItsLength) {
     EXPECT_EQ(RunNames({"--surname", "王"}).status, 2);
     EXPECT_EQ(RunNames({"--common", "王小明"}).status, 2);
     EXPECT_EQ(RunNames({"--surname", "王", "--first-from", "大"}).status, 2) << "no list for the second position";
+}
+
+// A readings cache that cannot be trusted is said so in one line, and the
+// name read rightly all the same, exit status 0: a byte changed once made
+// 陳志豪 ㄏㄠˇ 2-4-3. A cache made anew is read the next time without a word.
+TEST(NamesErrors, AReadingsCacheNotReadIsSaidSoInALine) {
+    char folder[] = "/tmp/norvessa-names-cache-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path cache = std::filesystem::path(folder) / "norvessa" / "readings";
+    // A cache of the test's own, the user's given back however the test ends.
+    struct Restored {
+        std::optional<std::string> value;
+        ~Restored() {
+            if (value)
+                setenv("XDG_CACHE_HOME", value->c_str(), 1);
+            else
+                unsetenv("XDG_CACHE_HOME");
+        }
+    } const restored{getenv("XDG_CACHE_HOME") ? std::optional<std::string>(getenv("XDG_CACHE_HOME")) : std::nullopt};
+    setenv("XDG_CACHE_HOME", folder, 1);
+    const std::string line = "norvessa-names: the readings cache " + cache.string();
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        std::string error, next;  // on standard error, then on the next run
+        bool chowned;             // made by chown, which only root may do
+    } cases[] = {
+        {"豪 in another tone",
+         [&] {
+             std::ifstream in(cache, std::ios::binary);
+             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             const std::size_t at = text.find("\n8c6a ㄏㄠ:2\n");
+             ASSERT_NE(at, std::string::npos);
+             text[text.find(':', at) + 1] = '3';
+             std::ofstream(cache, std::ios::binary | std::ios::trunc) << text;
+         },
+         line + " was damaged and is made anew\n", "", false},
+        {"a folder",
+         [&] {
+             std::filesystem::remove(cache);
+             std::filesystem::create_directory(cache);
+         },
+         line + " is damaged and cannot be made anew: it is not used\n",
+         line + " is damaged and cannot be made anew: it is not used\n", false},
+        {"another user's file", [&] { ASSERT_EQ(chown(cache.c_str(), 65534, 65534), 0); },
+         line + " is another user's: it is left as it is and not used\n",
+         line + " is another user's: it is left as it is and not used\n", true},
+    };
+    for (const auto &c : cases) {
+        if (c.chowned && geteuid() != 0) {
+            std::filesystem::remove_all(folder);
+            GTEST_SKIP() << c.what << " is made by chown, which needs root, as CI has";
+        }
+        std::filesystem::remove_all(cache.parent_path());
+        ASSERT_EQ(RunNames({"王小明"}).err, "") << "a cache made";
+        c.make();
+        for (const std::string &error : {c.error, c.next}) {
+            const Result result = RunNames({"--format", "tsv", "陳志豪"});
+            EXPECT_EQ(result.status, 0) << c.what;
+            EXPECT_EQ(result.err, error) << c.what;
+            const std::vector<std::string> lines = Lines(result.out);
+            ASSERT_EQ(lines.size(), 2u) << c.what;
+            EXPECT_NE(lines[1].find("\tㄔㄣˊ ㄓˋ ㄏㄠˊ\t2-4-2\t平仄平\t"), std::string::npos) << c.what << ": " << lines[1];
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
