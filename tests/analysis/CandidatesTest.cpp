@@ -346,6 +346,19 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
         return Part(read->syllable, read->reading.tone, character);
     };
     const auto tone = [&](char32_t character) { return Part(readings.Of(character)->reading.tone, 0, 0); };
+    // How name-like the pool's characters are, by the README's rule over the
+    // data tables (data/name-characters.tsv's uses and source, and the common
+    // names of popular-names.tsv born since 1991): 0 for a hundred uses or a
+    // character of those names, 1 for twenty uses or one of today's, 2 for
+    // five, 3 for the table's others; the pool's other characters are in no row.
+    const std::u32string_view kLikeness[] = {U"妍恩振文朝武盛芯芳豪雄", U"利城娟真能芬邦雋", U"好莊",
+                                             U"勉崢帥庸楹泊淡炬珀琨音"};
+    const auto likeness = [&](char32_t character) {
+        for (std::size_t rank = 0; rank < std::size(kLikeness); ++rank) {
+            if (kLikeness[rank].find(character) != std::u32string_view::npos) return static_cast<int>(rank);
+        }
+        return 4;
+    };
     const auto key = [&](CandidateColumn column, const Candidate &row) -> std::pair<Part, Part> {
         const auto &[surname, first, second] = row.characters;
         switch (column) {
@@ -367,7 +380,7 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
                 };
                 const int toneRank = follows(analysis::ToneRule::Alternate) ? 0 : follows(analysis::ToneRule::AvoidSame) ? 1 : 2;
                 return {Part(-analysis::LuckyGridCount(row.analysis), grade ? static_cast<int>(*grade) : 3, 0),
-                        Part(toneRank, std::max(analysis::NameLikeness(first), analysis::NameLikeness(second)), 0)};
+                        Part(toneRank, std::max(likeness(first), likeness(second)), 0)};
             }
             case CandidateColumn::Meanings:
                 return {Part(!analysis::NameCharacterOf(first) + !analysis::NameCharacterOf(second), 0, 0), Part()};

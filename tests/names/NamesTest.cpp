@@ -973,3 +973,112 @@ TEST(NamesErrors, AReadingsCacheNotReadIsSaidSoInALine) {
     }
     std::filesystem::remove_all(folder);
 }
+
+// Every field of seven names in both standards, worked out by hand: the
+// counts from code page 950's runs of strokes (統 11, in the run of 11) and
+// from 康熙's radicals (范 艸 6 + 5, 統 糸 6 + 6, 沈 水 4 + 4, 十 by its
+// value), the grids' grades from the 81 numbers, 三才 from its table, the
+// readings as Taiwan reads them (沈 and 曾 as surnames, ㄕㄣˇ and ㄗㄥ), the
+// glosses and leans of the name characters' table, an unfit character by
+// its kind (仇 罪惡), and 一心's first phrase of the classics, in 楚辭's 九辯.
+// TSV writes each line as it stands; JSON each cell as its member, a number
+// as a number and an empty text as null where the field may be none; the
+// table each column's cells in order, a space between.
+TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
+    // Each line's end after the counts, the grids and 三才: alike in both standards.
+    const std::string gan = "\tㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ\t1-2-3\t平平仄\t\t乾爹\t蝶：蝴蝶；美：美麗、美好\t女\t\t\t";
+    const std::string fan = "\tㄈㄢˋ ㄊㄨㄥˇ ㄧ\t4-3-1\t仄仄平\t一：ㄧˊ ㄧˋ\t飯桶\t統：統領、傳統；一：第一、專一\t男\t\t\t";
+    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t沈：ㄔㄣˊ\t神經病\t京：京城、盛大\t\t\t\t";
+    const std::string zeng = "\tㄗㄥ ㄧ ㄒㄧㄣ\t1-1-1\t平平平\t曾：ㄘㄥˊ；一：ㄧˊ ㄧˋ\t\t一：第一、專一；心：心意、內心\t女\t\t"
+                             "\t《楚辭·九辯》「有美一人兮心不繹」";
+    const std::string zheng = "\tㄓㄥˋ ㄕˊ ㄔㄡˊ\t4-2-2\t仄平平\t仇：ㄑㄧㄡˊ\t\t\t\t仇：罪惡\t\t";
+    const std::string chenKangXi =
+        "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
+        "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t陳：ㄓㄣˋ；大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
+        "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」";
+    const std::pair<const char *, std::vector<std::string>> kStandards[] = {
+        {"big5",
+         {kWang, kChen,
+          "甘蝶美\t5\t15\t9\t6\t20\t24\t29\t10\t6\t0\t4\t9\t0\t土\t水\t火\t水\t水\t吉\t凶\t吉\t吉\t凶\t土水火\t凶\t3" + gan,
+          "范統一\t9\t11\t1\t10\t20\t12\t21\t2\t0\t0\t2\t1\t2\t水\t水\t木\t木\t木\t凶\t凶\t凶\t吉\t凶\t水水木\t吉\t1" + fan,
+          "沈京兵\t7\t8\t7\t8\t15\t15\t22\t8\t8\t5\t5\t2\t8\t金\t土\t土\t木\t金\t吉\t吉\t吉\t凶\t吉\t金土土\t吉\t4" + shen,
+          "曾一心\t12\t1\t4\t13\t13\t5\t17\t5\t3\t3\t5\t7\t5\t火\t火\t土\t金\t土\t吉\t吉\t吉\t吉\t吉\t火火土\t吉\t5" + zeng,
+          "鄭十仇\t15\t2\t4\t16\t17\t6\t21\t5\t6\t7\t6\t1\t5\t土\t金\t土\t木\t土\t吉\t吉\t吉\t吉\t吉\t土金土\t吉\t5" + zheng}},
+        {"kangxi",
+         {kWang, chenKangXi,
+          "甘蝶美\t5\t15\t9\t6\t20\t24\t29\t10\t6\t0\t4\t9\t0\t土\t水\t火\t水\t水\t吉\t凶\t吉\t吉\t凶\t土水火\t凶\t3" + gan,
+          "范統一\t11\t12\t1\t12\t23\t13\t24\t2\t2\t3\t3\t4\t2\t木\t火\t火\t火\t木\t凶\t吉\t吉\t吉\t凶\t木火火\t吉\t3" + fan,
+          "沈京兵\t8\t8\t7\t9\t16\t15\t23\t8\t9\t6\t5\t3\t8\t水\t土\t土\t火\t金\t凶\t吉\t吉\t吉\t吉\t水土土\t吉\t4" + shen,
+          "曾一心\t12\t1\t4\t13\t13\t5\t17\t5\t3\t3\t5\t7\t5\t火\t火\t土\t金\t土\t吉\t吉\t吉\t吉\t吉\t火火土\t吉\t5" + zeng,
+          "鄭十仇\t19\t10\t4\t20\t29\t14\t33\t5\t0\t9\t4\t3\t5\t水\t水\t火\t火\t土\t凶\t吉\t凶\t吉\t吉\t水水火\t凶\t3" + zheng}},
+    };
+    // Each TSV cell's JSON member, in the order of the columns: a number, a
+    // text, or a text that is null where empty.
+    enum Kind { Number, Text, TextOrNull };
+    std::vector<std::pair<std::string, Kind>> members = {{"/name", Text}};
+    for (const char *count : {"surname", "given1", "given2"})
+        members.emplace_back(std::string("/strokes/") + count, Number);
+    const char *grids[] = {"heaven", "ground", "person", "total", "outer"};
+    for (const auto &[group, kind] :
+         {std::pair{"grids", Number}, {"digits", Number}, {"elements", Text}, {"grades", TextOrNull}}) {
+        for (const char *grid : grids) members.emplace_back(std::string("/") + group + "/" + grid, kind);
+    }
+    for (const std::pair<std::string, Kind> member :
+         {std::pair{"/sancai/elements", Text}, {"/sancai/grade", TextOrNull}, {"/lucky_grids", Number},
+          {"/zhuyin", Text}, {"/tones", Text}, {"/levels", Text}, {"/polyphonic", Text},
+          {"/unfortunate_word", TextOrNull}, {"/meanings", Text}, {"/sex", TextOrNull}, {"/unfit", TextOrNull},
+          {"/popular", TextOrNull}, {"/source", TextOrNull}})
+        members.push_back(member);
+    ASSERT_EQ(members.size(), 37u);
+    // The table's columns by their cells: a grid with its element, 三才 with its grade, tones with 平仄.
+    const std::vector<std::vector<std::size_t>> columns = {
+        {0}, {1}, {2}, {3}, {4, 14}, {5, 15}, {6, 16}, {7, 17}, {8, 18}, {19}, {20}, {21}, {22}, {23},
+        {24, 25}, {26}, {27}, {28, 29}, {30}, {31}, {32}, {33}, {34}, {35}, {36}};
+
+    for (const auto &[standard, lines] : kStandards) {
+        std::vector<std::string> arguments = {"--strokes", standard};
+        for (const std::string &line : lines) arguments.push_back(line.substr(0, line.find('\t')));
+        const auto run = [&](const char *format) {
+            std::vector<std::string> all = {"--format", format};
+            all.insert(all.end(), arguments.begin(), arguments.end());
+            const Result result = RunNames(all);
+            EXPECT_EQ(result.status, 0) << result.err;
+            return Lines(result.out);
+        };
+        std::vector<std::string> expected = {kTsvHeader};
+        expected.insert(expected.end(), lines.begin(), lines.end());
+        EXPECT_EQ(run("tsv"), expected) << standard;
+        const std::vector<std::string> json = run("json"), table = run("table");
+        ASSERT_EQ(json.size(), lines.size()) << standard;
+        ASSERT_EQ(table.size(), lines.size() + 1) << standard;
+        for (std::size_t at = 0; at < lines.size(); ++at) {
+            std::vector<std::string> cells;
+            std::stringstream line(lines[at]);
+            for (std::string cell; std::getline(line, cell, '\t');) cells.push_back(cell);
+            cells.resize(members.size());  // empty cells at the end
+            const nlohmann::json object = nlohmann::json::parse(json[at]);
+            EXPECT_EQ(object["strokes_standard"], standard);
+            for (std::size_t cell = 0; cell < members.size(); ++cell) {
+                const auto &[pointer, kind] = members[cell];
+                const nlohmann::json &value = object.at(nlohmann::json::json_pointer(pointer));
+                if (kind == Number)
+                    EXPECT_EQ(value, std::stoi(cells[cell])) << cells[0] << pointer;
+                else if (kind == TextOrNull && cells[cell].empty())
+                    EXPECT_TRUE(value.is_null()) << cells[0] << pointer;
+                else
+                    EXPECT_EQ(value, cells[cell]) << cells[0] << pointer;
+            }
+            std::size_t from = 0;
+            for (const std::vector<std::size_t> &column : columns) {
+                std::string text;
+                for (const std::size_t cell : column) {
+                    if (!cells[cell].empty()) text += (text.empty() ? "" : " ") + cells[cell];
+                }
+                if (text.empty()) continue;
+                const std::size_t found = table[at + 1].find(text, from);
+                EXPECT_NE(found, std::string::npos) << text << " in " << table[at + 1];
+                if (found != std::string::npos) from = found + text.size();
+            }
+        }
+    }
+}
