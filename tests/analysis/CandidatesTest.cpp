@@ -6,6 +6,7 @@
 
 #include "Candidates.h"
 #include "Classics.h"
+#include "Cp950.h"
 #include "NameCharacters.h"
 
 using analysis::Candidate;
@@ -410,6 +411,45 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
     }
     candidates.Unsort();
     EXPECT_EQ(Names(candidates), Names(listed));
+}
+
+// 推薦 hears a name's tones as it is said, a surname of several readings by
+// its reading as a surname (SurnameReadings.cpp). Each case's names have the
+// same counts, so the same grids, and 心 (17 uses) and 友 (15) the same
+// likeness: the name whose tones alternate comes first, and 平仄相間 keeps it
+// alone. Read as in everyday words (單 ㄉㄢ, 華 ㄏㄨㄚˊ, 沈 ㄔㄣˊ, 任 ㄖㄣˋ, 燕
+// ㄧㄢˋ), none would alternate and list order would stand.
+TEST(Candidates, RecommendedHearsASurnameAsASurname) {
+    const struct {
+        char32_t surname, first;
+        std::u32string_view seconds;  // in list order
+        std::u32string_view expected;
+    } kCases[] = {
+        // A surname heard 仄, then 文 ㄨㄣˊ: 友 ㄧㄡˇ alternates, 心 ㄒㄧㄣ does not.
+        {U'單', U'文', U"心友", U"友心"},  // ㄕㄢˋ
+        {U'華', U'文', U"心友", U"友心"},  // ㄏㄨㄚˋ
+        {U'沈', U'文', U"心友", U"友心"},  // ㄕㄣˇ
+        // Heard 平, then 志 ㄓˋ: 心 alternates, 友 does not.
+        {U'任', U'志', U"友心", U"心友"},  // ㄖㄣˊ
+        {U'燕', U'志', U"友心", U"心友"},  // ㄧㄢ
+        {U'陳', U'志', U"友心", U"心友"},  // ㄔㄣˊ, its only reading as a surname
+    };
+    for (const auto &c : kCases) {
+        CandidateQuery query;
+        query.surname = c.surname;
+        query.first = {c.first};
+        query.second.assign(c.seconds.begin(), c.seconds.end());
+        const Candidates candidates(query);
+        const auto order = candidates.Ordered(CandidateColumn::Recommended, false);
+        ASSERT_EQ(order->Size(), 2u);
+        for (std::size_t row = 0; row < 2; ++row) {
+            EXPECT_EQ(candidates.At(*order, row).characters, (Row{c.surname, c.first, c.expected[row]}))
+                << analysis::Utf8(c.surname) << " row " << row;
+        }
+        query.tones = analysis::ToneRule::Alternate;
+        EXPECT_EQ(Names(Candidates(query)), (std::vector<Row>{{c.surname, c.first, c.expected[0]}}))
+            << analysis::Utf8(c.surname) << " 平仄相間";
+    }
 }
 
 TEST(Candidates, ACancelledSearchStopsWithNoRows) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <tuple>
 
+#include "Candidates.h"
 #include "Cp950.h"
+#include "NameFields.h"
 
 using analysis::Lean;
 using analysis::NameLean;
@@ -92,6 +94,36 @@ TEST(NameCharacters, AGivenNamesLeanIsItsTwoCharactersTogether) {
     for (const Case &c : kCases) {
         EXPECT_EQ(analysis::LeanOfGivenName(c.first, c.second), c.lean) << Utf8(c.first) << Utf8(c.second);
         EXPECT_EQ(analysis::Utf8NameOf(c.lean), c.text);
+    }
+}
+
+// A name's 性別 field and the sex filter read both given characters: 志 男,
+// 玲 女, 文 皆可, 美 女, 豪 男; 丁 is in no row.
+TEST(NameCharacters, ANamesSexIsReadFromBothGivenCharacters) {
+    const struct {
+        std::u32string_view name;
+        std::string_view field;
+        bool male, female;  // suits a search for boys, for girls
+    } kCases[] = {
+        {U"林志玲", "男女不一", false, false}, {U"林玲志", "男女不一", false, false},
+        {U"林文玲", "女", false, true},        {U"林玲文", "女", false, true},
+        {U"林文豪", "男", true, false},        {U"林志文", "男", true, false},
+        {U"林美玲", "女", false, true},        {U"林文文", "皆可", true, true},
+        {U"林文丁", "", false, false},         {U"林丁文", "", false, false},
+    };
+    for (const auto &c : kCases) {
+        std::string name;
+        for (const char32_t character : c.name) name += analysis::Utf8(character);
+        const analysis::NameRow row(c.name, analysis::StrokeStandard::Big5);
+        EXPECT_EQ(analysis::TextOf(analysis::Field::Sex, row), c.field) << name;
+        const std::pair<analysis::SexWanted, bool> kSexes[] = {{analysis::SexWanted::Male, c.male},
+                                                               {analysis::SexWanted::Female, c.female}};
+        for (const auto &[sex, suits] : kSexes) {
+            analysis::CandidateQuery query;
+            query.sex = sex;
+            EXPECT_EQ(query.Passes(row.Analysis(), row.Sound()), suits)
+                << name << (sex == analysis::SexWanted::Male ? " 男" : " 女");
+        }
     }
 }
 

@@ -74,6 +74,9 @@ TEST(WhyNoNames, NamesTheChoiceThatLeavesNothing) {
          Kind::Puns, 0, Emptied::Nothing},
         {"a common name", [](CandidateQuery &q) { q.first = {U'家'}; q.second = {U'豪'}; q.notPopular = true; },
          Kind::Popular, 0, Emptied::Nothing},
+        // 琪 and 萱 stand in none of the classics' texts: 王琪萱 has no source.
+        {"no source", [](CandidateQuery &q) { q.first = {U'琪'}; q.second = {U'萱'}; q.withSource = true; },
+         Kind::Source, 0, Emptied::Nothing},
     };
     for (const Case &c : kCases) {
         CandidateQuery query = Query(U'王', U"文", U"明");  // 2-2-2: no tones alternate
@@ -103,4 +106,19 @@ TEST(WhyNoNames, SaysWhichSanCaiEveryNameOfTheseCountsHas) {
     EXPECT_EQ(reason.kind, Kind::SanCai);
     ASSERT_TRUE(reason.only);
     EXPECT_EQ(analysis::Utf8TextOf(*reason.only), "水水土 凶");
+}
+
+// 王 4 and 大 3 with 明 8, 思 9 and 修 10: 天格 5 土, 地格 7 金, and 人格 11
+// and 12 木, 13 火; 土金木 and 土金火 are both 凶, so 三才 吉 leaves none,
+// but no one 三才 is every name's.
+TEST(WhyNoNames, NamesNoSanCaiWhereTheNamesHaveSeveral) {
+    CandidateQuery query = Query(U'王', U"大", U"明思修");
+    query.filter.sanCai = analysis::SanCaiWanted::Good;
+    ASSERT_EQ(analysis::Candidates(query).Size(), 0u);
+    const analysis::NoNamesReason reason = analysis::WhyNoNames(query);
+    EXPECT_EQ(reason.kind, Kind::SanCai);
+    if (reason.only) ADD_FAILURE() << "said to be every name's: " << analysis::Utf8TextOf(*reason.only);
+    query.second = {U'明', U'思'};  // both 土金木 凶
+    ASSERT_TRUE(analysis::WhyNoNames(query).only);
+    EXPECT_EQ(analysis::Utf8TextOf(*analysis::WhyNoNames(query).only), "土金木 凶");
 }

@@ -1438,6 +1438,46 @@ private slots:
         query.filter.elements[analysis::Index(analysis::GridKind::Outer)] = analysis::Element::Water;
         QCOMPARE(window->Model()->rowCount(), static_cast<int>(analysis::Candidates(query).Size()));
     }
+
+    // The count line says which choice leaves none: 琪 and 萱 stand in no
+    // text of the classics; 王 4 and 大 3 with 明 8, 思 9 and 修 10 give
+    // 三才 土金木 and 土金火, both 凶, so none is 吉 and none is said to be
+    // every name's.
+    void theCountLineSaysWhenNoNameHasASourceOrTheNamesHaveSeveralSanCai() {
+        SearchFor("王", "琪", "萱");
+        QCOMPARE(Shown(window->results), QStringList{"王琪萱"});
+        Click(window->withSource);
+        WaitForResults();
+        QCOMPARE(window->Model()->rowCount(), 0);
+        const QString noSource = "這些名字在古典詩文中都沒有出處：取消「只要有出處」才看得到";
+        QVERIFY2(window->status->text().contains(noSource), qPrintable(window->status->text()));
+        Click(window->withSource);
+        SearchFor("王", "大", "明思修");
+        QCOMPARE(window->Model()->rowCount(), 3);
+        Choose(window->sanCai, 1);  // 吉
+        WaitForResults();
+        QCOMPARE(window->Model()->rowCount(), 0);
+        QVERIFY2(window->status->text().contains("這些筆畫的名字三才都不是吉：三才選「不限」才看得到"),
+                 qPrintable(window->status->text()));
+    }
+
+    // 性別 reads both given characters: 志 男, 玲 女, 文 皆可, 豪 男.
+    void aNamesLeanIsItsTwoGivenCharacters() {
+        SearchFor("林", "志文", "玲豪");
+        ClickHeader(1);  // by name: 志 before 文, 玲 before 豪
+        QCOMPARE(Shown(window->results), (QStringList{"林志玲", "林志豪", "林文玲", "林文豪"}));
+        const int sex = name_columns::ColumnOf(analysis::Field::Sex) + 1;
+        QStringList leans;
+        for (int row = 0; row < 4; ++row) leans << window->Model()->index(row, sex).data().toString();
+        QCOMPARE(leans, (QStringList{"男女不一", "男", "女", "男"}));
+    }
+
+    // 推薦 hears 單 as a surname, ㄕㄢˋ: after 文 ㄨㄣˊ, 友 ㄧㄡˇ alternates and
+    // comes first, though 心 is typed first and the counts are the same.
+    void recommendedHearsTheSurnameAsASurname() {
+        SearchFor("單", "文", "心友");
+        QCOMPARE(Shown(window->results), (QStringList{"單文友", "單文心"}));
+    }
 };
 
 int main(int argc, char **argv) {

@@ -974,6 +974,42 @@ TEST(NamesErrors, AReadingsCacheNotReadIsSaidSoInALine) {
     std::filesystem::remove_all(folder);
 }
 
+// A count of none says why: 琪 and 萱 stand in no text of the classics; 王 4
+// and 大 3 with 明 8, 思 9 and 修 10 give 三才 土金木 and 土金火, both 凶, so
+// none is 吉 and no one 三才 is every name's.
+TEST(NamesErrors, SaysWhenNoNameHasASourceAndWhenTheNamesHaveSeveralSanCai) {
+    const Result source =
+        RunNames({"--surname", "王", "--first-from", "琪", "--second-from", "萱", "--with-source", "--count"});
+    EXPECT_EQ(source.status, 0);
+    EXPECT_EQ(source.out, "0\n");
+    EXPECT_EQ(source.err, "norvessa-names: no name found: no name has a source in the classics (--with-source)\n");
+    const Result sanCai =
+        RunNames({"--surname", "王", "--first-from", "大", "--second-from", "明思修", "--sancai", "吉", "--count"});
+    EXPECT_EQ(sanCai.out, "0\n");
+    EXPECT_EQ(sanCai.err,
+              "norvessa-names: no name found: no name of these stroke counts has the 三才 of --sancai\n");
+}
+
+// 性別 reads both given characters: 志 男 and 玲 女 are 男女不一, 文 皆可 and 玲 女.
+TEST(NamesCharacters, ANamesLeanIsItsTwoGivenCharacters) {
+    const std::vector<std::string> rows =
+        Lines(RunNames({"--format", "json", "林志玲", "林文玲", "林志豪"}).out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(rows[0])["sex"], "男女不一");
+    EXPECT_EQ(nlohmann::json::parse(rows[1])["sex"], "女");
+    EXPECT_EQ(nlohmann::json::parse(rows[2])["sex"], "男");
+}
+
+// 推薦 hears 單 as a surname, ㄕㄢˋ: after 文 ㄨㄣˊ, 友 ㄧㄡˇ alternates and
+// comes first, though 心 is listed first and the counts are the same.
+TEST(NamesCandidates, RecommendedHearsTheSurnameAsASurname) {
+    const std::vector<std::string> search = {"--surname", "單", "--first-from", "文", "--second-from", "心友"};
+    std::vector<std::string> recommended = search;
+    recommended.insert(recommended.end(), {"--sort", "recommended"});
+    EXPECT_EQ(Names(RunNames(recommended).out), (std::vector<std::string>{"單文友", "單文心"}));
+    EXPECT_EQ(Names(RunNames(search).out), (std::vector<std::string>{"單文心", "單文友"})) << "list order";
+}
+
 // Every field of seven names in both standards, worked out by hand: the
 // counts from code page 950's runs of strokes (統 11, in the run of 11) and
 // from 康熙's radicals (范 艸 6 + 5, 統 糸 6 + 6, 沈 水 4 + 4, 十 by its
