@@ -13,15 +13,16 @@ namespace {
 constexpr const char *kFolderKey = "dialogs/folder";
 
 QString Remembered(const QString &path) {
-    if (!path.isEmpty()) FinderSettings().setValue(kFolderKey, QFileInfo(path).absolutePath());
+    if (!path.isEmpty()) finder_settings::Write({"dialogs"}, {{kFolderKey, QFileInfo(path).absolutePath()}});
     return path;
 }
 
 }  // namespace
 
 QString StartingFolder() {
-    QString last = FinderSettings().value(kFolderKey).toString();
-    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    // Only a folder that is there, named in full.
+    QString last = finder_settings::Read().values.value(kFolderKey);
+    if (QDir::isAbsolutePath(last) && QFileInfo(last).isDir()) return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }

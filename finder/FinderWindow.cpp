@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -78,7 +79,7 @@ FinderWindow::FinderWindow(QWidget *parent)
 
 namespace {
 
-// The results' columns by their fields' keys: a header kept for other columns is not restored.
+// The results' columns by their fields' keys, which the settings keep their widths and the sort by.
 QStringList ColumnKeys() {
     QStringList keys = {"mark"};
     for (int column = 0; column < name_columns::Count(); ++column)
@@ -86,23 +87,109 @@ QStringList ColumnKeys() {
     return keys;
 }
 
+// The window's groups of the settings; the file dialogs keep theirs beside them.
+const QStringList kWindowGroups = {"form", "widths", "results", "window"};
+// Wider than any column is made by hand.
+constexpr int kWidestColumn = 4000;
+
+// A whole number of the file's, where it is one within the bounds.
+std::optional<int> Number(const QString &text, int least, int most) {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number < least || number > most) return std::nullopt;
+    return number;
+}
+
+// A Wayland client cannot place its window: the compositor does.
+bool PlacesItself() { return !QGuiApplication::platformName().startsWith("wayland"); }
+
 }  // namespace
 
 void FinderWindow::KeepBetweenRuns() {
-    kept_.emplace(FinderSettings().fileName(), QSettings::NativeFormat);
+    const finder_settings::Kept kept = finder_settings::Read();
+    RestoreColumns(kept.values);
+    RestoreWindow(kept.values);
+    QVariantMap state;
+    for (auto it = kept.values.lowerBound("form/"); it != kept.values.cend() && it.key().startsWith("form/"); ++it)
+        state[it.key().mid(5)] = it.value();
+    if (!state.isEmpty()) form_->SetState(state);
+    if (!kept.trouble.isEmpty()) TellSettingsTrouble(kept.trouble);
+    if (kept.older && kept.writable) Keep();  // an older finder's file, in the new format from now on
+
+    // Many changes in a row (keys typed, a column dragged) are written once.
+    keepTimer_ = new QTimer(this);
+    keepTimer_->setSingleShot(true);
+    keepTimer_->setInterval(500);
+    connect(keepTimer_, &QTimer::timeout, this, &FinderWindow::Keep);
+    const auto keepSoon = [this] { keepTimer_->start(); };
+    connect(form_, &QueryForm::Changed, this, keepSoon);
+    connect(results->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, keepSoon);
+    connect(results->horizontalHeader(), &QHeaderView::sectionResized, this, keepSoon);
+}
+
+// Each column's width and the sort, by the columns' keys.
+void FinderWindow::RestoreColumns(const finder_settings::Values &values) {
     QHeaderView *header = results->horizontalHeader();
-    if (kept_->value("results/columns").toStringList() == ColumnKeys())
-        header->restoreState(kept_->value("results/header").toByteArray());
-    if (const QByteArray geometry = kept_->value("window/geometry").toByteArray(); !geometry.isEmpty())
-        restoreGeometry(geometry);
-    if (kept_->contains("form")) form_->SetState(kept_->value("form").toMap());
-    connect(form_, &QueryForm::Changed, this, [this] { kept_->setValue("form", form_->State()); });
-    const auto keepColumns = [this] {
-        kept_->setValue("results/columns", ColumnKeys());
-        kept_->setValue("results/header", results->horizontalHeader()->saveState());
-    };
-    connect(header, &QHeaderView::sortIndicatorChanged, this, keepColumns);
-    connect(header, &QHeaderView::sectionResized, this, keepColumns);
+    const QStringList keys = ColumnKeys();
+    for (int column = 0; column < keys.size(); ++column) {
+        if (const auto width = Number(values.value("widths/" + keys[column]), header->minimumSectionSize(), kWidestColumn))
+            header->resizeSection(column, *width);
+    }
+    const int sorted = int(keys.indexOf(values.value("results/sort")));
+    const QString order = values.value("results/order");
+    if (sorted >= 0 && (order == "ascending" || order == "descending"))
+        header->setSortIndicator(sorted, order == "ascending" ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+// The size no smaller than the window can be nor larger than the screens;
+// the place where it is on a screen.
+void FinderWindow::RestoreWindow(const finder_settings::Values &values) {
+    const QRect screens = screen()->availableVirtualGeometry();
+    const QSize least = minimumSizeHint();
+    const auto width = Number(values.value("window/width"), least.width(), screens.width());
+    const auto height = Number(values.value("window/height"), least.height(), screens.height());
+    resize(width.value_or(this->width()), height.value_or(this->height()));
+    const auto x = Number(values.value("window/x"), INT_MIN, INT_MAX);
+    const auto y = Number(values.value("window/y"), INT_MIN, INT_MAX);
+    if (PlacesItself() && x && y && QGuiApplication::screenAt(QPoint(*x, *y))) move(*x, *y);
+    if (values.value("window/maximized") == "true") setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+finder_settings::Values FinderWindow::KeptValues() const {
+    finder_settings::Values values;
+    const QVariantMap state = form_->State();
+    for (auto it = state.cbegin(); it != state.cend(); ++it) values["form/" + it.key()] = it.value().toString();
+    const QHeaderView *header = results->horizontalHeader();
+    const QStringList keys = ColumnKeys();
+    for (int column = 0; column < keys.size(); ++column)
+        values["widths/" + keys[column]] = QString::number(header->sectionSize(column));
+    if (const int sorted = header->sortIndicatorSection(); sorted >= 0 && sorted < keys.size()) {
+        values["results/sort"] = keys[sorted];
+        values["results/order"] = header->sortIndicatorOrder() == Qt::AscendingOrder ? "ascending" : "descending";
+    }
+    // Maximized, the size and place it comes back to; a place only once the
+    // window has one, shown or placed.
+    const bool maximized = isMaximized() || isFullScreen();
+    const QRect normal = maximized ? normalGeometry() : QRect(pos(), size());
+    if (normal.isValid()) {
+        values["window/width"] = QString::number(normal.width());
+        values["window/height"] = QString::number(normal.height());
+    }
+    if (PlacesItself() && normal.isValid() && (windowHandle() || testAttribute(Qt::WA_Moved))) {
+        values["window/x"] = QString::number(normal.x());
+        values["window/y"] = QString::number(normal.y());
+    }
+    values["window/maximized"] = isMaximized() ? "true" : "false";
+    return values;
+}
+
+void FinderWindow::Keep() const { finder_settings::Write(kWindowGroups, KeptValues()); }
+
+// Told in the foot, once the search that the settings started has shown its
+// count: a search hides the notice as it starts.
+void FinderWindow::TellSettingsTrouble(const QString &text) {
+    if (!Searching()) return notice->Tell(text);
+    connect(this, &FinderWindow::SearchFinished, notice, [this, text] { notice->Tell(text); }, Qt::SingleShotConnection);
 }
 
 // The table of results: marked, opened and copied by keys and clicks, sorted by its header.
@@ -185,6 +272,8 @@ QWidget *FinderWindow::CreateFoot() {
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(6, 4, 6, 4);
     barLayout->addWidget(status, 1);
+    // A long notice (a file's path in it) wraps, rather than widen the window past the screen.
+    notice->setWordWrap(true);
     notice->hide();
     barLayout->addWidget(notice);
     barLayout->addWidget(exportProgress);
@@ -244,7 +333,8 @@ void FinderWindow::WarnUnsaved(const QString &why) {
 }
 
 FinderWindow::~FinderWindow() {
-    if (kept_) kept_->setValue("window/geometry", saveGeometry());
+    // The window's size and place are kept as it closes.
+    if (keepTimer_) Keep();
 }
 
 bool FinderWindow::Searching() const { return search_->Running(); }

@@ -15,11 +15,11 @@
 #include <QWidget>
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "Candidates.h"
 #include "Controls.h"
 #include "ExportJob.h"
+#include "FinderSettings.h"
 #include "QueryForm.h"
 #include "SearchRunner.h"
 #include "ShortlistTab.h"
@@ -27,6 +27,7 @@
 class QLabel;
 class QProgressBar;
 class QTabWidget;
+class QTimer;
 class QueryForm;
 class ResultsModel;
 class Shortlist;
@@ -41,8 +42,11 @@ public:
     explicit FinderWindow(QWidget *parent = nullptr);
     ~FinderWindow() override;
     // Restores the last run's search, its order, the columns' widths and the
-    // window's size, and keeps them from now on as they change (FinderSettings.h):
+    // window's size (and place, where the platform lets a window place
+    // itself), and keeps them from now on as they change (FinderSettings.h):
     // the program's own window does, not one that a test or a tool builds.
+    // Each value is taken only where it is of its kind and in range, else the
+    // first run's; a file that cannot be read is told once, in the foot.
     void KeepBetweenRuns();
 
     // The controls, each named as a screen reader hears it: the form's and
@@ -114,6 +118,12 @@ private:
     // the window may close now (saved elsewhere, or given up).
     enum class AtClose { Close, Retry, Stay };
     AtClose AskAboutUnsaved(const QString &why);
+    // What KeepBetweenRuns keeps, from the file and into it.
+    void RestoreColumns(const finder_settings::Values &values);
+    void RestoreWindow(const finder_settings::Values &values);
+    finder_settings::Values KeptValues() const;
+    void Keep() const;
+    void TellSettingsTrouble(const QString &text);
 
     Shortlist *shortlist_;
     ResultsModel *model_;
@@ -121,8 +131,8 @@ private:
     ExportJob *export_;
     QueryForm *form_;
     ShortlistTab *shortlistTab_;
-    std::optional<QSettings> kept_;  // where the window keeps what it remembers, once it does
-    QByteArray firstColumns_;        // the columns as on a first run, for 重設
+    QTimer *keepTimer_ = nullptr;  // a change kept a moment after it, once the window keeps them
+    QByteArray firstColumns_;      // the columns as on a first run, for 重設
     bool closeWhenSaved_ = false;  // closed while the list waited for the lock
     bool closeUnsaved_ = false;    // the user gave the change up
     QPointer<QMessageBox> unsavedWarning_;  // while a change waits to be saved

@@ -306,20 +306,28 @@ QVariantMap QueryForm::State() const {
 
 void QueryForm::SetState(const QVariantMap &state) {
     // Each control quiet while it is set, and what follows from the standard
-    // done by hand: one change told, not one a control.
+    // done by hand: one change told, not one a control. A value of another
+    // kind than the control's, or one it would not take, gives way to the
+    // first run's: a box takes a text, a tick "true" or "false", a choice its
+    // number among the choices.
     for (QWidget *control : KeptControls()) {
-        const QVariant value = state.value(control->accessibleName(), firstRun_.value(control->accessibleName()));
+        const QVariant first = firstRun_.value(control->accessibleName());
+        const QVariant value = state.value(control->accessibleName(), first);
         if (!value.isValid()) continue;
+        const QString text = value.toString();
         const QSignalBlocker quiet(control);
         if (auto *edit = qobject_cast<QLineEdit *>(control)) {
-            QString text = value.toString();
+            QString typed = value.typeId() == QMetaType::QString ? text : first.toString();
             // What the box would not take when typed, it does not take from a file either.
-            if (int at = 0; edit->validator() && edit->validator()->validate(text, at) == QValidator::Invalid) continue;
-            edit->setText(text);
+            if (int at = 0; edit->validator() && edit->validator()->validate(typed, at) == QValidator::Invalid)
+                typed = first.toString();
+            edit->setText(typed);
         } else if (auto *box = qobject_cast<QCheckBox *>(control)) {
-            box->setChecked(value.toBool());
+            box->setChecked(text == "true" || (text != "false" && first.toBool()));
         } else if (auto *choice = qobject_cast<QComboBox *>(control)) {
-            if (const int index = value.toInt(); index >= 0 && index < choice->count()) choice->setCurrentIndex(index);
+            bool number = false;
+            const int index = text.toInt(&number);
+            choice->setCurrentIndex(number && index >= 0 && index < choice->count() ? index : first.toInt());
         }
         if (control == naming) NameGrids();  // the grids' controls go by their names from here on
         if (control == fromLine) FitListsToLine();

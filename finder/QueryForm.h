@@ -66,7 +66,8 @@ public:
     static QString WhyNoNames(const analysis::NoNamesReason &reason, const analysis::CandidateQuery &query);
 
     // Every box, check box and choice by its accessible name: what is kept
-    // between runs. Set, the form tells one change.
+    // between runs. Set, the form tells one change; a value of the wrong
+    // kind, or out of range, leaves that control as on a first run.
     QVariantMap State() const;
     void SetState(const QVariantMap &state);
     const QVariantMap &FirstRunState() const { return firstRun_; }

@@ -15,6 +15,9 @@
 #include <QSignalSpy>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -22,8 +25,14 @@
 #include <QThread>
 #include <QtTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "../support/Privileges.h"
 #include "../support/UserInput.h"
 #include "AnalysisWindow.h"
 #include "Application.h"
@@ -31,6 +40,7 @@
 #include "Classics.h"
 #include "CharTw.h"
 #include "Controls.h"
+#include "FileDialogs.h"
 #include "FinderSettings.h"
 #include "FinderWindow.h"
 #include "Luck.h"
@@ -75,6 +85,65 @@ std::vector<char32_t> Characters(const QString &text) {
     std::vector<char32_t> characters;
     for (const uint c : text.toUcs4()) characters.push_back(c);
     return characters;
+}
+
+// The results' columns by the keys the settings know them by.
+QStringList ColumnKeys() {
+    QStringList keys = {"mark"};
+    for (int column = 0; column < name_columns::Count(); ++column)
+        keys << QString::fromUtf8(analysis::InfoOf(name_columns::FieldOf(column)).key.data());
+    return keys;
+}
+
+// A settings file as an older finder wrote it, made as it made it: by
+// QSettings, the form's state, the header's and the window's as values of
+// their own kinds (form=@Variant(...), header=@ByteArray(...)).
+QByteArray OlderSettings(const QVariantMap &form, const QByteArray &header, const QByteArray &geometry,
+                         const QString &folder = {}) {
+    const QTemporaryDir made;
+    const QString path = made.filePath("older.conf");
+    {
+        QSettings older(path, QSettings::IniFormat);
+        older.setValue("form", form);
+        older.setValue("results/columns", ColumnKeys());
+        older.setValue("results/header", header);
+        older.setValue("window/geometry", geometry);
+        if (!folder.isEmpty()) older.setValue("dialogs/folder", folder);
+    }
+    return Contents(path);
+}
+
+// The results' header as it saves its state: the name column that wide, sorted by it, descending.
+QByteArray HeaderState(int nameWidth) {
+    QStandardItemModel model(0, int(ColumnKeys().size()));
+    QTableView view;
+    view.setModel(&model);
+    view.setSortingEnabled(true);
+    view.horizontalHeader()->resizeSection(int(ColumnKeys().indexOf("name")), nameWidth);
+    view.horizontalHeader()->setSortIndicator(int(ColumnKeys().indexOf("name")), Qt::DescendingOrder);
+    return view.horizontalHeader()->saveState();
+}
+
+QByteArray Geometry(const QRect &rect) {
+    QWidget window;
+    window.resize(rect.size());
+    window.move(rect.topLeft());
+    return window.saveGeometry();
+}
+
+// A search nested that deep, as QSettings writes a QVariant: a map of one
+// entry, its key empty and its value the next map, down to an empty map;
+// 25 characters a level.
+QByteArray NestedForm(int depth) {
+    const QByteArray level = "\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\0";
+    return "[General]\nform=\"@Variant(" + level.repeated(depth) + "\\0\\0\\0\\b\\0\\0\\0\\0)\"\n";
+}
+
+QByteArray RandomBytes(int size, quint32 seed) {
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, 0);
+    for (char &byte : bytes) byte = char(random.bounded(256));
+    return bytes;
 }
 
 }  // namespace
@@ -852,7 +921,7 @@ private slots:
     void fileDialogsOpenWhereTheUserWasAndSpeakTheirLanguage() {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QVERIFY(QDir().mkpath(documents));
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "norvessa", "norvessa-finder").remove("dialogs");
+        QFile::remove(finder_settings::Path());
         SearchFor("王", "小", "明文");
         QTemporaryDir elsewhere;
         QString opened, buttons;
@@ -889,7 +958,7 @@ private slots:
     // check box and choice, the order and a column widened by hand; 重設
     // returns to the first run's.
     void keepsTheSearchBetweenRunsAndResets() {
-        QFile::remove(FinderSettings().fileName());
+        QFile::remove(finder_settings::Path());
         window.reset();
         OpenWindow(false);
         window->KeepBetweenRuns();
@@ -932,6 +1001,256 @@ private slots:
         QVERIFY(window->noUnfit->isChecked());
         QCOMPARE(header->sortIndicatorSection(), -1);
         QVERIFY(header->sectionSize(2) < width);
+    }
+
+    // The window comes back at the size it was closed at, and in its place
+    // (a Wayland client's place is the compositor's; the tests' platform
+    // places windows as X11 does).
+    void keepsTheWindowsSizeAndPlaceBetweenRuns() {
+        QFile::remove(finder_settings::Path());
+        window.reset();
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        QVERIFY(window->size() != QSize(700, 500));
+        window->resize(700, 500);
+        window->move(30, 40);
+        window.reset();
+
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        QCOMPARE(window->size(), QSize(700, 500));
+        QCOMPARE(window->pos(), QPoint(30, 40));
+    }
+
+    // Whatever its settings file holds, the finder starts at once: each value
+    // of its kind and in range kept, each other one as on a first run, an
+    // older finder's file read; a file that cannot be read is told once, in
+    // the foot, and the finder starts as on a first run, and another user's
+    // file, or one in another user's folder, is left as it is.
+    void startsWhateverTheSettingsFileHolds_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("kind");  // file, unreadable, FIFO, folder, others' file, others' folder, none in others' folder
+        QTest::addColumn<QVariantMap>("changes");  // the form's values that are not a first run's
+        QTest::addColumn<int>("nameWidth");        // 0: a first run's
+        QTest::addColumn<QSize>("size");           // a side of -1: a first run's
+        QTest::addColumn<QPoint>("place");         // (-1, -1): a first run's
+        QTest::addColumn<QString>("sorted");       // the column sorted by, descending; empty: none, as on a first run
+        QTest::addColumn<QString>("folder");       // where the file dialogs open; empty: a first run's
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<bool>("leftAsItIs");      // else written anew as the window closes
+        const QByteArray kept = "[dialogs]\nfolder=/tmp\n[form]\n姓氏=林\n聲調=1\n[widths]\nname=150\n"
+                                "[results]\nsort=name\norder=descending\n[window]\nwidth=700\nheight=500\nx=30\ny=40\n";
+        const QVariantMap lin = {{"姓氏", "林"}};
+        const QVariantMap linTones = {{"姓氏", "林"}, {"聲調", 1}};
+        const QSize first(-1, -1);
+        const QPoint firstPlace(-1, -1);
+        const QByteArray older = OlderSettings(linTones, HeaderState(150), Geometry({30, 40, 700, 500}), "/tmp");
+        QByteArray damagedHeader = HeaderState(150);
+        damagedHeader.replace(25, 4, "\x3f\xff\xff\xff");  // the count of the places' sections
+        const QByteArray olderCut = older.left(older.indexOf("form=") + 40);
+        // clang-format off
+        QTest::newRow("kept") << kept << "file" << linTones << 150 << QSize(700, 500) << QPoint(30, 40) << "name" << "/tmp" << false << false;
+        QTest::newRow("a text where a number is wanted")
+            << QByteArray("[form]\n姓氏=林\n聲調=平仄相間\n[widths]\nname=寬\n[window]\nwidth=七百\nheight=500\nx=三十\ny=40\n")
+            << "file" << lin << 0 << QSize(-1, 500) << firstPlace << "" << "" << false << false;
+        QTest::newRow("a negative width") << QByteArray("[widths]\nname=-150\n[window]\nwidth=-700\nheight=500\n")
+            << "file" << QVariantMap() << 0 << QSize(-1, 500) << firstPlace << "" << "" << false << false;
+        QTest::newRow("a size of 100000×100000") << QByteArray("[form]\n姓氏=林\n[window]\nwidth=100000\nheight=100000\n")
+            << "file" << lin << 0 << first << firstPlace << "" << "" << false << false;
+        QTest::newRow("the form's values of other kinds")
+            << QByteArray("[form]\n姓氏=林\n排除不宜用字=0\n只要有出處=yes\n性別=7\n聲調=一\n名字第一字筆畫=十\n名字第二字筆畫=12\n"
+                          "名字第二字=@Variant(\\0\\0\\0\\n)\n"
+                          "[results]\nsort=nothing\norder=descending\n[dialogs]\nfolder=tmp\n")
+            << "file" << QVariantMap{{"姓氏", "林"}, {"名字第二字筆畫", "12"}} << 0 << first << firstPlace << "" << "" << false << false;
+        QTest::newRow("cut in the middle of a line") << kept.left(kept.indexOf("height=") + 3)
+            << "file" << linTones << 150 << QSize(700, -1) << firstPlace << "name" << "/tmp" << false << false;
+        QTest::newRow("an older finder's") << older << "file" << linTones << 150 << QSize(700, 500) << QPoint(30, 40) << "name" << "/tmp" << false << false;
+        QTest::newRow("an older finder's, cut in its search") << olderCut << "file" << QVariantMap() << 0 << first << firstPlace << "" << "" << true << false;
+        QTest::newRow("an older header of random bytes") << OlderSettings(lin, RandomBytes(200, 7), Geometry({30, 40, 700, 500}))
+            << "file" << QVariantMap() << 0 << first << firstPlace << "" << "" << true << false;
+        QTest::newRow("an older header with a count damaged") << OlderSettings(lin, damagedHeader, Geometry({30, 40, 700, 500}))
+            << "file" << QVariantMap() << 0 << first << firstPlace << "" << "" << true << false;
+        QTest::newRow("an older search nested 40,000 deep, within 1 MiB") << NestedForm(40000)
+            << "file" << QVariantMap() << 0 << first << firstPlace << "" << "" << true << false;
+        QTest::newRow("an older search nested 50,000 deep") << NestedForm(50000)
+            << "file" << QVariantMap() << 0 << first << firstPlace << "" << "" << true << false;
+        QTest::newRow("50 MB") << "[form]\n姓氏=林\n" + QByteArray("x=y\n").repeated(12'500'000)
+            << "file" << QVariantMap() << 0 << first << firstPlace << "" << "" << true << false;
+        QTest::newRow("not text") << "[form]\n姓氏=林\n" + RandomBytes(4096, 8)
+            << "file" << QVariantMap() << 0 << first << firstPlace << "" << "" << true << false;
+        QTest::newRow("unreadable") << kept << "unreadable" << QVariantMap() << 0 << first << firstPlace << "" << "" << true << true;
+        QTest::newRow("a FIFO") << QByteArray() << "FIFO" << QVariantMap() << 0 << first << firstPlace << "" << "" << true << true;
+        QTest::newRow("a folder") << QByteArray() << "folder" << QVariantMap() << 0 << first << firstPlace << "" << "" << true << true;
+        QTest::newRow("another user's") << kept << "others' file" << QVariantMap() << 0 << first << firstPlace << "" << "" << true << true;
+        QTest::newRow("none, in another user's config folder") << QByteArray() << "none in others' folder" << QVariantMap() << 0 << first << firstPlace << "" << "" << true << true;
+        QTest::newRow("in another user's folder") << kept << "others' folder" << linTones << 150 << QSize(700, 500) << QPoint(30, 40) << "name" << "/tmp" << true << true;
+        // clang-format on
+    }
+    void startsWhateverTheSettingsFileHolds() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, kind);
+        QFETCH(QVariantMap, changes);
+        QFETCH(int, nameWidth);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, place);
+        QFETCH(QString, sorted);
+        QFETCH(QString, folder);
+        QFETCH(bool, told);
+        QFETCH(bool, leftAsItIs);
+        if (kind.startsWith("others'") && ::geteuid() != 0)
+            QSKIP("another user's file is made by chown, which only root may do (CI runs as root)");
+        const QString path = finder_settings::Path();
+        const QByteArray encoded = QFile::encodeName(path);
+        const QString configFolder = QFileInfo(path).path();
+        const QString configsFolder = QFileInfo(configFolder).path();
+        const int nameColumn = int(ColumnKeys().indexOf("name"));
+
+        // A first run's, for each value to be told from.
+        QFile::remove(path);
+        window.reset();
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        WaitForResults();
+        QVariantMap expected = window->Form()->State();
+        const int firstWidth = window->results->horizontalHeader()->sectionSize(nameColumn);
+        const QSize firstSize = window->size();
+        const QPoint firstPlace = window->pos();
+        window.reset();
+        QFile::remove(path);
+        const QString firstFolder = file_dialogs::StartingFolder();
+
+        const auto restore = qScopeGuard([&] {
+            window.reset();
+            for (const QString &mine : {configFolder, configsFolder})
+                if (QFileInfo::exists(mine) && ::chown(QFile::encodeName(mine), ::geteuid(), ::getegid()) != 0)
+                    qWarning("chown back: %s", std::strerror(errno));
+            QDir(path).removeRecursively();
+            QFile::remove(path);
+        });
+        QVERIFY(QDir().mkpath(configFolder));
+        if (kind == "none in others' folder") {
+            QVERIFY(QDir(configFolder).removeRecursively());
+            QCOMPARE(::chown(QFile::encodeName(configsFolder), 65534, 65534), 0);
+        } else if (kind == "FIFO") {
+            QCOMPARE(::mkfifo(encoded, 0600), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile written(path);
+            QVERIFY(written.open(QIODevice::WriteOnly) && written.write(file) == file.size());
+        }
+        if (kind == "others' file") QCOMPARE(::chown(encoded, 65534, 65534), 0);
+        if (kind == "others' folder") QCOMPARE(::chown(QFile::encodeName(configFolder), 65534, 65534), 0);
+        // Unreadable to its owner: root too, while the window lives.
+        std::optional<AsOrdinaryUser> ordinary;
+        if (kind == "unreadable") {
+            QVERIFY(QFile::setPermissions(path, {}));
+            if (!ordinary.emplace().Binding()) QSKIP("this root cannot give up overriding permissions");
+        }
+
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        WaitForResults();
+        expected.insert(changes);
+        QCOMPARE(window->Form()->State(), expected);
+        QHeaderView *header = window->results->horizontalHeader();
+        QCOMPARE(header->sectionSize(nameColumn), nameWidth ? nameWidth : firstWidth);
+        QCOMPARE(header->sortIndicatorSection(), sorted.isEmpty() ? -1 : int(ColumnKeys().indexOf(sorted)));
+        if (!sorted.isEmpty()) QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(window->size(), QSize(size.width() < 0 ? firstSize.width() : size.width(),
+                                       size.height() < 0 ? firstSize.height() : size.height()));
+        QCOMPARE(window->pos(), place == QPoint(-1, -1) ? firstPlace : place);
+        QCOMPARE(file_dialogs::StartingFolder(), folder.isEmpty() ? firstFolder : folder);
+        if (told) {
+            QTRY_VERIFY2(window->notice->isVisible() && window->notice->text().contains(path),
+                         qPrintable(window->notice->text()));
+        } else {
+            QVERIFY2(window->notice->isHidden(), qPrintable(window->notice->text()));
+        }
+        window.reset();
+        ordinary.reset();
+
+        struct stat after {};
+        if (kind == "none in others' folder") {
+            QVERIFY2(!QFileInfo::exists(configFolder), "a folder made in another user's");
+            return;
+        }
+        QCOMPARE(::lstat(encoded, &after), 0);
+        if (!leftAsItIs) {
+            const QByteArray written = Contents(path);
+            QVERIFY2(written.contains("\n[window]\nheight=") && !written.contains("@Variant(") && !written.contains("@ByteArray("),
+                     written.left(400).constData());
+        } else if (kind == "FIFO") {
+            QVERIFY(S_ISFIFO(after.st_mode));
+        } else if (kind == "folder") {
+            QVERIFY(S_ISDIR(after.st_mode));
+        } else {
+            QCOMPARE(Contents(path), file);
+            QCOMPARE(after.st_uid, kind == "others' file" ? 65534u : ::geteuid());
+        }
+    }
+
+    // An older finder's file, as it wrote it, is read once and written anew in
+    // plain keys as the window opens, before anything changes: the same
+    // search, order, columns, size and place, and the file dialogs' folder.
+    void rewritesAnOlderFindersSettingsAtOnce() {
+        const QTemporaryDir documents;
+        TypeInto(window->surname, "林");
+        TypeInto(window->first, "家志");
+        Choose(window->tones, 2);
+        WaitForResults();
+        const QVariantMap form = window->Form()->State();
+        QHeaderView *header = window->results->horizontalHeader();
+        const int nameColumn = int(ColumnKeys().indexOf("name"));
+        header->resizeSection(nameColumn, 150);
+        header->setSortIndicator(nameColumn, Qt::DescendingOrder);
+        window->resize(700, 500);
+        window->move(30, 40);
+        const QByteArray older = OlderSettings(form, header->saveState(), window->saveGeometry(), documents.path());
+        QVERIFY(older.contains("@Variant(") && older.contains("@ByteArray("));
+        window.reset();
+        QFile written(finder_settings::Path());
+        QVERIFY(QDir().mkpath(QFileInfo(written).path()));
+        QVERIFY(written.open(QIODevice::WriteOnly) && written.write(older) == older.size());
+        written.close();
+
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        const QString now = QString::fromUtf8(Contents(finder_settings::Path()));
+        QVERIFY2(!now.contains('@'), qPrintable(now));
+        for (const QString &lines : {"[dialogs]\nfolder=" + documents.path() + "\n", QString("\n[form]\n"),
+                                     QString("\n姓氏=林\n"), QString("\n名字第一字=家志\n"), QString("\n聲調=2\n"),
+                                     QString("\n排除不宜用字=false\n"), QString("\n[widths]\n"), QString("\nname=150\n"),
+                                     QString("\n[results]\norder=descending\nsort=name\n"),
+                                     QString("\n[window]\nheight=500\nmaximized=false\nwidth=700\nx=30\ny=40\n")})
+            QVERIFY2(now.contains(lines), qPrintable(lines));
+        WaitForResults();
+        QCOMPARE(window->Form()->State(), form);
+        QCOMPARE(window->results->horizontalHeader()->sectionSize(nameColumn), 150);
+        QCOMPARE(window->size(), QSize(700, 500));
+        QCOMPARE(window->pos(), QPoint(30, 40));
+        QCOMPARE(file_dialogs::StartingFolder(), documents.path());
+    }
+
+    // A box's text comes back as it was, whatever it holds, and reads as
+    // QSettings reads it, the format an older finder reads: an "@" first,
+    // quotes, a comma, a semicolon, an equals sign, a backslash, a tab before
+    // a hex digit, a space at the end.
+    void keepsAnyTextAsItIs() {
+        const QString path = finder_settings::Path();
+        const QString line = "@風 \"雨,晴\"; 陰=雪 \\ 霜\tA ";
+        QFile::remove(path);
+        window.reset();
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        window->fromLine->setText(line);
+        QCOMPARE(window->fromLine->text(), line);
+        window.reset();
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value("form/取自詩句").toString(), line);
+
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        QCOMPARE(window->fromLine->text(), line);
     }
 
     // 格名: as Taiwan's masters name them, by default, 人格 is 姓＋名一 (林志宏:
