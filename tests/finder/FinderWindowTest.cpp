@@ -1557,6 +1557,35 @@ private slots:
         QCOMPARE(window->tabs->tabText(1), "候選名單（20000）");
     }
 
+    // A change that cannot be saved is told without stopping the user, and
+    // the telling goes away by itself once the change is saved.
+    void anUnsavedChangeIsToldUntilItIsSaved() {
+        SearchFor("王", "小", "明");
+        const QString data = QFileInfo(Shortlist::DefaultPath()).absolutePath();
+        QVERIFY(QDir().mkpath(data));
+        const auto writable = [&] { QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); };
+        const auto restored = qScopeGuard(writable);
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner);
+        {
+            const AsOrdinaryUser user;
+            if (!user.Binding()) QSKIP("this root cannot give up overriding permissions");
+            ClickStar(*window, 0);
+        }
+        QPointer<QMessageBox> told;
+        QTRY_VERIFY((told = window->findChild<QMessageBox *>()) && told->isVisible());
+        QCOMPARE(told->text(), QString("無法儲存候選名單 %1：資料夾 %2 無法寫入。").arg(Shortlist::DefaultPath(), data));
+        QCOMPARE(told->informativeText(), "名單仍在視窗中，一能寫入就會自動儲存。");
+        QVERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(told->isActiveWindow());
+        window->activateWindow();  // clicked, beside the message
+        QTRY_VERIFY(window->isActiveWindow());
+        TypeInto(window->first, "大");  // the window still answers
+        QCOMPARE(window->first->text(), "大");
+        writable();  // room made by hand
+        QTRY_VERIFY_WITH_TIMEOUT(!told, 10000);
+        QCOMPARE(Shortlist::Decode(Contents(Shortlist::DefaultPath()), nullptr)->value(0).name, "王小明");
+    }
+
     // Closed while another finder window holds the list's lock, the window
     // stays, answering, and closes once the change is saved.
     void closesOnceTheListIsSaved() {
