@@ -598,22 +598,27 @@ private slots:
     // once, and no lock or temporary is made beside it.
     void neverWritesAnotherUsersListOrFolder_data() {
         QTest::addColumn<bool>("folderToo");
-        QTest::addRow("another's list") << false;
-        QTest::addRow("another's folder") << true;
+        QTest::addColumn<bool>("linked");
+        QTest::addRow("another's list") << false << false;
+        QTest::addRow("a link to another's list") << false << true;
+        QTest::addRow("another's folder") << true << false;
     }
     void neverWritesAnotherUsersListOrFolder() {
         QFETCH(bool, folderToo);
+        QFETCH(bool, linked);
         if (geteuid() != 0) QSKIP("only root can give a file to another user");
         QVERIFY(QDir().mkpath(folder.filePath("data")));
-        Write(Path(), Shortlist::Encode(kFive));
-        QCOMPARE(chown(QFile::encodeName(Path()).constData(), 65534, 65534), 0);
+        const QString theirs = linked ? folder.filePath("data/theirs.json") : Path();
+        Write(theirs, Shortlist::Encode(kFive));
+        QCOMPARE(chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        if (linked) QVERIFY(QFile::link("theirs.json", Path()));
         if (folderToo) QCOMPARE(chown(QFile::encodeName(folder.filePath("data")).constData(), 65534, 65534), 0);
         Shortlist list(Path());
         QSignalSpy setAside(&list, &Shortlist::SetAside);
         list.Load();
         const bool first = list.Toggle("陳志豪", StrokeStandard::Big5), second = list.Toggle("陳志明", StrokeStandard::Big5);
         struct stat after {};
-        QCOMPARE(stat(QFile::encodeName(Path()).constData(), &after), 0);
+        QCOMPARE(stat(QFile::encodeName(theirs).constData(), &after), 0);
         const uid_t owner = after.st_uid;
         QCOMPARE(chown(QFile::encodeName(folder.filePath("data")).constData(), 0, 0), 0);
         QVERIFY(!first);
@@ -622,8 +627,10 @@ private slots:
         QCOMPARE(setAside[0][1].toString(), QString());  // not moved aside
         QCOMPARE(setAside[0][2].toString(), QString("它是別人的檔案（或指向別人的檔案），保持原樣"));
         QCOMPARE(owner, uid_t{65534});
-        QCOMPARE(Contents(Path()), Shortlist::Encode(kFive));
-        QCOMPARE(QDir(folder.filePath("data")).entryList(QDir::Files | QDir::Hidden), QStringList{"shortlist.json"});
+        QCOMPARE(Contents(theirs), Shortlist::Encode(kFive));
+        QCOMPARE(QFileInfo(Path()).isSymLink(), linked);
+        QCOMPARE(QDir(folder.filePath("data")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 linked ? QStringList({"shortlist.json", "theirs.json"}) : QStringList{"shortlist.json"});
         QCOMPARE(Names(list), QStringList({"陳志豪", "陳志明"}));  // kept in the window
     }
 
