@@ -1,8 +1,9 @@
 #pragma once
 // The characters of given names: those that names given in Taiwan use, each
-// with what it means, whether it leans to boys or girls, and how often real
-// names use it; and those unfit for a name, each with its kind. Both tables
-// are this project's own data (data/name-characters.tsv and
+// with what it means, whether it leans to boys or girls, how often real
+// names use it, its era, its place in a name and how a name reads it; and
+// those unfit for a name, each with its kind. Both tables are this
+// project's own data (data/name-characters.tsv and
 // data/unfit-characters.tsv, whose heads say where they come from), made
 // into a table of the program when it is built.
 
@@ -19,6 +20,11 @@ enum class Lean : std::uint8_t { Any, Male, Female };  // 皆可, 男, 女
 // election's candidates (its uses counted there), or judged one that names
 // given today use though those names barely do.
 enum class NameSource : std::uint8_t { Candidates, Today };
+// A character's era in given names: names given today use it, it belongs to
+// every era, or mostly to a grandparent's time (勝 發 淑 芬).
+enum class NameEra : std::uint8_t { Today, Every, Past };  // 今, 各代, 昔
+// Where names put it: first (天 佑), second (恩 廷), or either.
+enum class NamePlace : std::uint8_t { First, Second, Either };  // 首, 末, 皆
 
 struct NameCharacter {
     char32_t character;
@@ -27,6 +33,11 @@ struct NameCharacter {
     Lean lean;
     NameSource source;
     bool commonToday;        // in one of the ten most common names of a decade of birth since 1991
+    NameEra era;
+    NamePlace place;
+    // Its reading in a name, that of its gloss, where that is not its
+    // everyday one (朝 "ㄓㄠ" as in 朝陽); else empty. In UTF-8, as Reading::Text writes it.
+    std::string_view reading;
 };
 
 // Why a character is unfit for a name.

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the project's tables of given names and their characters, as C++
 headers: the characters that names given in Taiwan use, each with its gloss,
-its lean, how often real names use it and whether the common names born since
-1991 use it; the characters unfit for a name, each with its kind (both in
-OUTPUT.h); and the most common given names of two characters, by sex and
+its lean, how often real names use it, whether the common names born since
+1991 use it, its era, its place in a name and its reading there where a name
+reads it otherwise than everyday words; the characters unfit for a name, each
+with its kind (both in OUTPUT.h); and the most common given names of two characters, by sex and
 decade of birth, with how many bear them (in POPULAR_OUTPUT.h). All are data
 in data/ beside this script, one row a character or a name; a table that does
 not hold together fails the build, saying which row.
@@ -11,24 +12,66 @@ not hold together fails the build, saying which row.
 usage: make-name-characters.py NAME_CHARACTERS.tsv UNFIT_CHARACTERS.tsv POPULAR_NAMES.tsv OUTPUT.h POPULAR_OUTPUT.h
 """
 
+import re
 import sys
 
 LEANS = {"皆可": "Any", "男": "Male", "女": "Female"}
 KINDS = {"死喪": "Death", "疾病": "Illness", "穢物": "Filth", "卑賤": "Lowliness", "罪惡": "Crime",
          "凶厄": "Misfortune", "惡物": "Vermin", "其他": "Other"}
 SOURCES = {"候選人": "Candidates", "今日": "Today"}
+ERAS = {"今": "Today", "各代": "Every", "昔": "Past"}
+PLACES = {"首": "First", "末": "Second", "皆": "Either"}
 
 
 def fail(path, number, message):
     sys.exit(f"{path}:{number}: {message}")
 
 
-# Names given from this year on are today's.
+# Names given from this year on are today's; those given before the other a
+# grandparent's.
 TODAY = 1991
+PAST = 1971
+
+# The table's columns; the older table's first five alone read as of every
+# era, either place and the everyday reading.
+NAME_COLUMNS = ["character", "gloss", "lean", "uses", "source", "era", "place", "reading", "era_why"]
+OLDER_COLUMNS = NAME_COLUMNS[:5]
+
+# A syllable in 注音 as Reading::Text writes it: an initial, a medial and a
+# final, each where it has one, then its tone mark (none for the first), or
+# the neutral tone's before it.
+SYLLABLE = re.compile("(˙?)([ㄅ-ㄙ]?)([ㄧㄨㄩ]?)([ㄚ-ㄦ]?)([ˊˇˋ]?)")
+# The finals after each medial, and the medials after each initial (ㄐ ㄑ ㄒ
+# never without one); ㄓ to ㄙ stand alone, ㄦ only alone.
+FINALS = {"": "ㄚㄛㄜㄝㄞㄟㄠㄡㄢㄣㄤㄥㄦ", "ㄧ": "ㄚㄛㄝㄠㄡㄢㄣㄤㄥ", "ㄨ": "ㄚㄛㄞㄟㄢㄣㄤㄥ", "ㄩ": "ㄝㄢㄣㄥ"}
+MEDIALS = {**dict.fromkeys("ㄅㄆㄇㄈㄉㄊ", "ㄧㄨ"), **dict.fromkeys("ㄋㄌ", "ㄧㄨㄩ"), **dict.fromkeys("ㄐㄑㄒ", "ㄧㄩ"),
+           **dict.fromkeys("ㄍㄎㄏㄓㄔㄕㄖㄗㄘㄙ", "ㄨ"), "": "ㄧㄨㄩ"}
 
 
-def rows(path, columns, one_character=True):
-    """The table's rows, without its comments and its header, each with its line number."""
+def is_syllable(text):
+    match = SYLLABLE.fullmatch(text)
+    if not text or not match:
+        return False
+    neutral, initial, medial, final, mark = match.groups()
+    if (neutral and mark) or (medial and medial not in MEDIALS[initial]) or (final and final not in FINALS[medial]):
+        return False
+    if initial in ("ㄐ", "ㄑ", "ㄒ") and not medial:
+        return False
+    if not medial and not final:
+        return initial in "ㄓㄔㄕㄖㄗㄘㄙ" and initial != ""
+    return not (initial and final == "ㄦ")
+
+
+def header_of(path):
+    """The table's header: its first line that is no comment."""
+    with open(path, encoding="utf-8") as table:
+        return next((line.rstrip("\n").split("\t") for line in table if line.strip() and not line.startswith("#")), [])
+
+
+def rows(path, columns, one_character=True, older=None):
+    """The table's rows, without its comments and its header, each with its line
+    number; where the header is the older one's, each row with the columns it
+    lacks empty."""
     header = None
     with open(path, encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
@@ -38,14 +81,14 @@ def rows(path, columns, one_character=True):
             fields = line.split("\t")
             if header is None:
                 header = fields
-                if header != columns:
+                if header != columns and header != older:
                     fail(path, number, f"the header is {header}, not {columns}")
                 continue
-            if len(fields) != len(columns):
-                fail(path, number, f"{len(fields)} fields, not {len(columns)}")
+            if len(fields) != len(header):
+                fail(path, number, f"{len(fields)} fields, not {len(header)}")
             if one_character and len(fields[0]) != 1:
                 fail(path, number, f"{fields[0]!r} is not one character")
-            yield number, fields
+            yield number, fields + [""] * (len(columns) - len(header))
 
 
 def quoted(text):
@@ -60,7 +103,7 @@ def main():
     # The characters of the common names of the decades since TODAY, and the
     # names of two characters (a given name of one, 玉 or 梅, has no place in
     # a name of three): the years of all first, then by decade.
-    today = set()
+    today, past, later = set(), set(), set()
     popular = []
     for number, (born_from, born_to, sex, rank, name, people) in rows(
             popular_path, ["born_from", "born_to", "sex", "rank", "name", "people"], one_character=False):
@@ -71,6 +114,8 @@ def main():
             fail(popular_path, number, f"{born_from}–{born_to} is no span of years")
         if born_from != "all" and int(born_from) >= TODAY:
             today.update(name)
+        if born_from != "all":
+            (past if int(born_to) < PAST else later).update(name)
         if len(name) == 2:
             years = (0, 0) if born_from == "all" else (int(born_from), int(born_to))
             popular.append((name, years, sex, int(rank), int(people)))
@@ -86,9 +131,26 @@ def main():
             fail(unfit_path, number, f"{character} twice")
         unfit[character] = (KINDS[kind], reason)
 
+    # The characters that only the common names of the decades before PAST hold.
+    only_past = past - later
+    older = header_of(names_path) == OLDER_COLUMNS
     names = {}
-    for number, (character, gloss, lean, uses, source) in rows(
-            names_path, ["character", "gloss", "lean", "uses", "source"]):
+    for number, (character, gloss, lean, uses, source, era, place, reading, era_why) in rows(
+            names_path, NAME_COLUMNS, older=OLDER_COLUMNS):
+        if older:
+            era, place = "各代", "皆"
+        elif character in today and era == "昔":
+            fail(names_path, number, f"{character}, of a common name born since {TODAY}, is 昔")
+        elif character in only_past and era != "昔" and not era_why:
+            fail(names_path, number, f"{character}, of the common names born before {PAST} alone, is not 昔 and says not why")
+        elif era_why and (character not in only_past or era == "昔"):
+            fail(names_path, number, f"a reason for {character}'s era, which only one of the common names born before {PAST} alone, not 昔, gives")
+        if era not in ERAS:
+            fail(names_path, number, f"the era {era!r} is none of {' '.join(ERAS)}")
+        if place not in PLACES:
+            fail(names_path, number, f"the place {place!r} is none of {' '.join(PLACES)}")
+        if reading and not is_syllable(reading):
+            fail(names_path, number, f"the reading {reading!r} is no syllable in 注音 with its tone")
         if lean not in LEANS:
             fail(names_path, number, f"{lean!r} is none of {' '.join(LEANS)}")
         if not gloss or gloss[-1] in "。，；、" or any(c in gloss for c in ',;"\\'):
@@ -103,7 +165,7 @@ def main():
             fail(names_path, number, f"{character} twice")
         if character in unfit:
             fail(names_path, number, f"{character} is unfit for a name: {unfit[character][1]}")
-        names[character] = (gloss, LEANS[lean], int(uses), SOURCES[source])
+        names[character] = (gloss, LEANS[lean], int(uses), SOURCES[source], ERAS[era], PLACES[place], reading)
     for character in sorted(today - names.keys()):
         fail(popular_path, 0, f"{character}, of a common name, is not in {names_path}")
 
@@ -113,9 +175,10 @@ def main():
                      "namespace analysis::name_characters {\n\n")
         header.write("// By code point.\ninline constexpr NameCharacter kNameCharacters[] = {\n")
         for character in sorted(names, key=ord):
-            gloss, lean, uses, source = names[character]
+            gloss, lean, uses, source, era, place, reading = names[character]
             recent = "true" if character in today else "false"
-            header.write(f"    {{U'{character}', {uses}, {quoted(gloss)}, Lean::{lean}, NameSource::{source}, {recent}}},\n")
+            header.write(f"    {{U'{character}', {uses}, {quoted(gloss)}, Lean::{lean}, NameSource::{source}, {recent}, "
+                         f"NameEra::{era}, NamePlace::{place}, {quoted(reading)}}},\n")
         header.write("};\n\n// By code point.\ninline constexpr UnfitCharacter kUnfitCharacters[] = {\n")
         for character in sorted(unfit, key=ord):
             kind, reason = unfit[character]
