@@ -11,6 +11,7 @@
 
 #include "Chewing.h"
 #include "Cp950.h"
+#include "NameCharacters.h"
 #include "ReadingRule.h"
 #include "UnfortunateWords.h"
 #include "UnihanReadings.h"
@@ -272,19 +273,27 @@ struct Readings::Data {
     std::vector<CharacterReading> readings;  // every character's, in code order
     std::vector<SoundKey> keys;              // theirs, in the same order
     std::vector<std::uint16_t> flat;         // by code point below kFlatEnd: 1 + its place in readings, 0 none
-    struct Surname {
+    // A character's reading at a place in names, where a name reads it
+    // otherwise than everyday words.
+    struct Own {
         CharacterReading reading;
         SoundKey key;
         char32_t character;
     };
-    std::vector<Surname> surnames;  // where a surname reads otherwise
+    std::vector<Own> surnames;  // where a surname reads otherwise
     // A surname's own reading, where it reads otherwise than its character.
-    const Surname *SurnameOf(char32_t character) const {
+    const Own *SurnameOf(char32_t character) const {
         if (character < kFlatEnd && !surnameFlat[character]) return nullptr;
-        for (const Surname &surname : surnames) {
+        for (const Own &surname : surnames) {
             if (surname.character == character) return &surname;
         }
         return nullptr;
+    }
+    std::vector<Own> givens;            // where a given name reads a character by its gloss
+    std::vector<std::uint16_t> givenFlat;  // by code point below kFlatEnd: 1 + its place in givens, 0 none
+    const Own *GivenOf(char32_t character) const {
+        const std::uint16_t place = character < kFlatEnd ? givenFlat[character] : 0;
+        return place ? &givens[place - 1u] : nullptr;
     }
     std::vector<std::string> syllables{std::string()};  // by number; 0 none
     std::vector<std::vector<int>> wordSyllables;
@@ -436,6 +445,28 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
         if (surname.character < kFlatEnd) data_->surnameFlat[surname.character] = true;
     }
 
+    // A given character's reading in names, where the table of name
+    // characters reads it by its gloss otherwise than everyday words: its
+    // everyday reading then the first of its others. Applied to what the
+    // cache holds, as the surnames are, so that the cache need not know it.
+    data_->givenFlat.assign(kFlatEnd, 0);
+    for (const NameCharacter &row : NameCharacters()) {
+        if (row.reading.empty() || row.character >= kFlatEnd) continue;
+        const Reading named = ParsedReading(row.reading);
+        if (!numberOf(named.syllable)) continue;  // a syllable no character has
+        CharacterReading read;
+        if (const CharacterReading *reading = Of(row.character)) {
+            if (reading->reading == named) continue;
+            read = *reading;
+            std::erase(read.others, named);
+            read.others.insert(read.others.begin(), reading->reading);
+        }
+        read.reading = named;
+        const SoundKey key = shown(read);
+        data_->givens.push_back({std::move(read), key, row.character});
+        data_->givenFlat[row.character] = static_cast<std::uint16_t>(data_->givens.size());
+    }
+
     // Each word by the readings libchewing takes for it, else its characters' own.
     data_->beginsWord.assign((data_->syllables.size() * data_->syllables.size() + 63) / 64, 0);
     for (std::size_t place = 0; place < UnfortunateWords().size(); ++place) {
@@ -500,12 +531,17 @@ const CharacterReading *Readings::Of(char32_t character) const {
 }
 
 const CharacterReading *Readings::OfSurname(char32_t character) const {
-    const Data::Surname *surname = data_->SurnameOf(character);
+    const Data::Own *surname = data_->SurnameOf(character);
     return surname ? &surname->reading : Of(character);
 }
 
+const CharacterReading *Readings::OfGiven(char32_t character) const {
+    const Data::Own *given = data_->GivenOf(character);
+    return given ? &given->reading : Of(character);
+}
+
 bool Readings::SoundAlike(char32_t a, char32_t b) const {
-    const CharacterReading *x = Of(a), *y = Of(b);
+    const CharacterReading *x = OfGiven(a), *y = OfGiven(b);
     return x && y && x->syllable == y->syllable;
 }
 
@@ -530,9 +566,9 @@ std::string_view Readings::UnfortunateWordOfNumber(int number) const {
 CharacterSound Readings::SoundAt(char32_t character, std::size_t at) const {
     CharacterSound sound;
     const SoundKey *key = nullptr;
-    if (const Data::Surname *surname = at == 0 ? data_->SurnameOf(character) : nullptr) {
-        sound.reading = &surname->reading;
-        key = &surname->key;
+    if (const Data::Own *own = at == 0 ? data_->SurnameOf(character) : data_->GivenOf(character)) {
+        sound.reading = &own->reading;
+        key = &own->key;
     } else if (const std::uint16_t place = character < kFlatEnd ? data_->flat[character] : 0) {
         sound.reading = &data_->readings[place - 1u];
         key = &data_->keys[place - 1u];
@@ -588,7 +624,7 @@ std::string_view Readings::UnfortunateWordOf(std::span<const CharacterSound *con
 
 std::array<int, 2> Readings::SurnameSyllables(char32_t surname) const {
     std::array<int, 2> syllables{};
-    const Data::Surname *own = data_->SurnameOf(surname);
+    const Data::Own *own = data_->SurnameOf(surname);
     const std::uint16_t place = surname < kFlatEnd ? data_->flat[surname] : 0;
     const int everyday = place ? data_->keys[place - 1u].syllable : 0;
     syllables[0] = own ? own->key.syllable : everyday;

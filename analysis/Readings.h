@@ -4,7 +4,9 @@
 // pattern; whether two characters sound alike; and whether the name sounds
 // like an unfortunate word. Each character is read by the rule of
 // ReadingRule.h, from Unihan (UnihanTable.h) and libchewing (Chewing.h); a
-// surname of several readings is read as a surname (SurnameReadings.h).
+// surname of several readings is read as a surname (SurnameReadings.h), and
+// a given character by the reading of its gloss where the name characters'
+// table gives one (NameCharacters.h: 朝 ㄓㄠ as in 朝陽, not ㄔㄠˊ).
 //
 // What libchewing gives is kept in the user's cache, where the program asks
 // for it (the finder and norvessa-names), and read back by every program
@@ -99,15 +101,19 @@ public:
     const CharacterReading *Of(char32_t character) const;
     // The same, read as a surname.
     const CharacterReading *OfSurname(char32_t character) const;
+    // The same, read as a given name reads it: by its gloss's reading, its
+    // everyday one then among its others.
+    const CharacterReading *OfGiven(char32_t character) const;
     // The readings of a name's characters, surname first.
     const CharacterReading *OfNamePart(char32_t character, std::size_t at) const {
-        return at == 0 ? OfSurname(character) : Of(character);
+        return at == 0 ? OfSurname(character) : OfGiven(character);
     }
     // The syllables a surname may be heard in, as a pun hears it: its reading
     // as a surname, then, where that differs, its character's everyday one
     // (仇 ㄑㄧㄡˊ, heard too as ㄔㄡˊ). 0 for none.
     std::array<int, 2> SurnameSyllables(char32_t surname) const;
-    // The same syllable, tones ignored; never for a character with no reading.
+    // The same syllable, tones ignored, as given names read them; never for
+    // a character with no reading.
     bool SoundAlike(char32_t a, char32_t b) const;
     // A name of up to three characters, surname first.
     NameSound SoundOf(std::u32string_view name) const;
