@@ -32,11 +32,6 @@ def fail(path, number, message):
 TODAY = 1991
 PAST = 1971
 
-# The table's columns; the older table's first five alone read as of every
-# era, either place and the everyday reading.
-NAME_COLUMNS = ["character", "gloss", "lean", "uses", "source", "era", "place", "reading", "era_why"]
-OLDER_COLUMNS = NAME_COLUMNS[:5]
-
 # A syllable in 注音 as Reading::Text writes it: an initial, a medial and a
 # final, each where it has one, then its tone mark (none for the first), or
 # the neutral tone's before it.
@@ -62,16 +57,8 @@ def is_syllable(text):
     return not (initial and final == "ㄦ")
 
 
-def header_of(path):
-    """The table's header: its first line that is no comment."""
-    with open(path, encoding="utf-8") as table:
-        return next((line.rstrip("\n").split("\t") for line in table if line.strip() and not line.startswith("#")), [])
-
-
-def rows(path, columns, one_character=True, older=None):
-    """The table's rows, without its comments and its header, each with its line
-    number; where the header is the older one's, each row with the columns it
-    lacks empty."""
+def rows(path, columns, one_character=True):
+    """The table's rows, without its comments and its header, each with its line number."""
     header = None
     with open(path, encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
@@ -81,14 +68,14 @@ def rows(path, columns, one_character=True, older=None):
             fields = line.split("\t")
             if header is None:
                 header = fields
-                if header != columns and header != older:
+                if header != columns:
                     fail(path, number, f"the header is {header}, not {columns}")
                 continue
-            if len(fields) != len(header):
-                fail(path, number, f"{len(fields)} fields, not {len(header)}")
+            if len(fields) != len(columns):
+                fail(path, number, f"{len(fields)} fields, not {len(columns)}")
             if one_character and len(fields[0]) != 1:
                 fail(path, number, f"{fields[0]!r} is not one character")
-            yield number, fields + [""] * (len(columns) - len(header))
+            yield number, fields
 
 
 def quoted(text):
@@ -133,18 +120,15 @@ def main():
 
     # The characters that only the common names of the decades before PAST hold.
     only_past = past - later
-    older = header_of(names_path) == OLDER_COLUMNS
     names = {}
     for number, (character, gloss, lean, uses, source, era, place, reading, era_why) in rows(
-            names_path, NAME_COLUMNS, older=OLDER_COLUMNS):
-        if older:
-            era, place = "各代", "皆"
-        elif character in today and era == "昔":
+            names_path, ["character", "gloss", "lean", "uses", "source", "era", "place", "reading", "era_why"]):
+        if character in today and era == "昔":
             fail(names_path, number, f"{character}, of a common name born since {TODAY}, is 昔")
         elif character in only_past and era != "昔" and not era_why:
             fail(names_path, number, f"{character}, of the common names born before {PAST} alone, is not 昔 and says not why")
         elif era_why and (character not in only_past or era == "昔"):
-            fail(names_path, number, f"a reason for {character}'s era, which only one of the common names born before {PAST} alone, not 昔, gives")
+            fail(names_path, number, f"an era_why, though {character} is 昔 or not of the common names born before {PAST} alone")
         if era not in ERAS:
             fail(names_path, number, f"the era {era!r} is none of {' '.join(ERAS)}")
         if place not in PLACES:
