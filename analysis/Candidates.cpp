@@ -102,7 +102,7 @@ bool CandidateQuery::Passes(const NameAnalysis &analysis, const NameSound &sound
     for (std::size_t at = 1; at < sound.size; ++at) {
         if (!sound.readings[at]) continue;
         for (const char32_t excluded : excludedSounds) {
-            const CharacterReading *reading = readings.Of(excluded);
+            const CharacterReading *reading = readings.OfGiven(excluded);
             if (reading && reading->syllable == sound.readings[at]->syllable) return false;
         }
     }
@@ -218,9 +218,9 @@ Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *can
 
 namespace {
 
-// A character's tone and syllable number; 0 for none.
+// A character's tone and syllable number as a name reads it; 0 for none.
 std::pair<int, int> Sound(const Readings &readings, char32_t character, bool surname = false) {
-    const CharacterReading *reading = surname ? readings.OfSurname(character) : readings.Of(character);
+    const CharacterReading *reading = surname ? readings.OfSurname(character) : readings.OfGiven(character);
     return reading ? std::pair(reading->reading.tone, reading->syllable) : std::pair(0, 0);
 }
 
@@ -395,15 +395,14 @@ void CandidateOrder::SetSegments(std::vector<Segment> segments) {
 }
 
 template <typename ValueOf>
-std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order, const std::vector<std::uint32_t> &groupOf,
-                                                    const std::vector<std::uint32_t> &listOfGroup, const ValueOf &valueOf,
-                                                    int values, const std::vector<int> &prefixOf, int prefixes) const {
+Candidates::Runs Candidates::RunsByValue(CandidateOrder &order, const std::vector<std::uint32_t> &listOfGroup,
+                                         const ValueOf &valueOf, int values) const {
     std::vector<std::vector<std::uint32_t>> &byValue_ = order.byValue_;
     const std::size_t groups = listOfGroup.size();
     // Each group's seconds ordered by value, in list order within a value
     // (a counting sort: values are few), and where each value's run begins.
     byValue_.assign(groups, {});
-    std::vector<std::vector<std::pair<int, std::uint32_t>>> runs(groups);  // value, first index
+    Runs runs(groups);
     std::vector<int> valueOfSecond;
     std::vector<std::uint32_t> starts(static_cast<std::size_t>(values) + 1);
     for (std::uint32_t g = 0; g < groups; ++g) {
@@ -422,6 +421,15 @@ std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order, cons
         for (std::size_t at = 0; at < seconds.size(); ++at)
             byValue_[g][starts[static_cast<std::size_t>(valueOfSecond[at])]++] = seconds[at];
     }
+    return runs;
+}
+
+template <typename ValueOf>
+std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order, const std::vector<std::uint32_t> &groupOf,
+                                                    const std::vector<std::uint32_t> &listOfGroup, const ValueOf &valueOf,
+                                                    int values, const std::vector<int> &prefixOf, int prefixes) const {
+    const Runs runs = RunsByValue(order, listOfGroup, valueOf, values);
+    const std::vector<std::vector<std::uint32_t>> &byValue_ = order.byValue_;
     // Prefix by prefix, value by value, the firsts of that prefix in list
     // order, each with its group's run of that value: each first's runs,
     // counted into place by their prefix and value.
@@ -449,28 +457,41 @@ std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order, cons
 std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) const {
     const Readings &readings = Readings::Shared();
     const int surnameTone = Sound(readings, surname_, true).first;
-    const auto tone = [&](char32_t character) { return Sound(readings, character).first; };
-    // What a second brings to the value, side by side: a row reads nothing else of it.
+    // What a character brings to the value: its tone as a name reads it, its
+    // era (today's, every era's, a grandparent's, then none for one not in
+    // the table), whether names put it first or second, and how name-like it is.
+    constexpr int kEras = static_cast<int>(NameEra::Past) + 2;
+    struct Traits {
+        std::uint8_t tone, era, likeness;
+        NamePlace place;
+    };
+    const auto traitsOf = [&](char32_t character) {
+        const NameCharacter *known = NameCharacterOf(character);
+        return Traits{static_cast<std::uint8_t>(Sound(readings, character).first),
+                      static_cast<std::uint8_t>(known ? static_cast<int>(known->era) : kEras - 1),
+                      static_cast<std::uint8_t>(NameLikeness(character)), known ? known->place : NamePlace::Either};
+    };
+    // What a second brings, side by side: a row reads nothing else of it.
     struct Second {
-        std::uint8_t strokes, tone, likeness;
+        std::uint8_t strokes;
+        Traits traits;
     };
     std::vector<Second> seconds(second_.size());
-    for (std::size_t i = 0; i < second_.size(); ++i) {
-        seconds[i] = {static_cast<std::uint8_t>(Strokes(second_[i])), static_cast<std::uint8_t>(tone(second_[i])),
-                      static_cast<std::uint8_t>(NameLikeness(second_[i]))};
-    }
-    // Firsts of one list, tone and likeness rank their seconds alike.
+    for (std::size_t i = 0; i < second_.size(); ++i)
+        seconds[i] = {static_cast<std::uint8_t>(Strokes(second_[i])), traitsOf(second_[i])};
+    // Firsts of one list and traits rank their seconds alike.
     struct Group {
         std::uint32_t list;
-        int tone, likeness;
+        Traits traits;
     };
-    std::map<std::tuple<std::uint32_t, int, int>, std::uint32_t> groupNumbers;
+    std::map<std::tuple<std::uint32_t, int, int, int, int>, std::uint32_t> groupNumbers;
     std::vector<std::uint32_t> groupOf(first_.size()), listOfGroup;
     std::vector<Group> groups;
     for (std::uint32_t f = 0; f < first_.size(); ++f) {
-        const Group group{listOf_[f], tone(first_[f]), NameLikeness(first_[f])};
-        const auto [at, added] = groupNumbers.emplace(std::tuple(group.list, group.tone, group.likeness),
-                                                      static_cast<std::uint32_t>(groups.size()));
+        const Group group{listOf_[f], traitsOf(first_[f])};
+        const Traits &t = group.traits;
+        const auto [at, added] = groupNumbers.emplace(
+            std::tuple(group.list, t.tone, t.era, t.likeness, static_cast<int>(t.place)), static_cast<std::uint32_t>(groups.size()));
         if (added) {
             groups.push_back(group);
             listOfGroup.push_back(group.list);
@@ -502,15 +523,216 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
                                                                                                : 2;
         }
     }
+    // Within the grids and tones, a pair that puts a character where names
+    // never do (one that names put second, 末, at the first place, or one
+    // they put first, 首, at the second) last; then the later era of the
+    // two, then the less name-like.
+    constexpr int kOdd = kEras * kNameLikenesses;
     const auto value = [&](std::uint32_t g, std::uint32_t s) {
-        const Group &group = groups[g];
-        const Second &second = seconds[s];
-        const int grids = gridsOfList[group.list][second.strokes];
-        const int tones = toneRank[static_cast<std::size_t>(group.tone)][second.tone];
-        return (grids * kToneRanks + tones) * kNameLikenesses + std::max<int>(group.likeness, second.likeness);
+        const Traits &first = groups[g].traits, &second = seconds[s].traits;
+        const int grids = gridsOfList[groups[g].list][seconds[s].strokes];
+        const int tones = toneRank[first.tone][second.tone];
+        const bool odd = first.place == NamePlace::Second || second.place == NamePlace::First;
+        return ((grids * kToneRanks + tones) * 2 + static_cast<int>(odd)) * kOdd +
+               std::max(first.era, second.era) * kNameLikenesses + std::max(first.likeness, second.likeness);
     };
-    const int values = (static_cast<int>(kGridCount) + 1) * kGrades * kToneRanks * kNameLikenesses;
-    return ByValue(order, groupOf, listOfGroup, value, values, std::vector<int>(first_.size()), 1);
+    const int values = (static_cast<int>(kGridCount) + 1) * kGrades * kToneRanks * 2 * kOdd;
+    const Runs runs = RunsByValue(order, listOfGroup, value, values);
+    std::vector<std::vector<std::uint32_t>> &byValue_ = order.byValue_;
+
+    // A pair that repeats one syllable is odd as well: the same syllable in
+    // the same tone (承城 ㄔㄥˊ ㄔㄥˊ), for in another tone (承騁 ㄔㄥˊ ㄔㄥˇ)
+    // the two are heard apart. Of a first's seconds, those of its own
+    // syllable and tone, few, leave its group's runs for the odd value
+    // beside theirs: each first's in moved, in list order.
+    std::unordered_map<int, std::vector<std::uint32_t>> secondsOfSound;  // by syllable and tone
+    const auto soundOf = [&](char32_t character) {
+        const auto [tone, syllable] = Sound(readings, character);
+        return syllable ? syllable * static_cast<int>(kTones) + tone : 0;
+    };
+    for (std::uint32_t i = 0; i < second_.size(); ++i) {
+        if (const int sound = soundOf(second_[i])) secondsOfSound[sound].push_back(i);
+    }
+    std::vector<std::uint32_t> moved;
+    std::vector<int> movedValues;
+    std::vector<std::size_t> movedEnds(first_.size());
+    for (std::uint32_t f = 0; f < first_.size(); ++f) {
+        const auto same = secondsOfSound.find(soundOf(first_[f]));
+        if (same != secondsOfSound.end()) {
+            const std::vector<std::uint32_t> &passing = Passing(f);
+            for (const std::uint32_t s : same->second) {
+                const int was = value(groupOf[f], s);
+                if (was / kOdd % 2 || !std::binary_search(passing.begin(), passing.end(), s)) continue;
+                moved.push_back(s);
+                movedValues.push_back(was + kOdd);
+            }
+        }
+        movedEnds[f] = moved.size();
+    }
+    byValue_.push_back(std::move(moved));
+    const std::vector<std::uint32_t> &movedSeconds = byValue_.back();
+
+    // Each first's runs of seconds by value, its moved seconds taken out of
+    // them and put among its seconds of their own value, in list order.
+    struct Entry {
+        int value;
+        Segment segment;
+        bool operator<(const Entry &other) const {
+            return value != other.value ? value < other.value : *segment.seconds < *other.segment.seconds;
+        }
+    };
+    std::vector<Entry> entries, own;
+    for (std::uint32_t f = 0; f < first_.size(); ++f) {
+        const std::uint32_t g = groupOf[f];
+        const std::size_t from = f ? movedEnds[f - 1] : 0, to = movedEnds[f];
+        own.clear();
+        const std::vector<std::pair<int, std::uint32_t>> &run = runs[g];
+        std::size_t runsOwn = 0;  // of f's moved seconds, those put in a run of their value
+        for (std::size_t r = 0; r < run.size(); ++r) {
+            const int v = run[r].first;
+            const std::uint32_t *at = byValue_[g].data() + run[r].second;
+            const std::uint32_t *const end =
+                byValue_[g].data() + (r + 1 < run.size() ? run[r + 1].second : byValue_[g].size());
+            // The run split where a moved second leaves it or comes in.
+            for (std::size_t m = from; m < to; ++m) {
+                const bool leaves = movedValues[m] - kOdd == v, comes = movedValues[m] == v;
+                if (!leaves && !comes) continue;
+                const std::uint32_t *const out = std::lower_bound(at, end, movedSeconds[m]);
+                if (out > at) own.push_back({v, {f, at, static_cast<std::uint32_t>(out - at)}});
+                at = leaves ? out + 1 : out;
+                if (comes) {
+                    own.push_back({v, {f, &movedSeconds[m], 1}});
+                    ++runsOwn;
+                }
+            }
+            if (end > at) own.push_back({v, {f, at, static_cast<std::uint32_t>(end - at)}});
+        }
+        if (runsOwn < to - from) {  // the others, of values its group has no run of
+            for (std::size_t m = from; m < to; ++m) {
+                const auto has = [&](const std::pair<int, std::uint32_t> &one) { return one.first == movedValues[m]; };
+                if (std::none_of(run.begin(), run.end(), has)) own.push_back({movedValues[m], {f, &movedSeconds[m], 1}});
+            }
+        }
+        if (to > from) std::sort(own.begin(), own.end());
+        entries.insert(entries.end(), own.begin(), own.end());
+    }
+    // Value by value, the firsts in list order.
+    std::vector<std::size_t> at(static_cast<std::size_t>(values) + 1);
+    for (const Entry &entry : entries) ++at[static_cast<std::size_t>(entry.value) + 1];
+    for (std::size_t key = 0; key < static_cast<std::size_t>(values); ++key) at[key + 1] += at[key];
+    std::vector<Segment> segments(entries.size());
+    std::vector<int> keys(entries.size());
+    for (const Entry &entry : entries) {
+        const std::size_t place = at[static_cast<std::size_t>(entry.value)]++;
+        segments[place] = entry.segment;
+        keys[place] = entry.value;
+    }
+    return Varied(order, segments, keys);
+}
+
+// How the first page varies. Names ranked alike (of one value) are taken in
+// rounds: round r = 0, 1, 2 ... gives each of their first characters that
+// has seconds left, in list order, one of its seconds. A first whose k
+// seconds among them are s[0] .. s[k-1] in list order takes, of those it has
+// not taken yet, the one this round has given least often so far (to any
+// first), and of those the first met going round s from s[r mod k]: s[r mod
+// k], s[r mod k + 1] ... s[k-1], s[0] ... So no second repeats within a
+// round while the first has one left that the round has not given, and
+// firsts of the same seconds take them each one further on: 林 with
+// 勝 富 … and 仁 天 文 gives 林勝仁 林富天 … in the first round, 林勝天 林富文
+// … in the next. Only the first kVariedRows rows are so taken, so that the
+// order costs no memory a row: the rest keep list order, and of the names
+// ranked alike where those rows end, those not yet taken follow in list order.
+std::vector<Candidates::Segment> Candidates::Varied(CandidateOrder &order, const std::vector<Segment> &segments,
+                                                   const std::vector<int> &keys) const {
+    constexpr std::size_t kVariedRows = 1000;
+    std::vector<std::uint32_t> shown, shownFirsts;  // the rows taken: their seconds, and firsts
+    std::vector<std::uint32_t> given(second_.size());
+    std::unordered_set<std::uint64_t> taken;  // a first's index << 32 | a second's
+    const auto pair = [](std::uint32_t f, std::uint32_t s) { return std::uint64_t{f} << 32 | s; };
+    std::vector<Segment> rest;
+    std::size_t at = 0;
+    while (at < segments.size() && shown.size() < kVariedRows) {
+        std::size_t end = at;
+        while (end < segments.size() && keys[end] == keys[at]) ++end;
+        // Each first's seconds: its segments [begin, end) of these.
+        struct First {
+            std::size_t begin, end;
+            std::uint32_t size, left;
+            std::vector<std::uint32_t> took;
+        };
+        std::vector<First> firsts;
+        std::size_t rows = 0;
+        for (std::size_t i = at; i < end;) {
+            First first{i, i, 0, 0, {}};
+            for (; first.end < end && segments[first.end].first == segments[i].first; ++first.end)
+                first.size += segments[first.end].size;
+            first.left = first.size;
+            rows += first.size;
+            firsts.push_back(first);
+            i = first.end;
+        }
+        const std::size_t wanted = shown.size() + std::min(rows, kVariedRows - shown.size());
+        std::vector<std::uint32_t> touched;
+        for (std::uint32_t round = 0; shown.size() < wanted; ++round) {
+            for (First &first : firsts) {
+                if (!first.left || shown.size() == wanted) continue;
+                const std::uint32_t f = segments[first.begin].first;
+                std::size_t piece = first.begin;
+                std::uint32_t offset = round % first.size, best = 0, fewest = UINT32_MAX;
+                while (offset >= segments[piece].size) offset -= segments[piece++].size;
+                for (std::uint32_t step = 0; step < first.size && fewest; ++step) {
+                    const std::uint32_t second = segments[piece].seconds[offset];
+                    if (given[second] < fewest && !taken.count(pair(f, second))) {
+                        best = second;
+                        fewest = given[second];
+                    }
+                    if (++offset == segments[piece].size) {
+                        offset = 0;
+                        if (++piece == first.end) piece = first.begin;
+                    }
+                }
+                taken.insert(pair(f, best));
+                first.took.push_back(best);
+                touched.push_back(best);
+                ++given[best];
+                --first.left;
+                shown.push_back(best);
+                shownFirsts.push_back(f);
+            }
+            for (const std::uint32_t second : touched) given[second] = 0;
+            touched.clear();
+        }
+        // Where the rows end within these, the rest of them in list order.
+        if (shown.size() == kVariedRows) {
+            for (First &first : firsts) {
+                std::sort(first.took.begin(), first.took.end());
+                for (std::size_t i = first.begin; i < first.end; ++i) {
+                    const Segment &segment = segments[i];
+                    const std::uint32_t *from = segment.seconds, *const end = segment.seconds + segment.size;
+                    for (auto took = std::lower_bound(first.took.begin(), first.took.end(), *from);
+                         took != first.took.end() && *took <= *(end - 1); ++took) {
+                        const std::uint32_t *const out = std::lower_bound(from, end, *took);
+                        if (out > from) rest.push_back({segment.first, from, static_cast<std::uint32_t>(out - from)});
+                        from = out + 1;
+                    }
+                    if (end > from) rest.push_back({segment.first, from, static_cast<std::uint32_t>(end - from)});
+                }
+            }
+        }
+        at = end;
+    }
+    rest.insert(rest.end(), segments.begin() + static_cast<std::ptrdiff_t>(at), segments.end());
+    // The rows taken, a run of one first's at a time.
+    order.byValue_.push_back(std::move(shown));
+    const std::vector<std::uint32_t> &rows = order.byValue_.back();
+    std::vector<Segment> varied;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!varied.empty() && varied.back().first == shownFirsts[i]) ++varied.back().size;
+        else varied.push_back({shownFirsts[i], &rows[i], 1});
+    }
+    varied.insert(varied.end(), rest.begin(), rest.end());
+    return varied;
 }
 
 template <typename ClassOf, typename PairValue>
@@ -619,7 +841,7 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
         const Readings *readings = column == CandidateColumn::Reading ? &Readings::Shared() : nullptr;
         const auto keyOf = [readings](char32_t character) {
             std::uint64_t key = character;
-            if (const CharacterReading *reading = readings ? readings->Of(character) : nullptr)
+            if (const CharacterReading *reading = readings ? readings->OfGiven(character) : nullptr)
                 key |= static_cast<std::uint64_t>(reading->syllable) << 24 | static_cast<std::uint64_t>(reading->reading.tone) << 21;
             else if (readings)
                 key |= std::uint64_t{0xFFFF} << 24;  // no reading: last
@@ -680,7 +902,7 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
         // By the first's tone, then the second's: a name's tones, its surname's being the same for all.
         const Readings &readings = Readings::Shared();
         const auto tone = [&](char32_t character) {
-            const CharacterReading *reading = readings.Of(character);
+            const CharacterReading *reading = readings.OfGiven(character);
             return reading ? reading->reading.tone : 0;
         };
         std::vector<int> secondTones(second_.size()), firstTones(first_.size());

@@ -120,8 +120,13 @@ std::vector<char32_t> ListedCharacters(const CandidateQuery &query, int position
 // source first. Recommended (推薦) ranks the
 // names with more lucky grids first, then the better 三才 (吉, 半吉, 凶),
 // then their tones (平仄相間, then not all three the same, then the rest),
-// then the less name-like of the two given characters (NameLikeness), then
-// list order.
+// then puts last a pair that sets a character where names never do (a 首
+// one second, a 末 one first) or says one syllable twice in one tone, then
+// ranks by the later era of the two given characters (今, 各代, 昔, then one
+// not in the table; NameCharacters.h), then by the less name-like
+// (NameLikeness); names ranked alike are in list order, but for the first
+// 1,000 rows, which take them in rounds over their first characters so that
+// the first page varies (Candidates.cpp says how).
 
 struct Candidate {
     std::array<char32_t, 3> characters;
@@ -199,6 +204,12 @@ private:
     // (groupOf, each first's) share a list (listOfGroup, each group's) and
     // a second's value after them: valueOf(group, second), 0 up to values.
     // (A template: it is called once a row.)
+    // Each group's seconds ordered by value into the order's lists (one a
+    // group, listOfGroup's), with where each value's run of them begins.
+    using Runs = std::vector<std::vector<std::pair<int, std::uint32_t>>>;  // value, first index
+    template <typename ValueOf>
+    Runs RunsByValue(CandidateOrder &order, const std::vector<std::uint32_t> &listOfGroup, const ValueOf &valueOf,
+                     int values) const;
     template <typename ValueOf>
     std::vector<Segment> ByValue(CandidateOrder &order, const std::vector<std::uint32_t> &groupOf,
                                  const std::vector<std::uint32_t> &listOfGroup, const ValueOf &valueOf, int values,
@@ -210,6 +221,10 @@ private:
     std::vector<Segment> ByCharacterClasses(CandidateOrder &order, const ClassOf &classOf, const PairValue &pairValue,
                                             int values) const;
     std::vector<Segment> Recommended(CandidateOrder &order) const;
+    // The segments of an order by value (keys, each segment's), its first
+    // rows taken so that names ranked alike vary.
+    std::vector<Segment> Varied(CandidateOrder &order, const std::vector<Segment> &segments,
+                                const std::vector<int> &keys) const;
 
     StrokeStandard standard_;
     std::shared_ptr<const FromLine> fromLine_;

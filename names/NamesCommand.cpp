@@ -744,8 +744,10 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     CLI::Option *sortOption = app.add_option(
         "--sort", sortText,
         "recommended: more lucky grids first, then the better 三才, then tones (平仄 alternating, then not all "
-        "the same), then the less name-like of the two given characters, then list order; or a field's key "
-        "(as the TSV header names it), the best or smallest first")
+        "the same), then a pair with a character where names never put it or one syllable twice last, then "
+        "the later era of the two given characters (today's first), then the less name-like, the first 1,000 "
+        "of names ranked alike taken in turn by their first characters, the rest in list order; or a field's "
+        "key (as the TSV header names it), the best or smallest first")
         ->type_name("ORDER");
     surnameOption->excludes(namesOption);
     for (CLI::Option *option : {givenOption, firstOption, secondOption, commonOption, nameCharactersOption,

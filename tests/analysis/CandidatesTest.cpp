@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <tuple>
 
 #include "Candidates.h"
@@ -107,6 +110,125 @@ std::vector<char32_t> Slice(std::size_t from, std::size_t step, std::size_t coun
     const std::vector<char32_t> &all = analysis::FrequentlyUsedCharacters();
     for (std::size_t i = 0; i < count; ++i) slice.push_back(all[(from + i * step) % all.size()]);
     return slice;
+}
+
+// 推薦's rank of a name, by the README's rule over the rows' fields, the
+// smallest first: more lucky grids; the better 三才 (吉, 半吉, 凶, none); the
+// tones (平仄相間, then not all three the same, then the rest); a pair that
+// puts a character where names never do (a 首 character second, a 末 one
+// first) or says one syllable twice in one tone, last; the later era of the
+// two (今, 各代, 昔, then a character in no row); the less name-like.
+using Rank = std::array<int, 6>;
+Rank RecommendedRank(const Row &name, const analysis::NameAnalysis &analysis, const std::function<int(char32_t)> &likeness) {
+    const analysis::Readings &readings = analysis::Readings::Shared();
+    const analysis::CharacterReading *read[3];
+    for (std::size_t at = 0; at < 3; ++at) read[at] = readings.OfNamePart(name[at], at);
+    const auto tone = [&](std::size_t at) { return read[at] ? read[at]->reading.tone : 0; };
+    const auto follows = [&](analysis::ToneRule rule) { return analysis::FollowsToneRule(rule, tone(0), tone(1), tone(2)); };
+    const std::optional<analysis::Grade> grade = analysis::SanCaiOf(analysis).grade;
+    const analysis::NameCharacter *first = analysis::NameCharacterOf(name[1]), *second = analysis::NameCharacterOf(name[2]);
+    const bool misplaced = (first && first->place == analysis::NamePlace::Second) ||
+                           (second && second->place == analysis::NamePlace::First);
+    const bool repeated = read[1] && read[2] && read[1]->reading == read[2]->reading;
+    const auto era = [](const analysis::NameCharacter *row) {
+        if (!row) return 3;
+        switch (row->era) {
+            case analysis::NameEra::Today: return 0;
+            case analysis::NameEra::Every: return 1;
+            case analysis::NameEra::Past: return 2;
+        }
+        return -1;
+    };
+    return {-analysis::LuckyGridCount(analysis),
+            grade == analysis::Grade::Good ? 0 : grade == analysis::Grade::Fair ? 1 : grade ? 2 : 3,
+            follows(analysis::ToneRule::Alternate) ? 0 : follows(analysis::ToneRule::AvoidSame) ? 1 : 2,
+            misplaced || repeated,
+            std::max(era(first), era(second)),
+            std::max(likeness(name[1]), likeness(name[2]))};
+}
+
+// How name-like a character is, by the README's rule over its row: 0 for a
+// character of today's common names or a hundred uses, 1 for twenty uses or
+// one judged of names given today, 2 for five, 3 for any other row, 4 for none.
+int LikenessOfRow(char32_t character) {
+    const analysis::NameCharacter *row = analysis::NameCharacterOf(character);
+    if (!row) return 4;
+    if (row->commonToday || row->uses >= 100) return 0;
+    if (row->uses >= 20 || row->source == analysis::NameSource::Today) return 1;
+    return row->uses >= 5 ? 2 : 3;
+}
+
+// The first page varied, by the README's rule: of the rows in order of rank
+// (list order within one), the first `varied` taken round by round among
+// those of one rank: each round, each first character in list order that
+// has seconds left takes one: of those it has not taken, one the round has
+// given least often, the first such going round its seconds (list order)
+// from its (round mod their number)-th. Where `varied` ends within a rank,
+// that rank's other rows in list order; then the rest as they stand.
+std::vector<Row> VariedByHand(const std::vector<Row> &ranked, const std::vector<Rank> &ranks, std::size_t varied = 1000) {
+    std::vector<Row> rows;
+    for (std::size_t from = 0, to = 0; from < ranked.size(); from = to) {
+        for (to = from; to < ranked.size() && ranks[to] == ranks[from];) ++to;
+        std::vector<char32_t> firsts;
+        std::map<char32_t, std::vector<char32_t>> seconds;
+        for (std::size_t i = from; i < to; ++i) {
+            if (!seconds.count(ranked[i][1])) firsts.push_back(ranked[i][1]);
+            seconds[ranked[i][1]].push_back(ranked[i][2]);
+        }
+        std::set<std::pair<char32_t, char32_t>> taken;
+        for (std::size_t round = 0; rows.size() < varied && taken.size() < to - from; ++round) {
+            std::map<char32_t, int> given;
+            for (const char32_t first : firsts) {
+                const std::vector<char32_t> &its = seconds[first];
+                if (rows.size() == varied) break;
+                std::optional<char32_t> best;
+                for (std::size_t step = 0; step < its.size(); ++step) {
+                    const char32_t second = its[(round + step) % its.size()];
+                    if (!taken.count({first, second}) && (!best || given[second] < given[*best])) best = second;
+                }
+                if (!best) continue;
+                taken.insert({first, *best});
+                ++given[*best];
+                rows.push_back({ranked[from][0], first, *best});
+            }
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            if (!taken.count({ranked[i][1], ranked[i][2]})) rows.push_back(ranked[i]);
+        }
+    }
+    return rows;
+}
+
+// 推薦 by hand: the rows in list order ranked, then varied.
+std::vector<Row> RecommendedByHand(const std::vector<Candidate> &listed, const std::function<int(char32_t)> &likeness) {
+    std::vector<std::pair<Rank, Row>> ranked;
+    ranked.reserve(listed.size());
+    for (const Candidate &row : listed) ranked.emplace_back(RecommendedRank(row.characters, row.analysis, likeness), row.characters);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    std::vector<Row> rows;
+    std::vector<Rank> ranks;
+    for (const auto &[rank, row] : ranked) {
+        ranks.push_back(rank);
+        rows.push_back(row);
+    }
+    return VariedByHand(rows, ranks);
+}
+
+// Where two orders of rows first differ, as text: "" where they do not.
+std::string FirstDifference(const std::vector<Row> &got, const std::vector<Row> &expected) {
+    const auto text = [](const Row &row) { return analysis::Utf8(row[0]) + analysis::Utf8(row[1]) + analysis::Utf8(row[2]); };
+    for (std::size_t at = 0; at < std::max(got.size(), expected.size()); ++at) {
+        if (at >= got.size() || at >= expected.size() || got[at] != expected[at])
+            return "row " + std::to_string(at) + ": " + (at < got.size() ? text(got[at]) : "none") + ", not " +
+                   (at < expected.size() ? text(expected[at]) : "none");
+    }
+    return "";
+}
+
+std::vector<Row> Names(const Candidates &candidates, const analysis::CandidateOrder &order) {
+    std::vector<Row> names;
+    for (std::size_t row = 0; row < order.Size(); ++row) names.push_back(candidates.At(order, row).characters);
+    return names;
 }
 
 }  // namespace
@@ -337,23 +459,23 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
         return !analysis::Readings::Shared().UnfortunateWord({row.characters.data(), 3}).empty();
     }));
     Candidates candidates(query);
-    // 注音 sorts by syllable, tone, then character: the first's, then the
-    // second's; 聲調 by the first's tone, then the second's; 諧音 the names
-    // that sound like no unfortunate word first.
+    // 注音 sorts by syllable, tone, then character, as a name reads them: the
+    // first's, then the second's; 聲調 by the first's tone, then the
+    // second's; 諧音 the names that sound like no unfortunate word first.
     const analysis::Readings &readings = analysis::Readings::Shared();
     using Part = std::tuple<int, int, char32_t>;
     const auto reading = [&](char32_t character) {
-        const analysis::CharacterReading *read = readings.Of(character);
+        const analysis::CharacterReading *read = readings.OfNamePart(character, 1);
         return Part(read->syllable, read->reading.tone, character);
     };
-    const auto tone = [&](char32_t character) { return Part(readings.Of(character)->reading.tone, 0, 0); };
+    const auto tone = [&](char32_t character) { return Part(readings.OfNamePart(character, 1)->reading.tone, 0, 0); };
     // How name-like the pool's characters are, by the README's rule over the
     // data tables (data/name-characters.tsv's uses and source, and the common
     // names of popular-names.tsv born since 1991): 0 for a hundred uses or a
     // character of those names, 1 for twenty uses or one of today's, 2 for
     // five, 3 for the table's others; the pool's other characters are in no row.
-    const std::u32string_view kLikeness[] = {U"妍恩振文朝武盛芯芳豪雄", U"利城娟真能芬邦雋", U"好莊",
-                                             U"勉崢帥庸楹泊淡炬珀琨音"};
+    const std::u32string_view kLikeness[] = {U"妍恩振文朝武盛芯芳豪雄", U"利城娟真能芬邦雋", U"好",
+                                             U"勉崢帥庸楹泊淡炬珀琨莊音"};
     const auto likeness = [&](char32_t character) {
         for (std::size_t rank = 0; rank < std::size(kLikeness); ++rank) {
             if (kLikeness[rank].find(character) != std::u32string_view::npos) return static_cast<int>(rank);
@@ -369,19 +491,6 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
             case CandidateColumn::UnfortunateWord: {
                 const bool marked = !readings.UnfortunateWord(std::u32string{surname, first, second}).empty();
                 return {Part(marked, 0, 0), Part()};
-            }
-            case CandidateColumn::Recommended: {
-                // More lucky grids, the better 三才, tones that alternate or
-                // at least differ, the more name-like characters.
-                const std::optional<analysis::Grade> grade = analysis::SanCaiOf(row.analysis).grade;
-                const int tones[] = {readings.OfSurname(surname)->reading.tone, readings.Of(first)->reading.tone,
-                                     readings.Of(second)->reading.tone};
-                const auto follows = [&](analysis::ToneRule rule) {
-                    return analysis::FollowsToneRule(rule, tones[0], tones[1], tones[2]);
-                };
-                const int toneRank = follows(analysis::ToneRule::Alternate) ? 0 : follows(analysis::ToneRule::AvoidSame) ? 1 : 2;
-                return {Part(-analysis::LuckyGridCount(row.analysis), grade ? static_cast<int>(*grade) : 3, 0),
-                        Part(toneRank, std::max(likeness(first), likeness(second)), 0)};
             }
             case CandidateColumn::Meanings:
                 return {Part(!analysis::NameCharacterOf(first) + !analysis::NameCharacterOf(second), 0, 0), Part()};
@@ -403,11 +512,12 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
         std::vector<Candidate> expected = listed;
         std::stable_sort(expected.begin(), expected.end(),
                          [&](const Candidate &x, const Candidate &y) { return key(column, x) < key(column, y); });
+        std::vector<Row> names = column == CandidateColumn::Recommended ? RecommendedByHand(listed, likeness) : Names(expected);
         candidates.Sort(column, false);
-        EXPECT_EQ(Names(candidates), Names(expected)) << c;
+        EXPECT_EQ(Names(candidates), names) << c;
         candidates.Sort(column, true);
-        std::reverse(expected.begin(), expected.end());
-        EXPECT_EQ(Names(candidates), Names(expected)) << c << " descending";
+        std::reverse(names.begin(), names.end());
+        EXPECT_EQ(Names(candidates), names) << c << " descending";
     }
     candidates.Unsort();
     EXPECT_EQ(Names(candidates), Names(listed));
@@ -460,4 +570,102 @@ TEST(Candidates, ACancelledSearchStopsWithNoRows) {
     const std::atomic<bool> cancelled = true;
     EXPECT_EQ(Candidates(query, &cancelled).Size(), 0u);
     EXPECT_EQ(Candidates(query).Size(), 5401u * 5401u);
+}
+
+// Names ranked alike are taken in rounds, each first character once a round
+// in list order, each taking its seconds one further on each round, so that
+// no second repeats within a round while another is left. These characters
+// are in no row of the table, of one count and tone at each position: every
+// name is ranked alike.
+TEST(Candidates, RecommendedTakesNamesRankedAlikeInRounds) {
+    const struct {
+        std::u32string_view firsts, seconds, expected;  // expected: first and second of each row
+    } kCases[] = {
+        // 6 strokes and ㄧ's tone 1 first, 8 strokes and tone 2 second.
+        {U"乒交因", U"咆呶坪", U"乒咆交呶因坪" U"乒呶交坪因咆" U"乒坪交咆因呶"},
+        // More firsts than seconds: the round gives 咆 again only once 呶 is given.
+        {U"乒交因吆", U"咆呶", U"乒咆交呶因咆吆呶" U"乒呶交咆因呶吆咆"},
+        // One first, a generation character: its seconds in list order.
+        {U"交", U"咆呶坪", U"交咆交呶交坪"},
+        // One second: each first with it, in list order.
+        {U"乒交因", U"坪", U"乒坪交坪因坪"},
+    };
+    for (const auto &c : kCases) {
+        CandidateQuery query;
+        query.surname = U'王';
+        query.first.assign(c.firsts.begin(), c.firsts.end());
+        query.second.assign(c.seconds.begin(), c.seconds.end());
+        const Candidates candidates(query);
+        ASSERT_EQ(candidates.Size(), c.expected.size() / 2);
+        std::set<Rank> ranks;
+        for (std::size_t row = 0; row < candidates.Size(); ++row) {
+            const Candidate candidate = candidates.At(row);
+            ranks.insert(RecommendedRank(candidate.characters, candidate.analysis, LikenessOfRow));
+        }
+        ASSERT_EQ(ranks.size(), 1u) << "every name ranked alike";
+        std::vector<Row> expected;
+        for (std::size_t at = 0; at < c.expected.size(); at += 2) expected.push_back({U'王', c.expected[at], c.expected[at + 1]});
+        EXPECT_EQ(Names(candidates, *candidates.Ordered(CandidateColumn::Recommended, false)), expected)
+            << analysis::Utf8(c.firsts[0]);
+    }
+}
+
+// 推薦 over pools large enough that its first 1,000 rows end within names
+// ranked alike, against the rule by hand: the table's eras, places and
+// name readings (承 城 成 程 ㄔㄥˊ; 天 佑 恩 廷), lists that differ by first
+// character (菜市場名 left out), a generation character at either position.
+TEST(Candidates, RecommendedFollowsItsRuleOverLargePools) {
+    std::vector<char32_t> pool;
+    const std::vector<char32_t> characters = analysis::NameCharacterPool(StrokeStandard::Big5);
+    for (std::size_t at = 0; at < characters.size(); at += 9) pool.push_back(characters[at]);
+    for (const char32_t character : std::u32string(U"承城成程天佑恩廷勝發芯妍朝陽家豪志明淑芬宇翔")) {
+        if (std::find(pool.begin(), pool.end(), character) == pool.end()) pool.push_back(character);
+    }
+    std::vector<CandidateQuery> queries;
+    CandidateQuery query;
+    query.surname = U'林';
+    query.first = query.second = pool;
+    queries.push_back(query);
+    query.notPopular = true;
+    query.tones = analysis::ToneRule::AvoidSame;
+    queries.push_back(query);
+    query = {};
+    query.standard = StrokeStandard::KangXi;
+    query.surname = U'陳';
+    query.first = {U'承'};  // a generation character
+    query.second = analysis::FrequentlyUsedCharacters();
+    queries.push_back(query);
+    query.first = Slice(3, 7, 1500);
+    query.second = {U'恩'};
+    queries.push_back(query);
+    std::size_t cutsWithinRank = 0, odd = 0;
+    for (const CandidateQuery &q : queries) {
+        // Every pair in list order, each judged by the query alone.
+        std::vector<Candidate> listed;
+        const auto strokes = [&](char32_t c) { return analysis::CountStrokes(c, q.standard).strokes; };
+        for (const char32_t first : q.first) {
+            for (const char32_t second : q.second) {
+                const Row name{q.surname, first, second};
+                const analysis::NameAnalysis analysis = analysis::ComputeGrids(strokes(name[0]), strokes(first), strokes(second));
+                if (q.Passes(analysis, analysis::Readings::Shared().SoundOf({name.data(), name.size()})))
+                    listed.push_back({name, analysis});
+            }
+        }
+        ASSERT_GT(listed.size(), 1000u) << &q - queries.data();
+        const Candidates candidates(q);
+        const auto order = candidates.Ordered(CandidateColumn::Recommended, false);
+        const std::vector<Row> expected = RecommendedByHand(listed, LikenessOfRow);
+        EXPECT_EQ(FirstDifference(Names(candidates, *order), expected), "") << &q - queries.data();
+        std::map<Row, Rank> rankOf;
+        for (const Candidate &row : listed) rankOf[row.characters] = RecommendedRank(row.characters, row.analysis, LikenessOfRow);
+        cutsWithinRank += rankOf[expected[999]] == rankOf[expected[1000]];
+        odd += std::count_if(rankOf.begin(), rankOf.end(), [](const auto &row) { return row.second[3] == 1; });
+        if (q.first.size() == 1 || q.second.size() == 1) {
+            const std::size_t at = q.first.size() == 1 ? 1 : 2;
+            const char32_t fixed = at == 1 ? q.first[0] : q.second[0];
+            EXPECT_TRUE(std::all_of(expected.begin(), expected.end(), [&](const Row &row) { return row[at] == fixed; }));
+        }
+    }
+    EXPECT_GT(cutsWithinRank, 0u) << "the 1,000th row ends within names ranked alike";
+    EXPECT_GT(odd, 0u) << "a pair put where names never do, or of one syllable twice";
 }
