@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -35,6 +37,74 @@ TEST(NameCharacters, EveryRowHasAGlossALeanAndIsFitForAName) {
         EXPECT_FALSE(row.gloss.empty()) << Utf8(row.character);
         EXPECT_EQ(analysis::UnfitCharacterOf(row.character), nullptr) << Utf8(row.character);
         EXPECT_EQ(row.uses > 0, row.source == analysis::NameSource::Candidates) << Utf8(row.character);
+    }
+}
+
+// Every row has an era and a place, each of the three of its kind. The
+// characters of the common names born since 1991 are of today or of every
+// era; those that only the common names born before 1971 hold are of a
+// grandparent's time, but 文, whose row says why (以文、文睿). And as the
+// table judges them by hand: 勝 發 財 添 福 進 and 淑 芬 秀 美 麗 玉 珍 a
+// grandparent's; 芯 苡 妍 睿 today's; 天 承 put first, 廷 妍 second.
+TEST(NameCharacters, EveryRowHasAnEraAndAPlace) {
+    const auto era = [](const analysis::NameCharacter &row) -> std::string {
+        switch (row.era) {
+            case analysis::NameEra::Today: return "今";
+            case analysis::NameEra::Every: return "各代";
+            case analysis::NameEra::Past: return "昔";
+        }
+        return "";
+    };
+    const auto place = [](const analysis::NameCharacter &row) -> std::string {
+        switch (row.place) {
+            case analysis::NamePlace::First: return "首";
+            case analysis::NamePlace::Second: return "末";
+            case analysis::NamePlace::Either: return "皆";
+        }
+        return "";
+    };
+    std::map<std::string, int> eras, places;
+    for (const analysis::NameCharacter &row : analysis::NameCharacters()) {
+        ++eras[era(row)];
+        ++places[place(row)];
+    }
+    EXPECT_EQ(eras.size(), 3u);
+    EXPECT_EQ(eras.count(""), 0u);
+    EXPECT_EQ(places.size(), 3u);
+    EXPECT_EQ(places.count(""), 0u);
+
+    std::set<char32_t> since1991, before1971, since1971;
+    for (const analysis::PopularName &line : analysis::PopularNames()) {
+        if (line.bornFrom == 0) continue;  // of all years
+        for (const char32_t character : {line.first, line.second}) {
+            if (line.bornFrom >= 1991) since1991.insert(character);
+            (line.bornTo < 1971 ? before1971 : since1971).insert(character);
+        }
+    }
+    ASSERT_GT(since1991.size(), 30u);
+    for (const char32_t character : since1991) {
+        const analysis::NameCharacter *row = analysis::NameCharacterOf(character);
+        ASSERT_NE(row, nullptr) << Utf8(character);
+        EXPECT_NE(row->era, analysis::NameEra::Past) << Utf8(character);
+    }
+    std::size_t past = 0;
+    for (const char32_t character : before1971) {
+        if (since1971.count(character) || character == U'文') continue;
+        ++past;
+        const analysis::NameCharacter *row = analysis::NameCharacterOf(character);
+        ASSERT_NE(row, nullptr) << Utf8(character);
+        EXPECT_EQ(row->era, analysis::NameEra::Past) << Utf8(character);
+    }
+    EXPECT_GT(past, 20u);
+
+    const std::pair<std::u32string_view, std::string_view> kEras[] = {
+        {U"勝發財添福進淑芬秀美麗玉珍", "昔"}, {U"芯苡妍睿", "今"}};
+    for (const auto &[characters, expected] : kEras) {
+        for (const char32_t character : characters) EXPECT_EQ(era(*analysis::NameCharacterOf(character)), expected) << Utf8(character);
+    }
+    const std::pair<std::u32string_view, std::string_view> kPlaces[] = {{U"天承", "首"}, {U"廷妍", "末"}};
+    for (const auto &[characters, expected] : kPlaces) {
+        for (const char32_t character : characters) EXPECT_EQ(place(*analysis::NameCharacterOf(character)), expected) << Utf8(character);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "Candidates.h"
 #include "Cp950.h"
+#include "NameCharacters.h"
 #include "NameFields.h"
 #include "Readings.h"
 #include "UnfortunateWords.h"
@@ -123,6 +124,51 @@ TEST(Readings, SurnamesReadAsSurnames) {
     EXPECT_EQ(Shared().UnfortunateWord(U"沈京兵"), "神經病");  // ㄕㄣˇ, tones ignored
 }
 
+
+// A given character reads as its gloss means it, where the table of name
+// characters says so: 朝 glossed 早晨 is ㄓㄠ (朝陽), not ㄔㄠˊ (朝代); 晃
+// glossed 明亮 is ㄏㄨㄤˇ, not ㄏㄨㄤˋ. Its everyday reading then comes
+// first among its others, in the note of 多音字; as a surname, and as a
+// character on its own, it reads as before.
+TEST(Readings, GivenCharactersReadAsTheirGloss) {
+    const struct {
+        std::u32string_view name;
+        const char *readings, *tones, *polyphonic;
+    } kCases[] = {
+        {U"王朝陽", "ㄨㄤˊ ㄓㄠ ㄧㄤˊ", "2-1-2", "王：ㄨㄤˋ ㄩˋ；朝：ㄔㄠˊ"},
+        {U"林晃宇", "ㄌㄧㄣˊ ㄏㄨㄤˇ ㄩˇ", "2-3-3", "晃：ㄏㄨㄤˋ"},
+        {U"朝林", "ㄔㄠˊ ㄌㄧㄣˊ", "2-2", "朝：ㄓㄠ"},  // a surname as its character
+    };
+    for (const auto &c : kCases) {
+        EXPECT_EQ(SoundText(Field::Zhuyin, c.name), c.readings);
+        EXPECT_EQ(SoundText(Field::Tones, c.name), c.tones);
+        EXPECT_EQ(SoundText(Field::Polyphonic, c.name), c.polyphonic);
+    }
+    EXPECT_EQ(ReadingOf(U'朝'), "ㄔㄠˊ");
+    EXPECT_TRUE(Shared().SoundAlike(U'朝', U'昭')) << "a relative's 昭 ㄓㄠ sounds like a name's 朝";
+    EXPECT_FALSE(Shared().SoundAlike(U'朝', U'潮'));
+    EXPECT_EQ(Shared().OfNamePart(U'朝', 2), Shared().OfGiven(U'朝'));
+    EXPECT_EQ(Shared().OfNamePart(U'朝', 0), Shared().OfSurname(U'朝'));
+    // Every row's reading, where it has one, with its everyday one kept.
+    std::size_t read = 0;
+    for (const analysis::NameCharacter &row : analysis::NameCharacters()) {
+        const std::string character = analysis::Utf8(row.character);
+        const analysis::CharacterReading *given = Shared().OfGiven(row.character), *everyday = Shared().Of(row.character);
+        if (row.reading.empty()) {
+            EXPECT_EQ(given, everyday) << character;
+            continue;
+        }
+        ++read;
+        ASSERT_NE(given, nullptr) << character;
+        EXPECT_EQ(given->text, row.reading) << character;
+        if (everyday) {
+            EXPECT_NE(everyday->reading.Text(), row.reading) << character << " reads so everyday already";
+            ASSERT_FALSE(given->others.empty()) << character;
+            EXPECT_EQ(given->others.front(), everyday->reading) << character;
+        }
+    }
+    EXPECT_GE(read, 2u);
+}
 TEST(Readings, NamesHaveTheirReadingsTonesAndLevels) {
     struct Case {
         std::u32string name;
