@@ -343,6 +343,11 @@ private slots:
             environment.insert("NORVESSA_SMALL_DISK", folder.filePath("disk"));
             inner.setProcessEnvironment(environment);
             QVERIFY(QDir().mkpath(folder.filePath("disk")));
+            // In a chroot, as in the other release's root, the root is no mount to make private.
+            QProcess trial;
+            trial.start("unshare", unshare + QStringList{"true"});
+            if (!trial.waitForFinished(60000) || trial.exitCode() != 0)
+                QSKIP(qPrintable("no mount name space of its own can be made here: " + trial.readAllStandardError().trimmed()));
             inner.start("unshare", unshare + QStringList{"sh", "-c", R"(mount -t tmpfs -o size=64k none "$0" || exit 77; exec "$1" "$2")",
                                                          folder.filePath("disk"), QCoreApplication::applicationFilePath(),
                                                          QTest::currentTestFunction()});
