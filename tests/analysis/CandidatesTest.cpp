@@ -526,7 +526,8 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
 // 推薦 hears a name's tones as it is said, a surname of several readings by
 // its reading as a surname (SurnameReadings.cpp). Each case's names have the
 // same counts, so the same grids, and 心 (17 uses) and 友 (15) the same
-// likeness: the name whose tones alternate comes first, and 平仄相間 keeps it
+// likeness, and the tones rank before 心 today's and 友 a grandparent's:
+// the name whose tones alternate comes first, and 平仄相間 keeps it
 // alone. Read as in everyday words (單 ㄉㄢ, 華 ㄏㄨㄚˊ, 沈 ㄔㄣˊ, 任 ㄖㄣˋ, 燕
 // ㄧㄢˋ), none would alternate and list order would stand.
 TEST(Candidates, RecommendedHearsASurnameAsASurname) {
@@ -570,6 +571,36 @@ TEST(Candidates, ACancelledSearchStopsWithNoRows) {
     const std::atomic<bool> cancelled = true;
     EXPECT_EQ(Candidates(query, &cancelled).Size(), 0u);
     EXPECT_EQ(Candidates(query).Size(), 5401u * 5401u);
+}
+
+// Within the grids and tones, 推薦 puts last a pair that sets a character
+// where names never do or says one syllable twice in one tone, then ranks
+// by the later era of the two, then by the less name-like, as the table
+// judges them: 王品 (品 今, one of today's common names) with seconds of 4
+// strokes each, so of the same grids. After ㄨㄤˊ ㄆㄧㄣˇ, 天 ㄊㄧㄢ, 文
+// ㄨㄣˊ, 心 ㄒㄧㄣ, 元 ㄩㄢˊ, 方 ㄈㄤ, 丹 ㄉㄢ and 仁 ㄖㄣˊ alternate, 允 ㄩㄣˇ and
+// 友 ㄧㄡˇ do not. Of the first: 心 今 (17 uses); 文 各代 (967), 元 各代
+// (85), 方 各代 (11), 丹 各代 (3); 仁 昔 (183); 天, put first (首), last. Of
+// the others: 允 今 (7), then 友 昔. 王晨 with 宸 ㄔㄣˊ (今, of today's common
+// names) says ㄔㄣˊ twice, and comes after 倫 (各代, 13) though of the same tones.
+TEST(Candidates, RecommendedRanksByPlaceAndEraWithinTheTones) {
+    const struct {
+        char32_t first;
+        std::u32string_view seconds, expected;  // in list order; in 推薦's
+    } kCases[] = {
+        {U'品', U"天仁丹友方元文允心", U"心文元方丹仁天允友"},
+        {U'晨', U"宸倫", U"倫宸"},
+    };
+    for (const auto &c : kCases) {
+        CandidateQuery query;
+        query.surname = U'王';
+        query.first = {c.first};
+        query.second.assign(c.seconds.begin(), c.seconds.end());
+        const Candidates candidates(query);
+        std::vector<Row> expected;
+        for (const char32_t second : c.expected) expected.push_back({U'王', c.first, second});
+        EXPECT_EQ(FirstDifference(Names(candidates, *candidates.Ordered(CandidateColumn::Recommended, false)), expected), "");
+    }
 }
 
 // Names ranked alike are taken in rounds, each first character once a round
