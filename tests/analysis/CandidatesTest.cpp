@@ -509,10 +509,15 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
     };
     for (int c = 0; c <= static_cast<int>(CandidateColumn::Recommended); ++c) {
         const auto column = static_cast<CandidateColumn>(c);
-        std::vector<Candidate> expected = listed;
-        std::stable_sort(expected.begin(), expected.end(),
-                         [&](const Candidate &x, const Candidate &y) { return key(column, x) < key(column, y); });
-        std::vector<Row> names = column == CandidateColumn::Recommended ? RecommendedByHand(listed, likeness) : Names(expected);
+        std::vector<Row> names;
+        if (column == CandidateColumn::Recommended) {
+            names = RecommendedByHand(listed, likeness);
+        } else {
+            std::vector<Candidate> expected = listed;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](const Candidate &x, const Candidate &y) { return key(column, x) < key(column, y); });
+            names = Names(expected);
+        }
         candidates.Sort(column, false);
         EXPECT_EQ(Names(candidates), names) << c;
         candidates.Sort(column, true);
