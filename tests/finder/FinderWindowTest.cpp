@@ -586,7 +586,7 @@ private slots:
         const auto secondTones = [&] {
             std::vector<int> tones;
             for (int r = 0; r < window->Model()->rowCount(); ++r)
-                tones.push_back(readings.Of(window->Model()->index(r, 1).data().toString().toUcs4()[2])->reading.tone);
+                tones.push_back(readings.OfNamePart(window->Model()->index(r, 1).data().toString().toUcs4()[2], 2)->reading.tone);
             return tones;
         };
         ClickHeader(13);
@@ -597,7 +597,7 @@ private slots:
         std::vector<std::pair<int, int>> keys;  // the second character's syllable and tone, row by row
         for (int r = 0; r < window->Model()->rowCount(); ++r) {
             const analysis::CharacterReading *second =
-                readings.Of(window->Model()->index(r, 1).data().toString().toUcs4()[2]);
+                readings.OfNamePart(window->Model()->index(r, 1).data().toString().toUcs4()[2], 2);
             keys.emplace_back(second->syllable, second->reading.tone);
         }
         QVERIFY(std::is_sorted(keys.begin(), keys.end()));
