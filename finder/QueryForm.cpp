@@ -13,6 +13,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 #include "Controls.h"
@@ -155,7 +156,6 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     for (QCheckBox **box : {&firstNameCharacters, &secondNameCharacters}) {
         *box = new QCheckBox("名字用字");
         (*box)->setChecked(true);
-        (*box)->setToolTip("台灣人名實際使用的字（各附字義與男女傾向）");
     }
     firstNameCharacters->setAccessibleName("名字第一字名字用字");
     secondNameCharacters->setAccessibleName("名字第二字名字用字");
@@ -246,7 +246,8 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     for (QLineEdit *edit : {static_cast<QLineEdit *>(surname), first, firstStrokes, second, secondStrokes, fromLine,
                             excluded, excludedSounds})
         connect(edit, &QLineEdit::textChanged, this, &QueryForm::Changed);
-    connect(fromLine, &QLineEdit::textChanged, this, &QueryForm::FitListsToLine);
+    for (QLineEdit *edit : {first, second, fromLine}) connect(edit, &QLineEdit::textChanged, this, &QueryForm::FitLists);
+    FitLists();
     for (QCheckBox *box : {firstCommon, secondCommon, firstNameCharacters, secondNameCharacters, withSource, noUnfit,
                            notPopular, noPuns})
         connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
@@ -330,12 +331,12 @@ void QueryForm::SetState(const QVariantMap &state) {
             choice->setCurrentIndex(number && index >= 0 && index < choice->count() ? index : first.toInt());
         }
         if (control == naming) NameGrids();  // the grids' controls go by their names from here on
-        if (control == fromLine) FitListsToLine();
         if (control == standard) {
             const QSignalBlocker strokesQuiet[] = {QSignalBlocker(firstStrokes), QSignalBlocker(secondStrokes)};
             FitStrokesToStandard();
         }
     }
+    FitLists();  // once every box holds its text, whatever order they were set in
     emit Changed();
 }
 
@@ -358,11 +359,26 @@ QLineEdit *QueryForm::CreateStrokesEdit(const QString &accessibleName) {
     return edit;
 }
 
-void QueryForm::FitListsToLine() {
-    const bool lists = fromLine->text().trimmed().isEmpty();
-    for (QWidget *list : std::initializer_list<QWidget *>{first, second, firstCommon, secondCommon, firstNameCharacters,
-                                                           secondNameCharacters})
-        list->setEnabled(lists);
+void QueryForm::FitLists() {
+    const bool line = !fromLine->text().trimmed().isEmpty();
+    const QString byLine = "已填「取自詩句」：名字取自那句詩文，清空它才用這裡的字";
+    for (const auto &[edit, common, nameCharacters] : {std::tuple(first, firstCommon, firstNameCharacters),
+                                                       std::tuple(second, secondCommon, secondNameCharacters)}) {
+        const QString position = edit->accessibleName();
+        const bool typed = !edit->text().isEmpty();
+        edit->setEnabled(!line);
+        edit->setToolTip(line ? byLine : "填了字就只用這些字（只填一字即為輩分字）；空白時才用勾選的常用字、名字用字");
+        for (const auto &[pool, what] : {std::pair(common, QString("Big5 常用字 5,401 字")),
+                                         std::pair(nameCharacters, QString("台灣人名實際使用的字（各附字義與男女傾向）"))}) {
+            pool->setEnabled(!line && !typed);
+            if (line)
+                pool->setToolTip(byLine);
+            else if (typed)
+                pool->setToolTip(QString("%1已填字，只用所填的字；要用%2，請先清空%1").arg(position, pool->text()));
+            else
+                pool->setToolTip(QString("%1，只在%2空白時用").arg(what, position));
+        }
+    }
 }
 
 void QueryForm::FitStrokesToStandard() {
@@ -387,13 +403,15 @@ analysis::CandidateQuery QueryForm::Query() const {
     analysis::CandidateQuery query;
     query.standard = kStandards[standard->currentIndex()];
     query.surname = surname->Character();
-    // A position's list: its typed characters, then, ticked, the frequently
-    // used block and the characters of real names.
+    // A position's list: its typed characters alone, the parent's choice;
+    // an empty box, the frequently used block and the characters of real
+    // names where they are ticked, as norvessa-names fills a position without a list.
     const auto position = [&](const QLineEdit *edit, const QCheckBox *common, const QCheckBox *nameCharacters) {
         std::vector<char32_t> listed;
         for (const char32_t character : CharactersOf(edit->text())) {
             if (analysis::CountStrokes(character, query.standard).strokes > 0) listed.push_back(character);
         }
+        if (!edit->text().isEmpty()) return listed;
         if (common->isChecked()) {
             const std::vector<char32_t> &block = analysis::FrequentlyUsedCharacters();
             listed.insert(listed.end(), block.begin(), block.end());

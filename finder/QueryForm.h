@@ -87,8 +87,10 @@ private:
     QComboBox *CreateChoice(const QString &accessibleName, const QStringList &items);
     // Keeps in the stroke boxes only the counts that the standard can give.
     void FitStrokesToStandard();
-    // A line of 取自詩句 takes the place of the positions' lists: they wait, greyed, until it is cleared.
-    void FitListsToLine();
+    // A line of 取自詩句 takes the place of the positions' lists, and a
+    // position's typed characters the place of its pools: each waits, greyed
+    // and saying why, until what stands for it is cleared.
+    void FitLists();
     // The controls whose values State holds, the standard first, for the
     // stroke boxes take only the counts it gives.
     QList<QWidget *> KeptControls() const;

@@ -1826,6 +1826,152 @@ private slots:
         SearchFor("單", "文", "心友");
         QCOMPARE(Shown(window->results), (QStringList{"單文友", "單文心"}));
     }
+
+    // Typed characters are the parent's choice: a position with any uses
+    // them alone, whatever pools are ticked there, greyed while it has them
+    // and saying why; the other position still draws from its pools. One
+    // typed character, unfit though it is, stays: a generation character.
+    void typedCharactersAloneFillTheirPosition_data() {
+        QTest::addColumn<int>("position");  // 1 名字第一字, 2 名字第二字
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("common");          // 常用字 ticked at both
+        QTest::addColumn<bool>("nameCharacters");  // 名字用字 ticked at both, as on a first run
+        QTest::addColumn<int>("sex");              // 0 不限, 1 男
+        // clang-format off
+        QTest::newRow("承 first, 名字用字, 男") << 1 << "承" << false << true << 1;
+        QTest::newRow("承 first, 常用字, 男") << 1 << "承" << true << false << 1;
+        QTest::newRow("承 first, both pools, 男") << 1 << "承" << true << true << 1;
+        QTest::newRow("承 second, 名字用字, 男") << 2 << "承" << false << true << 1;
+        QTest::newRow("承 second, 常用字, 男") << 2 << "承" << true << false << 1;
+        QTest::newRow("承 second, both pools, 男") << 2 << "承" << true << true << 1;
+        QTest::newRow("two typed, both pools") << 2 << "承志" << true << true << 0;
+        QTest::newRow("an unfit generation character, 名字用字") << 1 << "死" << false << true << 0;
+        // clang-format on
+    }
+    void typedCharactersAloneFillTheirPosition() {
+        QFETCH(int, position);
+        QFETCH(QString, typed);
+        QFETCH(bool, common);
+        QFETCH(bool, nameCharacters);
+        QFETCH(int, sex);
+        OpenWindow(false);
+        QLineEdit *box = position == 1 ? window->first : window->second;
+        QLineEdit *other = position == 1 ? window->second : window->first;
+        const QList<QCheckBox *> pools = position == 1 ? QList<QCheckBox *>{window->firstCommon, window->firstNameCharacters}
+                                                       : QList<QCheckBox *>{window->secondCommon, window->secondNameCharacters};
+        const QList<QCheckBox *> otherPools = position == 1
+                                                  ? QList<QCheckBox *>{window->secondCommon, window->secondNameCharacters}
+                                                  : QList<QCheckBox *>{window->firstCommon, window->firstNameCharacters};
+        for (QCheckBox *pool : {window->firstCommon, window->secondCommon}) {
+            if (common) Click(pool);
+        }
+        for (QCheckBox *pool : {window->firstNameCharacters, window->secondNameCharacters}) {
+            if (!nameCharacters) Click(pool);
+        }
+        TypeInto(window->surname, "張");
+        Choose(window->sex, sex);
+        TypeInto(box, typed);
+        WaitForResults();
+
+        // Greyed, as they were ticked, each saying why, to a screen reader too; a click leaves them so.
+        for (QCheckBox *pool : pools) {
+            QVERIFY2(!pool->isEnabled(), qPrintable(pool->accessibleName()));
+            const QString why = QString("%1已填字，只用所填的字；要用%2，請先清空%1").arg(box->accessibleName(), pool->text());
+            QCOMPARE(pool->toolTip(), why);
+            QCOMPARE(QAccessible::queryAccessibleInterface(pool)->text(QAccessible::Description), why);
+            const bool ticked = pool->isChecked();
+            Click(pool);
+            QCOMPARE(pool->isChecked(), ticked);
+        }
+        QCOMPARE(pools[0]->isChecked(), common);
+        QCOMPARE(pools[1]->isChecked(), nameCharacters);
+        for (QCheckBox *pool : otherPools) QVERIFY(pool->isEnabled());
+        QVERIFY(box->isEnabled() && other->isEnabled());
+
+        // Every name holds a typed character there; the other position, its pools.
+        const int rows = window->Model()->rowCount();
+        QVERIFY(rows > 10);
+        QSet<QChar> others;
+        for (int row = 0; row < rows; ++row) {
+            const QString name = window->Model()->Name(row);
+            QVERIFY2(name.startsWith("張") && typed.contains(name[position]), qPrintable(name));
+            others << name[3 - position];
+        }
+        QVERIFY(others.size() > 10);
+        if (typed == "死")
+            QVERIFY2(window->status->text().contains("不宜用字 死（死喪） 為該位置唯一的字，仍保留"), qPrintable(window->status->text()));
+        // The search's names are the engine's for the typed list and the other position's pools.
+        analysis::CandidateQuery query;
+        query.surname = U'張';
+        std::vector<char32_t> pooled;
+        if (common) pooled = analysis::FrequentlyUsedCharacters();
+        if (nameCharacters) {
+            const std::vector<char32_t> pool = analysis::NameCharacterPool(StrokeStandard::Big5);
+            pooled.insert(pooled.end(), pool.begin(), pool.end());
+        }
+        (position == 1 ? query.first : query.second) = Characters(typed);
+        (position == 1 ? query.second : query.first) = pooled;
+        query.sex = sex == 1 ? analysis::SexWanted::Male : analysis::SexWanted::Any;
+        query.noUnfit = query.noUnfortunateWords = true;  // as on a first run
+        QCOMPARE(rows, static_cast<int>(analysis::Candidates(query).Size()));
+
+        // Emptied, the box gives its position back to its pools, ticked as they were.
+        TypeInto(box, "");
+        WaitForResults();
+        for (QCheckBox *pool : pools) {
+            QVERIFY(pool->isEnabled());
+            QVERIFY2(!pool->toolTip().contains("已填字") && pool->toolTip().contains("空白時用"), qPrintable(pool->toolTip()));
+        }
+        QCOMPARE(pools[0]->isChecked(), common);
+        QCOMPARE(pools[1]->isChecked(), nameCharacters);
+        QStringList untyped;
+        for (int row = 0; row < std::min(window->Model()->rowCount(), 2000); ++row) {
+            if (const QString name = window->Model()->Name(row); !typed.contains(name[position])) untyped << name;
+        }
+        QVERIFY(!untyped.isEmpty());
+    }
+
+    // The pools greyed by a typed list come back so with the search kept
+    // from the last run, whichever control the settings set first, beside a
+    // line of 取自詩句 that greys the lists themselves; 重設 ungreys them.
+    void aKeptSearchGreysThePoolsOfATypedList() {
+        QFile::remove(finder_settings::Path());
+        window.reset();
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        TypeInto(window->surname, "張");
+        TypeInto(window->first, "承");
+        WaitForResults();
+        window.reset();  // kept as it closes
+
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        WaitForResults();
+        QCOMPARE(window->first->text(), "承");
+        QVERIFY(!window->firstCommon->isEnabled() && !window->firstNameCharacters->isEnabled());
+        QVERIFY(window->firstNameCharacters->toolTip().startsWith("名字第一字已填字"));
+        QVERIFY(window->secondCommon->isEnabled() && window->secondNameCharacters->isEnabled());
+        QVERIFY(window->Model()->rowCount() > 0);
+        for (int row = 0; row < window->Model()->rowCount(); ++row) QCOMPARE(window->Model()->Name(row)[1], QChar(u'承'));
+
+        // A line greys the lists and their pools, saying so; cleared, the typed list still greys its own.
+        window->Form()->SetState({{"取自詩句", "白露為霜"}, {"名字第二字", "明"}});
+        for (QWidget *list : std::initializer_list<QWidget *>{window->first, window->second, window->firstCommon,
+                                                              window->secondNameCharacters})
+            QVERIFY2(!list->isEnabled() && list->toolTip().startsWith("已填「取自詩句」"), qPrintable(list->accessibleName()));
+        window->Form()->SetState({{"名字第二字", "明"}});
+        QVERIFY(window->first->isEnabled() && window->second->isEnabled());
+        QVERIFY(window->firstCommon->isEnabled() && window->firstNameCharacters->isEnabled());
+        QVERIFY(!window->secondCommon->isEnabled() && !window->secondNameCharacters->isEnabled());
+
+        Click(window->reset);
+        WaitForResults();
+        for (QCheckBox *pool : {window->firstCommon, window->firstNameCharacters, window->secondCommon,
+                                window->secondNameCharacters})
+            QVERIFY2(pool->isEnabled() && !pool->toolTip().contains("已填"), qPrintable(pool->accessibleName()));
+        QVERIFY(window->firstNameCharacters->isChecked() && !window->firstCommon->isChecked());
+    }
+
 };
 
 int main(int argc, char **argv) {
