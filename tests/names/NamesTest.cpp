@@ -1118,3 +1118,33 @@ TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
         }
     }
 }
+
+// A position given its own list takes it alone, whichever pools are asked
+// for: they fill only the position without one. 承 (男) stays where it is
+// given; of the characters of two strokes, the table of names' characters
+// has 乂 力 (男) and 乃 (皆可), the frequently used block 乃 and 力.
+TEST(NamesCharacters, APositionWithItsOwnListTakesNoPool) {
+    struct Case {
+        std::vector<std::string> pools;
+        std::set<std::string> others;
+    };
+    const std::vector<Case> cases = {
+        {{"--name-chars"}, {"乂", "乃", "力"}},
+        {{"--common"}, {"乃", "力"}},
+        {{"--common", "--name-chars"}, {"乂", "乃", "力"}},
+    };
+    for (const Case &each : cases) {
+        for (const bool first : {true, false}) {
+            std::vector<std::string> arguments = {"--surname", "張", first ? "--first-from" : "--second-from", "承",
+                                                  first ? "--second-strokes" : "--first-strokes", "2", "--sex", "male"};
+            arguments.insert(arguments.end(), each.pools.begin(), each.pools.end());
+            const Result result = RunNames(arguments);
+            ASSERT_EQ(result.status, 0) << result.err;
+            std::set<std::string> expected;
+            for (const std::string &other : each.others) expected.insert(first ? "張承" + other : "張" + other + "承");
+            const std::vector<std::string> names = Names(result.out);
+            EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected) << each.pools.back() << first;
+            EXPECT_EQ(names.size(), expected.size()) << each.pools.back() << first;
+        }
+    }
+}
