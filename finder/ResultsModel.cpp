@@ -51,21 +51,33 @@ int ResultsModel::columnCount(const QModelIndex &parent) const { return parent.i
 
 QVariant ResultsModel::data(const QModelIndex &index, int role) const {
     if (!candidates_ || !index.isValid()) return {};
+    // A cell's tooltip, heard as its description too: its whole text, which
+    // a narrow column cuts short, then what more it says.
+    const auto told = [](const QString &text, const QString &more) {
+        const QString said = text.isEmpty() || more.isEmpty() ? text + more : text + '\n' + more;
+        return said.isEmpty() ? QVariant() : QVariant(said);
+    };
+    const bool tip = role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole;
     if (index.column() == kMarkColumn) {
         const bool marked = shortlist_->IndexOf(Name(index.row()), candidates_->Standard()) >= 0;
+        const QString said = marked ? "已列入候選" : "未列入候選";
+        if (tip) return told(said, "按一下、空白鍵或 Ctrl+D：列入或移出候選名單");
         switch (role) {
             case Qt::DisplayRole: return marked ? "★" : "☆";
-            case Qt::AccessibleTextRole: return marked ? "已列入候選" : "未列入候選";
+            case Qt::AccessibleTextRole: return said;
             case Qt::TextAlignmentRole: return Qt::AlignCenter;
-            case Qt::ToolTipRole: return "按一下、空白鍵或 Ctrl+D：列入或移出候選名單";
             default: return {};
         }
     }
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::TextAlignmentRole) return {};
+    if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole && !tip) return {};
     const analysis::Candidate candidate = At(index.row());
     analysis::NameRow row = name_columns::RowOf(candidate);
     row.SetFromLine(candidates_->TakenFrom());  // its source in the line it was taken from
-    return name_columns::Data(row, index.column() - 1, role);
+    const int column = index.column() - 1;
+    if (tip)  // the columns' description is what their tooltip adds to the text
+        return told(name_columns::Data(row, column, Qt::DisplayRole).toString(),
+                    name_columns::Data(row, column, Qt::AccessibleDescriptionRole).toString());
+    return name_columns::Data(row, column, role);
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {

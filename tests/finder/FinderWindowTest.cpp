@@ -551,7 +551,7 @@ private slots:
         const int hao = row("陳志豪");
         QVERIFY(hao >= 0);
         QCOMPARE(window->Model()->index(hao, 12).data().toString(), "ㄔㄣˊ* ㄓˋ ㄏㄠˊ");
-        QCOMPARE(window->Model()->index(hao, 12).data(Qt::ToolTipRole).toString(), "多音字　陳：ㄓㄣˋ");
+        QCOMPARE(window->Model()->index(hao, 12).data(Qt::ToolTipRole).toString(), "ㄔㄣˊ* ㄓˋ ㄏㄠˊ\n多音字　陳：ㄓㄣˋ");
         QCOMPARE(window->Model()->index(hao, 13).data().toString(), "2-4-2 平仄平");
         QCOMPARE(window->Model()->index(hao, 14).data().toString(), "");
         const int all = window->Model()->rowCount();
@@ -820,7 +820,7 @@ private slots:
         QCOMPARE(Shown(window->results), QStringList{"王死明"});
         QVERIFY2(window->status->text().contains("不宜用字 死（死喪） 為該位置唯一的字，仍保留"), qPrintable(window->status->text()));
         const QString why = window->Model()->index(0, 1).data(Qt::ToolTipRole).toString();
-        QVERIFY2(why.startsWith("死：不宜用字，死喪"), qPrintable(why));
+        QVERIFY2(why.startsWith("王死明\n死：不宜用字，死喪"), qPrintable(why));
         TypeInto(window->first, "死死");  // typed twice, still one character
         WaitForResults();
         QCOMPARE(Shown(window->results), QStringList{"王死明"});
@@ -867,7 +867,8 @@ private slots:
         const int source = name_columns::ColumnOf(analysis::Field::Source) + 1;
         QCOMPARE(window->Model()->headerData(source, Qt::Horizontal, Qt::DisplayRole).toString(), "出處");
         QCOMPARE(window->Model()->index(3, source).data().toString(), "《詩經·邶風·靜女》「靜女其姝」");
-        QVERIFY(window->Model()->index(3, source).data(Qt::ToolTipRole).toString().startsWith("出處：\n《詩經·邶風·靜女》"));
+        QVERIFY(window->Model()->index(3, source).data(Qt::ToolTipRole).toString().startsWith(
+            "《詩經·邶風·靜女》「靜女其姝」\n出處：\n《詩經·邶風·靜女》"));
         Click(window->withSource);
         WaitForResults();
         QCOMPARE(Shown(window->results), (QStringList{"王靜女", "王靜姝"}));
@@ -1972,6 +1973,36 @@ private slots:
         QVERIFY(window->firstNameCharacters->isChecked() && !window->firstCommon->isChecked());
     }
 
+    // Each cell's tooltip, and its description to a screen reader, begins
+    // with its whole text, however narrow its column, and goes on with what
+    // more it says: 林 8 and 志 7 make 人格 15, 土 and 吉, which says no more.
+    void eachCellsDescriptionBeginsWithItsWholeText() {
+        window->resize(1024, 768);
+        SearchFor("林", "志", "豪");
+        QCOMPARE(Shown(window->results), QStringList{"林志豪"});
+        QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(window->results)->tableInterface();
+        QVERIFY(table);
+        for (int column = 0; column < window->Model()->columnCount(); ++column) {
+            const QModelIndex index = window->Model()->index(0, column);
+            QAccessibleInterface *cell = table->cellAt(0, column);
+            QVERIFY(cell);
+            const QString text = cell->text(QAccessible::Name), described = cell->text(QAccessible::Description);
+            QCOMPARE(described, index.data(Qt::ToolTipRole).toString());
+            QVERIFY2(text.isEmpty() || described.startsWith(text), qPrintable(text + " / " + described));
+        }
+        const auto described = [&](analysis::Field field) {
+            return table->cellAt(0, name_columns::ColumnOf(field) + 1)->text(QAccessible::Description);
+        };
+        QCOMPARE(described(analysis::GridField(analysis::GridKind::Ground)), "15 土 吉");  // 姓＋名一
+        QCOMPARE(described(analysis::Field::Name), "林志豪");
+        QCOMPARE(table->cellAt(0, ResultsModel::kMarkColumn)->text(QAccessible::Description),
+                 "未列入候選\n按一下、空白鍵或 Ctrl+D：列入或移出候選名單");
+        // 志豪, a 菜市場名: its first line, then every line.
+        const int popular = name_columns::ColumnOf(analysis::Field::Popular) + 1;
+        const QString line = window->Model()->index(0, popular).data().toString();
+        QVERIFY(!line.isEmpty());
+        QVERIFY2(described(analysis::Field::Popular).startsWith(line + "\n菜市場名：\n"), qPrintable(described(analysis::Field::Popular)));
+    }
 };
 
 int main(int argc, char **argv) {
