@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
@@ -348,6 +349,9 @@ void FinderWindow::Search() {
 
 void FinderWindow::Show(const SearchRunner::Found &found) {
     model_->SetCandidates(found.candidates, found.recommended);
+    // A new search is read from its first row and column.
+    results->scrollToTop();
+    results->horizontalScrollBar()->setValue(0);
     QStringList said = {QString("符合的名字：%1 個（搜尋 %2 毫秒）")
                             .arg(QLocale(QLocale::Chinese, QLocale::Taiwan).toString(qulonglong(found.candidates->Size())))
                             .arg(found.milliseconds)};

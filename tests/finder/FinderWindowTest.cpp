@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSignalSpy>
@@ -1971,6 +1972,31 @@ private slots:
                                 window->secondNameCharacters})
             QVERIFY2(pool->isEnabled() && !pool->toolTip().contains("已填"), qPrintable(pool->accessibleName()));
         QVERIFY(window->firstNameCharacters->isChecked() && !window->firstCommon->isChecked());
+    }
+
+    // A new search shows its first row and column, wherever the last one was
+    // scrolled to, and leaves no row current far below.
+    void aNewSearchShowsItsFirstRow() {
+        window->resize(1024, 768);
+        TypeInto(window->surname, "王");
+        Click(window->firstCommon);
+        TypeInto(window->second, "明");
+        WaitForResults();
+        QVERIFY(window->Model()->rowCount() > 1000);
+        QTest::mouseClick(window->results->viewport(), Qt::LeftButton, {}, RowCentre(0));
+        Press(Qt::Key_End, Qt::ControlModifier);  // the last row
+        Press(Qt::Key_End);                       // the last column
+        QVERIFY(window->results->verticalScrollBar()->value() > 1000);
+        QVERIFY(window->results->horizontalScrollBar()->value() > 0);
+        TypeInto(window->second, "文");
+        WaitForResults();
+        QCOMPARE(window->results->verticalScrollBar()->value(), 0);
+        QCOMPARE(window->results->horizontalScrollBar()->value(), 0);
+        QCOMPARE(window->results->rowAt(0), 0);
+        QCOMPARE(window->results->columnAt(0), 0);
+        QVERIFY(window->results->viewport()->rect().contains(window->results->visualRect(window->Model()->index(0, 1))));
+        QVERIFY(window->results->currentIndex().row() <= 0);
+        QVERIFY(window->results->selectionModel()->selectedRows().isEmpty());
     }
 
     // Each cell's tooltip, and its description to a screen reader, begins
