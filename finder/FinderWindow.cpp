@@ -227,7 +227,8 @@ void FinderWindow::CreateResults() {
     connect(results, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (index.column() == ResultsModel::kMarkColumn) ToggleMark(index.row());
     });
-
+    // ☆ and 姓名 stay in view while 字義 or 出處 is read.
+    results->FreezeColumns(ResultsModel::kMarkColumn + 2);
 }
 
 // The results and the shortlist, a page each, turned by Ctrl+PgDown and Ctrl+PgUp.

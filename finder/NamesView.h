@@ -4,7 +4,8 @@
 // Space and Ctrl+D mark or unmark it; Alt+Up and Alt+Down move it, Delete
 // removes it, F2 edits its note, and a row dragged moves. Each table takes
 // the requests it has a use for. Tab leaves it for the next control, as it
-// leaves a list; the arrows go from cell to cell.
+// leaves a list; the arrows go from cell to cell. Its first columns may
+// stay in view as it scrolls sideways.
 
 #include <QTableView>
 
@@ -15,6 +16,16 @@ public:
 
     // The column that F2 edits, -1 for none.
     void SetNoteColumn(int column) { noteColumn_ = column; }
+    // Keeps the first columns in view as the table scrolls sideways: a view
+    // of its own over the same model and selection, laid over the table's
+    // left edge, that keeps nothing a row either. Clicked, double-clicked and
+    // sorted as the table, whose keyboard focus it gives; a screen reader
+    // hears the table alone. Once its model and its sorting are set.
+    void FreezeColumns(int count);
+    // The view of those columns, or none.
+    NamesView *Frozen() const { return frozen_; }
+    // The frozen columns never scrolled sideways to, another column clear of them.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 signals:
     void CopyRequested();
@@ -25,12 +36,24 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void updateGeometries() override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     // Emits the request that a key makes; false for a key left to the table.
     bool Request(const QKeyEvent &event);
+    // The frozen columns as wide as the table's, their header as high, their
+    // rows as high and as far scrolled, over the table's left edge.
+    void FitFrozen();
+    int FrozenWidth() const;
 
     int noteColumn_ = -1;
+    int frozenCount_ = 0;
+    NamesView *frozen_ = nullptr;  // the view of the frozen columns
+    NamesView *table_ = nullptr;   // in that view, the table it is part of
 };

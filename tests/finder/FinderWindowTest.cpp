@@ -1988,6 +1988,11 @@ private slots:
         Press(Qt::Key_End);                       // the last column
         QVERIFY(window->results->verticalScrollBar()->value() > 1000);
         QVERIFY(window->results->horizontalScrollBar()->value() > 0);
+        // The frozen columns scrolled down with it, row for row.
+        const NamesView *frozen = window->results->Frozen();
+        const QModelIndex last = window->Model()->index(window->Model()->rowCount() - 1, 1);
+        QCOMPARE(frozen->rowAt(0), window->results->rowAt(0));
+        QCOMPARE(frozen->visualRect(last).top(), window->results->visualRect(last).top());
         TypeInto(window->second, "文");
         WaitForResults();
         QCOMPARE(window->results->verticalScrollBar()->value(), 0);
@@ -1997,6 +2002,118 @@ private slots:
         QVERIFY(window->results->viewport()->rect().contains(window->results->visualRect(window->Model()->index(0, 1))));
         QVERIFY(window->results->currentIndex().row() <= 0);
         QVERIFY(window->results->selectionModel()->selectedRows().isEmpty());
+    }
+
+    // At 1024×768 the table scrolls sideways under ☆ and 姓名, which stay at
+    // its left edge: a view of their own, drawn as the table's own columns,
+    // row for row, that marks, opens and sorts as the table does.
+    void theMarkAndNameStayInViewAsTheTableScrolls() {
+        window->resize(1024, 768);
+        SearchFor("林", "志家", "豪");
+        NamesView *table = window->results;
+        NamesView *frozen = table->Frozen();
+        QVERIFY(frozen && frozen->isVisible());
+        const QHeaderView *header = table->horizontalHeader();
+        // Drawn as the table's first two columns: over them, as wide, as high, row for row.
+        QCOMPARE(frozen->geometry().topLeft(), QPoint(table->viewport()->x(), header->y()));
+        QCOMPARE(frozen->width(), header->sectionSize(0) + header->sectionSize(1));
+        QCOMPARE(frozen->geometry().bottom(), table->viewport()->geometry().bottom());
+        QCOMPARE(frozen->horizontalHeader()->height(), header->height());
+        QCOMPARE(frozen->rowHeight(0), table->rowHeight(0));
+        QCOMPARE(frozen->frameShape(), QFrame::NoFrame);
+        for (int column = 3; column < window->Model()->columnCount(); ++column) QVERIFY(frozen->isColumnHidden(column));
+        QCOMPARE(frozen->columnViewportPosition(2), frozen->width());  // beyond its edge
+        // Unscrolled, the table looks the same with them as without: no border or line of their own.
+        const QRect over = frozen->geometry();
+        const QImage with = table->grab().toImage().copy(over);
+        frozen->hide();
+        const QImage without = table->grab().toImage().copy(over);
+        frozen->show();
+        QVERIFY(with == without);
+
+        // Scrolled to the far right by the keys, the name of row 0 stays at the left edge, the last column beside it.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, RowCentre(0));
+        Press(Qt::Key_End);
+        const int last = window->Model()->columnCount() - 1;
+        QCOMPARE(table->currentIndex().column(), last);
+        QCOMPARE(table->horizontalScrollBar()->value(), table->horizontalScrollBar()->maximum());
+        QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(table->visualRect(window->Model()->index(0, 1)).right() < frozen->width());  // the table's own, beneath
+        const QRect name = frozen->visualRect(window->Model()->index(0, 1));
+        QVERIFY(frozen->viewport()->rect().contains(name));
+        QCOMPARE(frozen->model()->index(0, 1).data().toString(), Shown(table)[0]);
+        QVERIFY(table->visualRect(window->Model()->index(0, last)).left() >= frozen->width());
+        // Back by the keys: a column comes out whole from beneath them.
+        for (int column = last; column > 2; --column) Press(Qt::Key_Left);
+        QCOMPARE(table->currentIndex().column(), 2);
+        QCOMPARE(table->visualRect(window->Model()->index(0, 2)).left(), frozen->width());
+
+        // ☆ clicked there marks the name, and the focus is the table's, whose keys then act on that row.
+        const QString first = Shown(table)[0], second = Shown(table)[1];
+        window->exportButton->setFocus();
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(window->Model()->index(0, 0)).center());
+        QCOMPARE(Listed(*window), QStringList{first});
+        QCOMPARE(window->Model()->index(0, 0).data().toString(), "★");
+        QCOMPARE(window->notice->text(), first + " 已列入候選名單");
+        QCOMPARE(Focus(), table);
+        QCOMPARE(table->currentIndex().row(), 0);
+        QVERIFY(table->selectionModel()->isRowSelected(0, {}));
+        Press(Qt::Key_Down);
+        Press(Qt::Key_Space);
+        QCOMPARE(Listed(*window), (QStringList{first, second}));
+        // A double-click on a name there opens it, as Enter does.
+        QSignalSpy opened(window.get(), &FinderWindow::OpenRequested);
+        QTest::mouseDClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(window->Model()->index(1, 1)).center());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0][0].toString(), second);
+        Press(Qt::Key_Up);
+        Press(Qt::Key_Return);
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[1][0].toString(), first);
+        // Its header sorts the table, and follows the table's.
+        QHeaderView *frozenHeader = frozen->horizontalHeader();
+        const QPoint byName(frozenHeader->sectionViewportPosition(1) + frozenHeader->sectionSize(1) / 2, frozenHeader->height() / 2);
+        QTest::mouseClick(frozenHeader->viewport(), Qt::LeftButton, {}, byName);
+        QCOMPARE(header->sortIndicatorSection(), 1);
+        QStringList names = Shown(table);
+        QVERIFY(std::is_sorted(names.begin(), names.end()) && names.size() == 2);
+        QTest::mouseClick(frozenHeader->viewport(), Qt::LeftButton, {}, byName);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(Shown(table), (QStringList{names[1], names[0]}));
+        ClickHeader(4);
+        QCOMPARE(frozenHeader->sortIndicatorSection(), 4);
+        // Widened there, the table's column is too, and kept as such.
+        frozenHeader->resizeSection(1, frozenHeader->sectionSize(1) + 30);
+        QCOMPARE(header->sectionSize(1), frozenHeader->sectionSize(1));
+        QCOMPARE(frozen->width(), header->sectionSize(0) + header->sectionSize(1));
+        // 重設: the columns as on a first run, in both.
+        Click(window->reset);
+        WaitForResults();
+        QCOMPARE(frozenHeader->sortIndicatorSection(), -1);
+        QCOMPARE(frozenHeader->sectionSize(1), header->sectionSize(1));
+        QCOMPARE(frozen->width(), header->sectionSize(0) + header->sectionSize(1));
+    }
+
+    // A screen reader hears the table alone, each row once: the frozen
+    // columns are no part of the accessibility tree. (That they tell nothing
+    // of the selection they share, Orca's own test hears: this platform
+    // sends no accessibility event.)
+    void aScreenReaderHearsEachRowOnce() {
+        SearchFor("林", "志家", "豪");
+        const NamesView *frozen = window->results->Frozen();
+        QVERIFY(frozen);
+        QList<QAccessibleInterface *> pending = {QAccessible::queryAccessibleInterface(window.get())};
+        QList<QObject *> tables;
+        while (!pending.isEmpty()) {
+            QAccessibleInterface *node = pending.takeFirst();
+            QVERIFY(node->object() != frozen);
+            if (node->role() == QAccessible::Table) tables << node->object();
+            for (int i = 0; i < node->childCount(); ++i) pending << node->child(i);
+        }
+        QCOMPARE(tables, (QList<QObject *>{window->results, window->shortlistView}));
+        QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(window->results)->tableInterface();
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->columnCount(), window->Model()->columnCount());
     }
 
     // Each cell's tooltip, and its description to a screen reader, begins
