@@ -55,10 +55,13 @@ case $window in
         # Tab by Tab: tab-round cannot tell one element choice from another,
         # for a choice's name to the accessibility bus is its current item.
         tabs=()
-        for _ in $(seq 25); do tabs+=(-s key:Tab); done
-        # The typed lists alone: each position's 名字用字, on from the start, unticked.
-        spoken=$("$tool" -m -s type:陳 -s key:Tab -s type:大文 -s key:Tab -s key:Tab -s key:Tab -s key:space \
-                 -s key:Tab -s type:明志 -s key:Tab -s key:Tab -s key:Tab -s key:space \
+        for _ in $(seq 26); do tabs+=(-s key:Tab); done
+        # A position's pools, heard while its box is empty, are passed by Tab
+        # once it has characters, which alone then fill it.
+        back=()
+        for _ in $(seq 7); do back+=(-s key:shift+Tab); done
+        spoken=$("$tool" -m -s type:陳 -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab \
+                 "${back[@]}" -s type:大文 -s key:Tab -s key:Tab -s type:明志 \
                  "${tabs[@]}" -s key:Down -s key:space -s key:ctrl+Page_Down -- "$program")
         expect start "Norvessa 選名 frame." "姓氏 text."
         expect key:Tab "名字第一字 text." "名字第一字筆畫 text." "名字第一字常用字 check box not checked." \
