@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "CharacterNotes.h"
+#include "Checksum.h"
 
 namespace analysis {
 namespace {
@@ -22,34 +23,6 @@ static_assert(kMagic.size() % 4 == 0);
 constexpr std::size_t kChecksumWord = kMagic.size() / 4, kHeaderWords = kChecksumWord + 2 + 6;
 // Far more than the index will ever be (3.6 MB): a larger file is none.
 constexpr std::size_t kLargestIndex = std::size_t{64} << 20;
-
-// splitmix64's finaliser: a 64-bit value well stirred, no two to the same.
-constexpr std::uint64_t Mixed(std::uint64_t x) {
-    x = (x ^ x >> 30) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ x >> 27) * 0x94D049BB133111EBull;
-    return x ^ x >> 31;
-}
-
-// The index's checksum, as make-classics-index.py computes it: each
-// little-endian 64-bit word (the last padded with zeros) plus its place times
-// a constant, mixed and summed, then the length mixed in. No word's mixing
-// waits on another's, so the whole index takes a fraction of a millisecond
-// (a byte at a time, it took ten times as long).
-std::uint64_t Checksum(std::string_view bytes) {
-    std::uint64_t total = 0, place = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8, place += 0x9E3779B97F4A7C15ull) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, 8);
-        total += Mixed(word + place);
-    }
-    if (at < bytes.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, bytes.size() - at);
-        total += Mixed(word + place);
-    }
-    return Mixed(total ^ bytes.size());
-}
 
 // Word `field` of row `row` in a table of rows `Width` words wide.
 template <std::size_t Width>

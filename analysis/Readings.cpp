@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
 
+#include "Checksum.h"
 #include "Chewing.h"
 #include "Cp950.h"
 #include "NameCharacters.h"
@@ -46,33 +46,11 @@ int Number(std::string_view text) {
 
 // The cache: a line naming its format, the checksum of all that follows
 // it on that line and after, and what the readings were made from
-// ("norvessa-readings 4 0f3a… 6e3e…"); then one line a character,
+// ("norvessa-readings 5 0f3a… 6e3e…"); then one line a character,
 // "4E00 ㄧ:1 ㄧˊ:2 ㄧˋ:4" (its reading first, then its others), and one a
 // word, "w 0 ㄙ:3 ㄨㄤ:2". An older format's is made anew.
-constexpr std::string_view kCacheName = "norvessa-readings ", kCacheFormat = "norvessa-readings 4";
+constexpr std::string_view kCacheName = "norvessa-readings ", kCacheFormat = "norvessa-readings 5";
 constexpr std::size_t kLargestCache = std::size_t{16} << 20;  // some fifty times today's
-
-// A checksum eight bytes at a time: the cache and what it is made from are
-// summed at every first reading, a megabyte in 0.15 ms (byte by byte, 0.9 ms).
-std::uint64_t Checksum(std::string_view text, std::uint64_t seed = 0) {
-    constexpr std::uint64_t kSumMultiplier = 0x9e3779b185ebca87, kWordMultiplier = 0xc2b2ae3d27d4eb4f;
-    // Each step takes every change of a word, or of the sum before it, to another sum.
-    const auto step = [](std::uint64_t sum, std::uint64_t word) {
-        return std::rotl(sum ^ word * kWordMultiplier, 31) * kSumMultiplier;
-    };
-    const auto word = [](const char *at, std::size_t size) {
-        std::uint64_t value = 0;
-        if (size > 0) std::memcpy(&value, at, size);
-        // The same sum on every machine that shares the home.
-        if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
-        return value;
-    };
-    std::uint64_t sum = step(seed, text.size());
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) sum = step(sum, word(text.data() + at, 8));
-    sum = step(sum, word(text.data() + at, text.size() - at));
-    return sum ^ sum >> 29;
-}
 
 std::string Hex(std::uint64_t number) {
     std::string text(16, '0');
