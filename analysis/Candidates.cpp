@@ -525,8 +525,8 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
     }
     // Within the grids and tones, a pair that puts a character where names
     // never do (one that names put second, 末, at the first place, or one
-    // they put first, 首, at the second) last; then the later era of the
-    // two, then the less name-like.
+    // they put first, 首, at the second) last; then the era, the lower of the
+    // two counting, then the less name-like.
     constexpr int kOdd = kEras * kNameLikenesses;
     const auto value = [&](std::uint32_t g, std::uint32_t s) {
         const Traits &first = groups[g].traits, &second = seconds[s].traits;

@@ -122,9 +122,9 @@ std::vector<char32_t> ListedCharacters(const CandidateQuery &query, int position
 // then their tones (平仄相間, then not all three the same, then the rest),
 // then puts last a pair that sets a character where names never do (a 首
 // one second, a 末 one first) or says one syllable twice in one tone, then
-// ranks by the later era of the two given characters (今, 各代, 昔, then one
-// not in the table; NameCharacters.h), then by the less name-like
-// (NameLikeness); names ranked alike are in list order, but for the first
+// ranks by the era of the two given characters, the lower of the two in
+// the order 今, 各代, 昔, then one not in the table (NameCharacters.h),
+// then by the less name-like (NameLikeness); names ranked alike are in list order, but for the first
 // 1,000 rows, which take them in rounds over their first characters so that
 // the first page varies (Candidates.cpp says how).
 
@@ -199,17 +199,17 @@ private:
     // Every list of seconds, each its own group.
     std::vector<std::uint32_t> Lists() const;
     NameAnalysis Analysis(char32_t first, char32_t second) const;
-    // The rows by a value of each second after a first, the firsts first
-    // split by a value of their own (0 up to prefixes). Firsts of one group
-    // (groupOf, each first's) share a list (listOfGroup, each group's) and
-    // a second's value after them: valueOf(group, second), 0 up to values.
-    // (A template: it is called once a row.)
     // Each group's seconds ordered by value into the order's lists (one a
     // group, listOfGroup's), with where each value's run of them begins.
     using Runs = std::vector<std::vector<std::pair<int, std::uint32_t>>>;  // value, first index
     template <typename ValueOf>
     Runs RunsByValue(CandidateOrder &order, const std::vector<std::uint32_t> &listOfGroup, const ValueOf &valueOf,
                      int values) const;
+    // The rows by a value of each second after a first, the firsts first
+    // split by a value of their own (0 up to prefixes). Firsts of one group
+    // (groupOf, each first's) share a list (listOfGroup, each group's) and
+    // a second's value after them: valueOf(group, second), 0 up to values.
+    // (A template: it is called once a row.)
     template <typename ValueOf>
     std::vector<Segment> ByValue(CandidateOrder &order, const std::vector<std::uint32_t> &groupOf,
                                  const std::vector<std::uint32_t> &listOfGroup, const ValueOf &valueOf, int values,

@@ -745,7 +745,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
         "--sort", sortText,
         "recommended: more lucky grids first, then the better 三才, then tones (平仄 alternating, then not all "
         "the same), then a pair with a character where names never put it or one syllable twice last, then "
-        "the later era of the two given characters (today's first), then the less name-like, the first 1,000 "
+        "the era of the two given characters, the older counting (today's first), then the less name-like, the first 1,000 "
         "of names ranked alike taken in turn by their first characters, the rest in list order; or a field's "
         "key (as the TSV header names it), the best or smallest first")
         ->type_name("ORDER");

@@ -116,7 +116,7 @@ std::vector<char32_t> Slice(std::size_t from, std::size_t step, std::size_t coun
 // smallest first: more lucky grids; the better 三才 (吉, 半吉, 凶, none); the
 // tones (平仄相間, then not all three the same, then the rest); a pair that
 // puts a character where names never do (a 首 character second, a 末 one
-// first) or says one syllable twice in one tone, last; the later era of the
+// first) or says one syllable twice in one tone, last; the older era of the
 // two (今, 各代, 昔, then a character in no row); the less name-like.
 using Rank = std::array<int, 6>;
 Rank RecommendedRank(const Row &name, const analysis::NameAnalysis &analysis, const std::function<int(char32_t)> &likeness) {
@@ -580,7 +580,7 @@ TEST(Candidates, ACancelledSearchStopsWithNoRows) {
 
 // Within the grids and tones, 推薦 puts last a pair that sets a character
 // where names never do or says one syllable twice in one tone, then ranks
-// by the later era of the two, then by the less name-like, as the table
+// by the older era of the two, then by the less name-like, as the table
 // judges them: 王品 (品 今, one of today's common names) with seconds of 4
 // strokes each, so of the same grids. After ㄨㄤˊ ㄆㄧㄣˇ, 天 ㄊㄧㄢ, 文
 // ㄨㄣˊ, 心 ㄒㄧㄣ, 元 ㄩㄢˊ, 方 ㄈㄤ, 丹 ㄉㄢ and 仁 ㄖㄣˊ alternate, 允 ㄩㄣˇ and
