@@ -1,14 +1,12 @@
 #include "FinderSettings.h"
 
 #include <QDataStream>
-#include <QFile>
 #include <QRect>
 #include <QStandardPaths>
 #include <QStringDecoder>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
+#include "UserFileText.h"
 #include "UserFiles.h"
 
 namespace finder_settings {
@@ -21,8 +19,6 @@ using user_files::Refusal;
 constexpr std::size_t kLargest = std::size_t{1} << 20;
 // More than the form has controls, or the results columns.
 constexpr quint32 kMostKeys = 200;
-
-std::filesystem::path PathOf(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
 int HexDigit(QChar c) {
     const char16_t u = c.unicode();
@@ -291,19 +287,6 @@ bool ReadText(const QString &text, Kept &kept) {
     return true;
 }
 
-// Why the file was not read, as the user is told.
-QString Why(Refusal refusal, int error) {
-    switch (refusal) {
-    case Refusal::Folder: return "它是資料夾，不是檔案";
-    case Refusal::NotRegular: return "它不是一般檔案（是裝置、FIFO 或 socket）";
-    case Refusal::OthersFile: return "它是別人的檔案（或指向別人的檔案）";
-    case Refusal::TooLarge: return "它大於 1 MiB，不是選名視窗的設定";
-    case Refusal::Unreadable:
-        return error == EACCES || error == EPERM ? QString("沒有讀取它的權限") : QString::fromLocal8Bit(std::strerror(error));
-    default: return {};
-    }
-}
-
 }  // namespace
 
 QString Path() {
@@ -318,7 +301,10 @@ Kept Read() {
     // A file the user may not read is left as it is, as another user's is.
     const Refusal place = user_files::MayWrite(file);
     kept.writable = place == Refusal::None && read.refusal != Refusal::Unreadable;
-    QString why = Why(read.refusal, read.error);
+    // A link to nothing is no settings yet: the first write puts a file in its place.
+    QString why = read.refusal == Refusal::DanglingLink
+                      ? QString()
+                      : WhyRefused(read.refusal, read.error, path, "它大於 1 MiB，不是選名視窗的設定");
     if (read.text) {
         const QByteArray bytes = QByteArray::fromStdString(*read.text);
         QStringDecoder utf8(QStringDecoder::Utf8);

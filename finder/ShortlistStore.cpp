@@ -16,9 +16,8 @@
 #include <QtConcurrent>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
 
+#include "UserFileText.h"
 #include "UserFiles.h"
 
 namespace {
@@ -33,32 +32,11 @@ constexpr std::size_t kLargest = std::size_t{256} << 20;
 // A list this long takes a moment to encode and write: saved beside the window.
 constexpr qsizetype kSavedBeside = 5000;
 
-std::filesystem::path PathOf(const QString &path) { return QFile::encodeName(path).toStdString(); }
-
-// Why a file was not read or is not written, as the user is told.
+// Why a file was not read or is not written, as the user is told: another
+// user's is said to be left as it is, as it is.
 QString Why(user_files::Refusal refusal, int error, const QString &path) {
-    using user_files::Refusal;
-    const QString folder = QFileInfo(path).absolutePath();
-    switch (refusal) {
-    case Refusal::None:
-    case Refusal::Missing: return {};
-    case Refusal::DanglingLink: return "它是連結，指向不存在的檔案";
-    case Refusal::Folder: return "它是資料夾，不是檔案";
-    case Refusal::NotRegular: return "它不是一般檔案（是裝置、FIFO 或 socket）";
-    case Refusal::OthersFile: return "它是別人的檔案（或指向別人的檔案），保持原樣";
-    case Refusal::OthersFolder: return QString("資料夾 %1 是別人的，不在其中寫入").arg(folder);
-    case Refusal::TooLarge: return "它大於 256 MiB，不是候選名單";
-    case Refusal::Unreadable:
-    case Refusal::NotWritten: break;
-    }
-    switch (error) {
-    case ENOSPC: return "磁碟已滿";
-    case EDQUOT: return "已超過磁碟配額";
-    case EROFS: return QString("資料夾 %1 在唯讀的磁碟上").arg(folder);
-    case EACCES:
-    case EPERM: return refusal == Refusal::Unreadable ? QString("沒有讀取它的權限") : QString("資料夾 %1 無法寫入").arg(folder);
-    default: return QString::fromLocal8Bit(std::strerror(error));
-    }
+    const QString why = WhyRefused(refusal, error, path, "它大於 256 MiB，不是候選名單");
+    return refusal == user_files::Refusal::OthersFile ? why + "，保持原樣" : why;
 }
 
 // A file's text, or nothing where there is no file. A file that cannot be a
