@@ -4,6 +4,30 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+usage() {
+    echo "usage: $0 [-j JOBS] test|release|run|finder|package|screenshot|bench"
+    echo "  -j JOBS  build with JOBS jobs at once (or NORVESSA_JOBS=JOBS); by default one a core, $(nproc) here"
+}
+# The build's jobs, for the builds here and in the scripts run from here
+# (tests/tidy.sh, tests/package/*, the other release's root), which read NORVESSA_JOBS.
+NORVESSA_JOBS=${NORVESSA_JOBS:-$(nproc)}
+command=
+while (($#)); do
+    case $1 in
+        -j) (($# > 1)) || { usage >&2; exit 2; }; NORVESSA_JOBS=$2; shift ;;
+        -j*) NORVESSA_JOBS=${1#-j} ;;
+        -h | --help) usage; exit 0 ;;
+        -*) usage >&2; exit 2 ;;
+        *) [[ -z $command ]] || { usage >&2; exit 2; }; command=$1 ;;
+    esac
+    shift
+done
+if ! [[ $NORVESSA_JOBS =~ ^[1-9][0-9]*$ ]]; then
+    echo "$0: the number of jobs is a whole number from 1, not \"$NORVESSA_JOBS\"" >&2
+    exit 2
+fi
+export NORVESSA_JOBS
+
 packages=(
     build-essential cmake pkg-config      # compiler and build
     libicu-dev                            # code page 950
@@ -49,8 +73,8 @@ install_missing() {
 }
 
 # The classics that names' 出處 are looked up in (analysis/classics.conf),
-# fetched once from the npm registry (with npm where it is installed, else with
-# curl) and checked against the registry's integrity.
+# fetched once from the npm registry by npm (Debian's, where none is installed)
+# and checked against the registry's integrity.
 # shellcheck source=analysis/classics.conf
 . analysis/classics.conf
 classics_intact() {  # classics_intact FILE: whether it has the registry's integrity
@@ -61,14 +85,10 @@ fetch_classics() {
     local sudo=() folder
     ((EUID == 0)) || sudo=(sudo)
     folder=$(mktemp -d)
+    command -v npm >/dev/null || install_missing npm
     echo "Fetching chinese-poetry $classics_version from the npm registry"
-    if command -v npm >/dev/null; then
-        (cd "$folder" && npm pack --silent "chinese-poetry@$classics_version" >/dev/null)
-    else
-        install_missing curl ca-certificates
-        curl -fsSL -o "$folder/chinese-poetry-$classics_version.tgz" \
-            "https://registry.npmjs.org/chinese-poetry/-/chinese-poetry-$classics_version.tgz"
-    fi
+    # npm's cache in the folder too, so that nothing is left in the user's home.
+    (cd "$folder" && npm pack --silent --cache "$folder/npm-cache" "chinese-poetry@$classics_version" >/dev/null)
     if ! classics_intact "$folder/chinese-poetry-$classics_version.tgz"; then
         rm -rf "$folder"
         echo "chinese-poetry $classics_version as fetched is not the one the registry vouches for ($classics_integrity)" >&2
@@ -122,7 +142,7 @@ fuzz_targets() {
     fetch_classics
     cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
         -DNORVESSA_FUZZ=ON -DNORVESSA_FUZZ_SECONDS="${NORVESSA_FUZZ_SECONDS:-60}"
-    cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_analysis fuzz_cp950 fuzz_name_edit fuzz_names
+    cmake --build build-fuzz --parallel "$NORVESSA_JOBS" --target fuzz_analysis fuzz_cp950 fuzz_name_edit fuzz_names
     ctest --test-dir build-fuzz --output-on-failure --label-regex fuzz
 }
 
@@ -143,10 +163,10 @@ build() {  # build [folder [cmake options]]
     local folder=${1:-build}
     fetch_classics
     cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:2}"
-    cmake --build "$folder" --parallel "$(nproc)"
+    cmake --build "$folder" --parallel "$NORVESSA_JOBS"
 }
 
-case "${1:-}" in
+case $command in
     release)
         part "installing the packages" install_missing "${test_packages[@]}"
         part "release build and suite" release_suite
@@ -183,7 +203,7 @@ case "${1:-}" in
         install_missing "${bench_packages[@]}"
         fetch_classics
         cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-        cmake --build build-bench --parallel "$(nproc)"
+        cmake --build build-bench --parallel "$NORVESSA_JOBS"
         /usr/bin/python3 benchmarks/run.py --build build-bench
         ;;
     screenshot)
@@ -193,7 +213,7 @@ case "${1:-}" in
         tools/finder-screenshot.sh build/finder/norvessa-finder build/tests/control_centres docs/finder.png docs/shortlist.png
         ;;
     *)
-        echo "usage: $0 test|release|run|finder|package|screenshot|bench" >&2
+        usage >&2
         exit 2
         ;;
 esac

@@ -40,7 +40,7 @@ mmdebstrap --mode=unshare --variant=apt --format=null --include=ca-certificates 
                       tar -xf '$folder/previous.tar' -C \"\$1/previous\"" \
     --customize-hook="mkdir -p \"\$1$(dirname "$classics")\" && cp '$classics' \"\$1$classics\"" \
     --customize-hook='mount -t tmpfs tmpfs "$1/tmp"' \
-    --customize-hook="$in_root SOURCE_DATE_EPOCH=$epoch /norvessa/dev.sh release" \
+    --customize-hook="$in_root SOURCE_DATE_EPOCH=$epoch NORVESSA_JOBS=${NORVESSA_JOBS:-$(nproc)} /norvessa/dev.sh release" \
     --customize-hook="$in_root SOURCE_DATE_EPOCH=$previous_epoch \
                       /norvessa/tests/package/build-release.sh /previous /packages/previous" \
     --customize-hook="mkdir \"\$1/packages/new\" && cp \"\$1\"/norvessa/build/norvessa_*.deb \"\$1/packages/new/\"" \

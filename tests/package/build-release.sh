@@ -5,7 +5,7 @@
 set -euo pipefail
 tree=$(realpath "$1")
 cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$tree/build" --parallel "$(nproc)" >/dev/null
+cmake --build "$tree/build" --parallel "${NORVESSA_JOBS:-$(nproc)}" >/dev/null
 (cd "$tree/build" && cpack -G DEB >/dev/null)
 mkdir -p "$2"
 mv "$tree"/build/norvessa_*.deb "$2"/

@@ -66,7 +66,7 @@ same_as_first() {  # same_as_first PACKAGE WHAT
 # the programs is part of how they were built.
 another_builder 0077 zh_TW.UTF-8 Pacific/Kiritimati \
     "cmake -S '$folder/elsewhere' -B '$folder/outside/build' -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-     cmake --build '$folder/outside/build' --parallel $(nproc) >/dev/null &&
+     cmake --build '$folder/outside/build' --parallel ${NORVESSA_JOBS:-$(nproc)} >/dev/null &&
      cd '$folder/outside/build' && cpack -G DEB >/dev/null"
 second=$(ls "$folder"/outside/build/norvessa_*.deb)
 same_as_first "$second" "built again by another user elsewhere (umask 0077, zh_TW.UTF-8, UTC+14)"
