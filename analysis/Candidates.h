@@ -19,7 +19,6 @@
 #include "Classics.h"
 #include "Grids.h"
 #include "Luck.h"
-#include "NameFields.h"
 #include "Readings.h"
 #include "Strokes.h"
 
@@ -106,7 +105,7 @@ ListedPosition ListPosition(const CandidateQuery &query, const std::vector<char3
 // characters of the line that names are taken from that the standard counts.
 std::vector<char32_t> ListedCharacters(const CandidateQuery &query, int position);
 
-// The orders that the rows can be sorted in, by CandidateColumn (NameFields.h).
+// The orders that the rows can be sorted in, each field's (NameFields.h) by one of them.
 // Both ranks sort the best first: SanCai by its grade (吉 first), then by its
 // elements; LuckyGrids by how many grids are lucky, the most first.
 // Reading sorts by the first character's 注音 (syllable, then tone), then the
@@ -121,12 +120,19 @@ std::vector<char32_t> ListedCharacters(const CandidateQuery &query, int position
 // names with more lucky grids first, then the better 三才 (吉, 半吉, 凶),
 // then their tones (平仄相間, then not all three the same, then the rest),
 // then puts last a pair that sets a character where names never do (a 首
-// one second, a 末 one first) or says one syllable twice in one tone, then
-// ranks by the era of the two given characters, the lower of the two in
-// the order 今, 各代, 昔, then one not in the table (NameCharacters.h),
-// then by the less name-like (NameLikeness); names ranked alike are in list order, but for the first
-// 1,000 rows, which take them in rounds over their first characters so that
+// one second, a 末 one first), says one syllable twice in any tone, or puts
+// a boy's character beside a girl's, then ranks by the era of the two given
+// characters, the older of the two in the order 今, 各代, 昔, then one not
+// in the table (NameCharacters.h); names ranked alike are in list order,
+// but for the first 1,000 rows, which take them in rounds over their first
+// characters, the more name-like (NameLikeness) and the less shown first, so that
 // the first page varies (Candidates.cpp says how).
+enum class CandidateColumn {
+    Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids,
+    Reading, Tones, UnfortunateWord,
+    Meanings, Sex, Unfit, Source,
+    Recommended
+};
 
 struct Candidate {
     std::array<char32_t, 3> characters;

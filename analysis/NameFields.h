@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Candidates.h"
 #include "Classics.h"
 #include "Grids.h"
 #include "Readings.h"
@@ -69,14 +70,6 @@ std::string_view GridSum(GridKind grid, GridNaming naming);
 // (天格 follows from the surname alone, so it says so), then 三才:
 // "五格 4 吉 1 凶（凶：天格 12，由姓氏決定），三才 木土木 吉".
 std::string LuckVerdict(const NameAnalysis &analysis, GridNaming naming);
-
-// The orders the candidate engine sorts its rows in, each defined in Candidates.h.
-enum class CandidateColumn {
-    Name, SurnameStrokes, Given1Strokes, Given2Strokes, Heaven, Ground, Person, Total, Outer, SanCai, LuckyGrids,
-    Reading, Tones, UnfortunateWord,
-    Meanings, Sex, Unfit, Source,
-    Recommended
-};
 
 // The views that show fields in columns: norvessa-names' aligned table, and
 // the finder's tables (the results, the shortlist and the printed page).

@@ -13,6 +13,7 @@
 
 #include "Candidates.h"
 #include "Classics.h"
+#include "NameFields.h"
 
 namespace {
 
