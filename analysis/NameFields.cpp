@@ -21,60 +21,61 @@ using C = CandidateColumn;
 using J = JsonType;
 
 // clang-format off
-// field, TSV key, JSON group and key and type, heading, tooltip, best first, strokes only, sort,
-// terminal cells, the finder's widest text, where the table and the finder show it.
+// One row a field; what a row leaves out is as FieldInfo's defaults say: no
+// JSON group, no tooltip, no best first, not of the counts alone, no width,
+// and a column of its own in both views.
 constexpr FieldInfo kFields[] = {
-    {F::Name, "name", "", "name", J::String, "姓名", "", false, false, C::Name, 6, "歐陽大", kOwn, kOwn},
-    {F::SurnameStrokes, "surname_strokes", "strokes", "surname", J::Number, "姓", "", false, true, C::SurnameStrokes, 4, "名一", kOwn, kOwn},
-    {F::Given1Strokes, "given1_strokes", "strokes", "given1", J::Number, "名一", "", false, true, C::Given1Strokes, 4, "名一", kOwn, kOwn},
-    {F::Given2Strokes, "given2_strokes", "strokes", "given2", J::Number, "名二", "", false, true, C::Given2Strokes, 4, "名一", kOwn, kOwn},
+    {.field = F::Name, .key = "name", .jsonKey = "name", .jsonType = J::String, .heading = "姓名", .sort = C::Name, .cells = 6, .widest = "歐陽大"},
+    {.field = F::SurnameStrokes, .key = "surname_strokes", .jsonGroup = "strokes", .jsonKey = "surname", .jsonType = J::Number, .heading = "姓", .strokesOnly = true, .sort = C::SurnameStrokes, .cells = 4, .widest = "名一"},
+    {.field = F::Given1Strokes, .key = "given1_strokes", .jsonGroup = "strokes", .jsonKey = "given1", .jsonType = J::Number, .heading = "名一", .strokesOnly = true, .sort = C::Given1Strokes, .cells = 4, .widest = "名一"},
+    {.field = F::Given2Strokes, .key = "given2_strokes", .jsonGroup = "strokes", .jsonKey = "given2", .jsonType = J::Number, .heading = "名二", .strokesOnly = true, .sort = C::Given2Strokes, .cells = 4, .widest = "名一"},
 
-    {F::HeavenGrid, "heaven", "grids", "heaven", J::Number, "天格", "數、五行與 81 數理之吉凶", false, true, C::Heaven, 6, "99 水 半吉", kOwn, kOwn},
-    {F::GroundGrid, "ground", "grids", "ground", J::Number, "地格", "數、五行與 81 數理之吉凶", false, true, C::Ground, 6, "99 水 半吉", kOwn, kOwn},
-    {F::PersonGrid, "person", "grids", "person", J::Number, "人格", "數、五行與 81 數理之吉凶", false, true, C::Person, 6, "99 水 半吉", kOwn, kOwn},
-    {F::TotalGrid, "total", "grids", "total", J::Number, "總格", "數、五行與 81 數理之吉凶", false, true, C::Total, 6, "99 水 半吉", kOwn, kOwn},
-    {F::OuterGrid, "outer", "grids", "outer", J::Number, "外格", "數、五行與 81 數理之吉凶", false, true, C::Outer, 6, "99 水 半吉", kOwn, kOwn},
+    {.field = F::HeavenGrid, .key = "heaven", .jsonGroup = "grids", .jsonKey = "heaven", .jsonType = J::Number, .heading = "天格", .tooltip = "數、五行與 81 數理之吉凶", .strokesOnly = true, .sort = C::Heaven, .cells = 6, .widest = "99 水 半吉"},
+    {.field = F::GroundGrid, .key = "ground", .jsonGroup = "grids", .jsonKey = "ground", .jsonType = J::Number, .heading = "地格", .tooltip = "數、五行與 81 數理之吉凶", .strokesOnly = true, .sort = C::Ground, .cells = 6, .widest = "99 水 半吉"},
+    {.field = F::PersonGrid, .key = "person", .jsonGroup = "grids", .jsonKey = "person", .jsonType = J::Number, .heading = "人格", .tooltip = "數、五行與 81 數理之吉凶", .strokesOnly = true, .sort = C::Person, .cells = 6, .widest = "99 水 半吉"},
+    {.field = F::TotalGrid, .key = "total", .jsonGroup = "grids", .jsonKey = "total", .jsonType = J::Number, .heading = "總格", .tooltip = "數、五行與 81 數理之吉凶", .strokesOnly = true, .sort = C::Total, .cells = 6, .widest = "99 水 半吉"},
+    {.field = F::OuterGrid, .key = "outer", .jsonGroup = "grids", .jsonKey = "outer", .jsonType = J::Number, .heading = "外格", .tooltip = "數、五行與 81 數理之吉凶", .strokesOnly = true, .sort = C::Outer, .cells = 6, .widest = "99 水 半吉"},
 
-    {F::HeavenDigit, "heaven_digit", "digits", "heaven", J::Number, "天格個位", "", false, true, C::Heaven, 0, "", kNowhere, kNowhere},
-    {F::GroundDigit, "ground_digit", "digits", "ground", J::Number, "地格個位", "", false, true, C::Ground, 0, "", kNowhere, kNowhere},
-    {F::PersonDigit, "person_digit", "digits", "person", J::Number, "人格個位", "", false, true, C::Person, 0, "", kNowhere, kNowhere},
-    {F::TotalDigit, "total_digit", "digits", "total", J::Number, "總格個位", "", false, true, C::Total, 0, "", kNowhere, kNowhere},
-    {F::OuterDigit, "outer_digit", "digits", "outer", J::Number, "外格個位", "", false, true, C::Outer, 0, "", kNowhere, kNowhere},
+    {.field = F::HeavenDigit, .key = "heaven_digit", .jsonGroup = "digits", .jsonKey = "heaven", .jsonType = J::Number, .heading = "天格個位", .strokesOnly = true, .sort = C::Heaven, .table = kNowhere, .finder = kNowhere},
+    {.field = F::GroundDigit, .key = "ground_digit", .jsonGroup = "digits", .jsonKey = "ground", .jsonType = J::Number, .heading = "地格個位", .strokesOnly = true, .sort = C::Ground, .table = kNowhere, .finder = kNowhere},
+    {.field = F::PersonDigit, .key = "person_digit", .jsonGroup = "digits", .jsonKey = "person", .jsonType = J::Number, .heading = "人格個位", .strokesOnly = true, .sort = C::Person, .table = kNowhere, .finder = kNowhere},
+    {.field = F::TotalDigit, .key = "total_digit", .jsonGroup = "digits", .jsonKey = "total", .jsonType = J::Number, .heading = "總格個位", .strokesOnly = true, .sort = C::Total, .table = kNowhere, .finder = kNowhere},
+    {.field = F::OuterDigit, .key = "outer_digit", .jsonGroup = "digits", .jsonKey = "outer", .jsonType = J::Number, .heading = "外格個位", .strokesOnly = true, .sort = C::Outer, .table = kNowhere, .finder = kNowhere},
 
-    {F::HeavenElement, "heaven_element", "elements", "heaven", J::String, "天格五行", "", false, true, C::Heaven, 0, "", After(F::HeavenGrid), After(F::HeavenGrid)},
-    {F::GroundElement, "ground_element", "elements", "ground", J::String, "地格五行", "", false, true, C::Ground, 0, "", After(F::GroundGrid), After(F::GroundGrid)},
-    {F::PersonElement, "person_element", "elements", "person", J::String, "人格五行", "", false, true, C::Person, 0, "", After(F::PersonGrid), After(F::PersonGrid)},
-    {F::TotalElement, "total_element", "elements", "total", J::String, "總格五行", "", false, true, C::Total, 0, "", After(F::TotalGrid), After(F::TotalGrid)},
-    {F::OuterElement, "outer_element", "elements", "outer", J::String, "外格五行", "", false, true, C::Outer, 0, "", After(F::OuterGrid), After(F::OuterGrid)},
+    {.field = F::HeavenElement, .key = "heaven_element", .jsonGroup = "elements", .jsonKey = "heaven", .jsonType = J::String, .heading = "天格五行", .strokesOnly = true, .sort = C::Heaven, .table = After(F::HeavenGrid), .finder = After(F::HeavenGrid)},
+    {.field = F::GroundElement, .key = "ground_element", .jsonGroup = "elements", .jsonKey = "ground", .jsonType = J::String, .heading = "地格五行", .strokesOnly = true, .sort = C::Ground, .table = After(F::GroundGrid), .finder = After(F::GroundGrid)},
+    {.field = F::PersonElement, .key = "person_element", .jsonGroup = "elements", .jsonKey = "person", .jsonType = J::String, .heading = "人格五行", .strokesOnly = true, .sort = C::Person, .table = After(F::PersonGrid), .finder = After(F::PersonGrid)},
+    {.field = F::TotalElement, .key = "total_element", .jsonGroup = "elements", .jsonKey = "total", .jsonType = J::String, .heading = "總格五行", .strokesOnly = true, .sort = C::Total, .table = After(F::TotalGrid), .finder = After(F::TotalGrid)},
+    {.field = F::OuterElement, .key = "outer_element", .jsonGroup = "elements", .jsonKey = "outer", .jsonType = J::String, .heading = "外格五行", .strokesOnly = true, .sort = C::Outer, .table = After(F::OuterGrid), .finder = After(F::OuterGrid)},
 
-    {F::HeavenGrade, "heaven_grade", "grades", "heaven", J::StringOrNull, "天格吉凶", "", false, true, C::Heaven, 8, "", kOwn, After(F::HeavenGrid)},
-    {F::GroundGrade, "ground_grade", "grades", "ground", J::StringOrNull, "地格吉凶", "", false, true, C::Ground, 8, "", kOwn, After(F::GroundGrid)},
-    {F::PersonGrade, "person_grade", "grades", "person", J::StringOrNull, "人格吉凶", "", false, true, C::Person, 8, "", kOwn, After(F::PersonGrid)},
-    {F::TotalGrade, "total_grade", "grades", "total", J::StringOrNull, "總格吉凶", "", false, true, C::Total, 8, "", kOwn, After(F::TotalGrid)},
-    {F::OuterGrade, "outer_grade", "grades", "outer", J::StringOrNull, "外格吉凶", "", false, true, C::Outer, 8, "", kOwn, After(F::OuterGrid)},
+    {.field = F::HeavenGrade, .key = "heaven_grade", .jsonGroup = "grades", .jsonKey = "heaven", .jsonType = J::StringOrNull, .heading = "天格吉凶", .strokesOnly = true, .sort = C::Heaven, .cells = 8, .finder = After(F::HeavenGrid)},
+    {.field = F::GroundGrade, .key = "ground_grade", .jsonGroup = "grades", .jsonKey = "ground", .jsonType = J::StringOrNull, .heading = "地格吉凶", .strokesOnly = true, .sort = C::Ground, .cells = 8, .finder = After(F::GroundGrid)},
+    {.field = F::PersonGrade, .key = "person_grade", .jsonGroup = "grades", .jsonKey = "person", .jsonType = J::StringOrNull, .heading = "人格吉凶", .strokesOnly = true, .sort = C::Person, .cells = 8, .finder = After(F::PersonGrid)},
+    {.field = F::TotalGrade, .key = "total_grade", .jsonGroup = "grades", .jsonKey = "total", .jsonType = J::StringOrNull, .heading = "總格吉凶", .strokesOnly = true, .sort = C::Total, .cells = 8, .finder = After(F::TotalGrid)},
+    {.field = F::OuterGrade, .key = "outer_grade", .jsonGroup = "grades", .jsonKey = "outer", .jsonType = J::StringOrNull, .heading = "外格吉凶", .strokesOnly = true, .sort = C::Outer, .cells = 8, .finder = After(F::OuterGrid)},
 
-    {F::SanCai, "sancai", "sancai", "elements", J::String, "三才", "三才：天格、地格、人格之五行（天、人、地）與其吉凶", true, true, C::SanCai, 11, "水水水 半吉", kOwn, kOwn},
-    {F::SanCaiGrade, "sancai_grade", "sancai", "grade", J::StringOrNull, "三才吉凶", "", true, true, C::SanCai, 0, "", After(F::SanCai), After(F::SanCai)},
-    {F::LuckyGrids, "lucky_grids", "", "lucky_grids", J::Number, "吉數", "五格中吉數（81 數理為吉）之個數", true, true, C::LuckyGrids, 4, "名一", kOwn, kOwn},
+    {.field = F::SanCai, .key = "sancai", .jsonGroup = "sancai", .jsonKey = "elements", .jsonType = J::String, .heading = "三才", .tooltip = "三才：天格、地格、人格之五行（天、人、地）與其吉凶", .bestFirst = true, .strokesOnly = true, .sort = C::SanCai, .cells = 11, .widest = "水水水 半吉"},
+    {.field = F::SanCaiGrade, .key = "sancai_grade", .jsonGroup = "sancai", .jsonKey = "grade", .jsonType = J::StringOrNull, .heading = "三才吉凶", .bestFirst = true, .strokesOnly = true, .sort = C::SanCai, .table = After(F::SanCai), .finder = After(F::SanCai)},
+    {.field = F::LuckyGrids, .key = "lucky_grids", .jsonKey = "lucky_grids", .jsonType = J::Number, .heading = "吉數", .tooltip = "五格中吉數（81 數理為吉）之個數", .bestFirst = true, .strokesOnly = true, .sort = C::LuckyGrids, .cells = 4, .widest = "名一"},
 
-    {F::Zhuyin, "zhuyin", "", "zhuyin", J::String, "注音", "注音（台灣讀音）；* 為多音字，其他讀音見提示", false, false, C::Reading, 20, "ㄓㄨㄤˋ* ㄒㄧㄠˇ ㄩㄥˇ*", kOwn, kOwn},
-    {F::Tones, "tones", "", "tones", J::String, "聲調", "各字聲調與平仄（一、二聲為平，三、四聲與輕聲為仄）", false, false, C::Tones, 12, "2-4-2 平仄平", kOwn, kOwn},
-    {F::Levels, "levels", "", "levels", J::String, "平仄", "", false, false, C::Tones, 0, "", After(F::Tones), After(F::Tones)},
+    {.field = F::Zhuyin, .key = "zhuyin", .jsonKey = "zhuyin", .jsonType = J::String, .heading = "注音", .tooltip = "注音（台灣讀音）；* 為多音字，其他讀音見提示", .sort = C::Reading, .cells = 20, .widest = "ㄓㄨㄤˋ* ㄒㄧㄠˇ ㄩㄥˇ*"},
+    {.field = F::Tones, .key = "tones", .jsonKey = "tones", .jsonType = J::String, .heading = "聲調", .tooltip = "各字聲調與平仄（一、二聲為平，三、四聲與輕聲為仄）", .sort = C::Tones, .cells = 12, .widest = "2-4-2 平仄平"},
+    {.field = F::Levels, .key = "levels", .jsonKey = "levels", .jsonType = J::String, .heading = "平仄", .sort = C::Tones, .table = After(F::Tones), .finder = After(F::Tones)},
     // The finder tells a name's 多音字 in its 注音's tooltip.
-    {F::Polyphonic, "polyphonic", "", "polyphonic", J::String, "多音", "", false, false, C::Reading, 16, "", kOwn, kNowhere},
-    {F::UnfortunateWord, "unfortunate_word", "", "unfortunate_word", J::StringOrNull, "諧音", "名字讀來像的不雅詞語（不計聲調）", true, false, C::UnfortunateWord, 6, "肚子疼", kOwn, kOwn},
+    {.field = F::Polyphonic, .key = "polyphonic", .jsonKey = "polyphonic", .jsonType = J::String, .heading = "多音", .sort = C::Reading, .cells = 16, .finder = kNowhere},
+    {.field = F::UnfortunateWord, .key = "unfortunate_word", .jsonKey = "unfortunate_word", .jsonType = J::StringOrNull, .heading = "諧音", .tooltip = "名字讀來像的不雅詞語（不計聲調）", .bestFirst = true, .sort = C::UnfortunateWord, .cells = 6, .widest = "肚子疼"},
 
     // What the given characters mean and whom they suit. The finder tells an
     // unfit character in the name's tooltip.
-    {F::Meanings, "meanings", "", "meanings", J::String, "字義", "名字二字各自的字義", false, false, C::Meanings, 24, "珂：似玉美石、馬勒飾物；雋：才智出眾、意味深長", kOwn, kOwn},
-    {F::Sex, "sex", "", "sex", J::StringOrNull, "性別", "名字二字合起來的性別傾向：男、女、皆可，或男女不一", false, false, C::Sex, 8, "男女不一", kOwn, kOwn},
-    {F::Unfit, "unfit", "", "unfit", J::StringOrNull, "不宜", "不宜用於名字之字與其緣由", false, false, C::Unfit, 10, "", kOwn, kNowhere},
+    {.field = F::Meanings, .key = "meanings", .jsonKey = "meanings", .jsonType = J::String, .heading = "字義", .tooltip = "名字二字各自的字義", .sort = C::Meanings, .cells = 24, .widest = "珂：似玉美石、馬勒飾物；雋：才智出眾、意味深長"},
+    {.field = F::Sex, .key = "sex", .jsonKey = "sex", .jsonType = J::StringOrNull, .heading = "性別", .tooltip = "名字二字合起來的性別傾向：男、女、皆可，或男女不一", .sort = C::Sex, .cells = 8, .widest = "男女不一"},
+    {.field = F::Unfit, .key = "unfit", .jsonKey = "unfit", .jsonType = J::StringOrNull, .heading = "不宜", .tooltip = "不宜用於名字之字與其緣由", .sort = C::Unfit, .cells = 10, .finder = kNowhere},
 
     // 菜市場名: how many bear the given name, where it is among the most common.
-    {F::Popular, "popular", "", "popular", J::StringOrNull, "菜市場名", "名字是否為某年代最常見的十個名字之一（不計姓氏）與其人數；資料：內政部戶政司《全國姓名統計分析》112年版", false, false, C::Name, 28, "1981–1990 年出生男性第 10 名，9,999 人", kOwn, kOwn},
+    {.field = F::Popular, .key = "popular", .jsonKey = "popular", .jsonType = J::StringOrNull, .heading = "菜市場名", .tooltip = "名字是否為某年代最常見的十個名字之一（不計姓氏）與其人數；資料：內政部戶政司《全國姓名統計分析》112年版", .sort = C::Name, .cells = 28, .widest = "1981–1990 年出生男性第 10 名，9,999 人"},
 
     // 出處: the first phrase of the classics that holds the two given characters in order.
-    {F::Source, "source", "", "source", J::StringOrNull, "出處", "名字二字依序同見於古典詩文的一句：最早的出處，其餘見提示（詩經、楚辭、論語、孟子、大學、中庸、唐詩三百首、宋詞三百首）", false, false, C::Source, 30, "《詩經·小雅·鹿鳴之什》「呦呦鹿鳴」", kOwn, kOwn},
+    {.field = F::Source, .key = "source", .jsonKey = "source", .jsonType = J::StringOrNull, .heading = "出處", .tooltip = "名字二字依序同見於古典詩文的一句：最早的出處，其餘見提示（詩經、楚辭、論語、孟子、大學、中庸、唐詩三百首、宋詞三百首）", .sort = C::Source, .cells = 30, .widest = "《詩經·小雅·鹿鳴之什》「呦呦鹿鳴」"},
 };
 // clang-format on
 

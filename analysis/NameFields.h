@@ -47,7 +47,6 @@ constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field
 // A grid's own fields, by GridKind.
 constexpr Field GridField(GridKind grid) { return static_cast<Field>(Index(Field::HeavenGrid) + Index(grid)); }
 constexpr Field ElementField(GridKind grid) { return static_cast<Field>(Index(Field::HeavenElement) + Index(grid)); }
-constexpr Field GradeField(GridKind grid) { return static_cast<Field>(Index(Field::HeavenGrade) + Index(grid)); }
 
 // How the two grids of the given characters are named. This system's window
 // names the surname + the first given character 地格 and the two given
@@ -89,18 +88,18 @@ enum class JsonType : std::uint8_t { Number, String, StringOrNull };
 // In the order its table reads, a row a field: a few dozen rows, whose padding costs nothing.
 struct FieldInfo {  // NOLINT(clang-analyzer-optin.performance.Padding)
     Field field;
-    std::string_view key;        // its TSV column
-    std::string_view jsonGroup;  // the JSON object that holds it, "" for the row itself
+    std::string_view key;             // its TSV column
+    std::string_view jsonGroup = {};  // the JSON object that holds it, "" for the row itself
     std::string_view jsonKey;
     JsonType jsonType;
-    std::string_view heading;    // as a table heads its column
-    std::string_view tooltip;    // a finder column's, "" for none
-    bool bestFirst;              // a first sort ranks the best first, ascending
-    bool strokesOnly;            // follows from the three stroke counts alone
-    CandidateColumn sort;        // the engine's order that sorts by it
-    int cells;                   // a terminal table's column width, in cells
-    std::string_view widest;     // a finder column as wide as this text
-    Shown table, finder;
+    std::string_view heading;         // as a table heads its column
+    std::string_view tooltip = {};    // a finder column's, "" for none
+    bool bestFirst = false;           // a first sort ranks the best first, ascending
+    bool strokesOnly = false;         // follows from the three stroke counts alone
+    CandidateColumn sort;             // the engine's order that sorts by it
+    int cells = 0;                    // a terminal table's column width, in cells
+    std::string_view widest = {};     // a finder column as wide as this text
+    Shown table = {}, finder = {};    // a column of its own unless the row says otherwise
 };
 
 // Every field, in the order of the enum.
