@@ -459,17 +459,20 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
     const int surnameTone = Sound(readings, surname_, true).first;
     // What a character brings to the value: its tone as a name reads it, its
     // era (today's, every era's, a grandparent's, then none for one not in
-    // the table), whether names put it first or second, and how name-like it is.
+    // the table), whether names put it first or second, and its lean (none
+    // for one not in the table). How name-like it is only orders the rounds
+    // of names ranked alike (Varied).
     constexpr int kEras = static_cast<int>(NameEra::Past) + 2;
+    constexpr std::uint8_t kNoLean = static_cast<std::uint8_t>(Lean::Female) + 1;
     struct Traits {
-        std::uint8_t tone, era, likeness;
+        std::uint8_t tone, era, lean;
         NamePlace place;
     };
     const auto traitsOf = [&](char32_t character) {
         const NameCharacter *known = NameCharacterOf(character);
         return Traits{static_cast<std::uint8_t>(Sound(readings, character).first),
                       static_cast<std::uint8_t>(known ? static_cast<int>(known->era) : kEras - 1),
-                      static_cast<std::uint8_t>(NameLikeness(character)), known ? known->place : NamePlace::Either};
+                      known ? static_cast<std::uint8_t>(known->lean) : kNoLean, known ? known->place : NamePlace::Either};
     };
     // What a second brings, side by side: a row reads nothing else of it.
     struct Second {
@@ -491,7 +494,7 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
         const Group group{listOf_[f], traitsOf(first_[f])};
         const Traits &t = group.traits;
         const auto [at, added] = groupNumbers.emplace(
-            std::tuple(group.list, t.tone, t.era, t.likeness, static_cast<int>(t.place)), static_cast<std::uint32_t>(groups.size()));
+            std::tuple(group.list, t.tone, t.era, t.lean, static_cast<int>(t.place)), static_cast<std::uint32_t>(groups.size()));
         if (added) {
             groups.push_back(group);
             listOfGroup.push_back(group.list);
@@ -525,31 +528,31 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
     }
     // Within the grids and tones, a pair that puts a character where names
     // never do (one that names put second, 末, at the first place, or one
-    // they put first, 首, at the second) last; then the era, the lower of the
-    // two counting, then the less name-like.
-    constexpr int kOdd = kEras * kNameLikenesses;
+    // they put first, 首, at the second), or a boy's character with a girl's,
+    // last; then the era, the older of the two counting.
+    constexpr int kOdd = kEras;
+    const auto mixed = [](std::uint8_t a, std::uint8_t b) {
+        constexpr auto male = static_cast<std::uint8_t>(Lean::Male), female = static_cast<std::uint8_t>(Lean::Female);
+        return (a == male && b == female) || (a == female && b == male);
+    };
     const auto value = [&](std::uint32_t g, std::uint32_t s) {
         const Traits &first = groups[g].traits, &second = seconds[s].traits;
         const int grids = gridsOfList[groups[g].list][seconds[s].strokes];
         const int tones = toneRank[first.tone][second.tone];
-        const bool odd = first.place == NamePlace::Second || second.place == NamePlace::First;
-        return ((grids * kToneRanks + tones) * 2 + static_cast<int>(odd)) * kOdd +
-               std::max(first.era, second.era) * kNameLikenesses + std::max(first.likeness, second.likeness);
+        const bool odd = first.place == NamePlace::Second || second.place == NamePlace::First || mixed(first.lean, second.lean);
+        return ((grids * kToneRanks + tones) * 2 + static_cast<int>(odd)) * kOdd + std::max(first.era, second.era);
     };
     const int values = (static_cast<int>(kGridCount) + 1) * kGrades * kToneRanks * 2 * kOdd;
     const Runs runs = RunsByValue(order, listOfGroup, value, values);
     std::vector<std::vector<std::uint32_t>> &byValue_ = order.byValue_;
 
-    // A pair that repeats one syllable is odd as well: the same syllable in
-    // the same tone (承城 ㄔㄥˊ ㄔㄥˊ), for in another tone (承騁 ㄔㄥˊ ㄔㄥˇ)
-    // the two are heard apart. Of a first's seconds, those of its own
-    // syllable and tone, few, leave its group's runs for the odd value
-    // beside theirs: each first's in moved, in list order.
-    std::unordered_map<int, std::vector<std::uint32_t>> secondsOfSound;  // by syllable and tone
-    const auto soundOf = [&](char32_t character) {
-        const auto [tone, syllable] = Sound(readings, character);
-        return syllable ? syllable * static_cast<int>(kTones) + tone : 0;
-    };
+    // A pair that repeats one syllable is odd as well, in any tone: 承城
+    // ㄔㄥˊ ㄔㄥˊ, and 浩豪 ㄏㄠˋ ㄏㄠˊ, which a parent hears as a stammer.
+    // Of a first's seconds, those of its own syllable, few, leave its
+    // group's runs for the odd value beside theirs: each first's in moved,
+    // in list order.
+    std::unordered_map<int, std::vector<std::uint32_t>> secondsOfSound;  // by syllable
+    const auto soundOf = [&](char32_t character) { return Sound(readings, character).second; };
     for (std::uint32_t i = 0; i < second_.size(); ++i) {
         if (const int sound = soundOf(second_[i])) secondsOfSound[sound].push_back(i);
     }
@@ -632,22 +635,34 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
 
 // How the first page varies. Names ranked alike (of one value) are taken in
 // rounds: round r = 0, 1, 2 ... gives each of their first characters that
-// has seconds left, in list order, one of its seconds. A first whose k
-// seconds among them are s[0] .. s[k-1] in list order takes, of those it has
-// not taken yet, the one this round has given least often so far (to any
-// first), and of those the first met going round s from s[r mod k]: s[r mod
-// k], s[r mod k + 1] ... s[k-1], s[0] ... So no second repeats within a
-// round while the first has one left that the round has not given, and
-// firsts of the same seconds take them each one further on: 林 with
-// 勝 富 … and 仁 天 文 gives 林勝仁 林富天 … in the first round, 林勝天 林富文
-// … in the next. Only the first kVariedRows rows are so taken, so that the
-// order costs no memory a row: the rest keep list order, and of the names
-// ranked alike where those rows end, those not yet taken follow in list order.
+// has seconds left one of its seconds. A round takes those firsts by how
+// often the page has shown each so far (fewest first), then the more
+// name-like (NameLikeness), then in list order. A first whose k seconds
+// among them are s[0] .. s[k-1] in list order takes, of those it has not
+// taken yet, the one this round has given least often (to any first), then
+// the one the page has shown least often, then the more name-like, and of
+// those the first met going round s from s[r mod k]: s[r mod k], s[r mod k
+// + 1] ... s[k-1], s[0] ... A first whose second would so be shown a
+// fourth time (kShownEnough) sits the round out, unless no first of these
+// names can take one in the round without sitting out: then each takes the
+// one it would. So no second repeats within a round while the first has
+// one left that the round has not given, a character shown by a
+// better-ranked name waits its turn, a page of firsts that each have one
+// second does not show it on every row while others remain, and firsts of
+// the same seconds take them each one further on: 林 with 勝 富 … and 仁
+// 天 文 gives 林勝仁 林富天 … in the first round, 林勝天 林富文 … in the
+// next. Only the first
+// kVariedRows rows are so taken, so that the order costs no memory a row:
+// the rest keep list order, and of the names ranked alike where those rows
+// end, those not yet taken follow in list order.
 std::vector<Candidates::Segment> Candidates::Varied(CandidateOrder &order, const std::vector<Segment> &segments,
                                                    const std::vector<int> &keys) const {
     constexpr std::size_t kVariedRows = 1000;
+    constexpr std::uint32_t kShownEnough = 3;
     std::vector<std::uint32_t> shown, shownFirsts;  // the rows taken: their seconds, and firsts
-    std::vector<std::uint32_t> given(second_.size());
+    std::vector<std::uint32_t> given(second_.size()), secondShown(second_.size()), firstShown(first_.size());
+    std::vector<std::uint8_t> secondLikeness(second_.size());
+    for (std::size_t s = 0; s < second_.size(); ++s) secondLikeness[s] = static_cast<std::uint8_t>(NameLikeness(second_[s]));
     std::unordered_set<std::uint64_t> taken;  // a first's index << 32 | a second's
     const auto pair = [](std::uint32_t f, std::uint32_t s) { return std::uint64_t{f} << 32 | s; };
     std::vector<Segment> rest;
@@ -658,13 +673,14 @@ std::vector<Candidates::Segment> Candidates::Varied(CandidateOrder &order, const
         // Each first's seconds: its segments [begin, end) of these.
         struct First {
             std::size_t begin, end;
-            std::uint32_t size, left;
+            std::uint32_t index, size, left;
+            int likeness;
             std::vector<std::uint32_t> took;
         };
         std::vector<First> firsts;
         std::size_t rows = 0;
         for (std::size_t i = at; i < end;) {
-            First first{i, i, 0, 0, {}};
+            First first{i, i, segments[i].first, 0, 0, NameLikeness(first_[segments[i].first]), {}};
             for (; first.end < end && segments[first.end].first == segments[i].first; ++first.end)
                 first.size += segments[first.end].size;
             first.left = first.size;
@@ -673,32 +689,52 @@ std::vector<Candidates::Segment> Candidates::Varied(CandidateOrder &order, const
             i = first.end;
         }
         const std::size_t wanted = shown.size() + std::min(rows, kVariedRows - shown.size());
-        std::vector<std::uint32_t> touched;
+        std::vector<std::uint32_t> touched, turn(firsts.size());
         for (std::uint32_t round = 0; shown.size() < wanted; ++round) {
-            for (First &first : firsts) {
-                if (!first.left || shown.size() == wanted) continue;
-                const std::uint32_t f = segments[first.begin].first;
+            std::iota(turn.begin(), turn.end(), 0);
+            std::stable_sort(turn.begin(), turn.end(), [&](std::uint32_t x, std::uint32_t y) {
+                const First &a = firsts[x], &b = firsts[y];
+                return std::tie(firstShown[a.index], a.likeness) < std::tie(firstShown[b.index], b.likeness);
+            });
+            // A first takes its second, unless that would show it a fourth
+            // time (it may wait): then it waits for a round in which no
+            // first can take one without so waiting.
+            const auto take = [&](First &first, bool mayWait) {
+                const std::uint32_t f = first.index;
                 std::size_t piece = first.begin;
-                std::uint32_t offset = round % first.size, best = 0, fewest = UINT32_MAX;
+                std::uint32_t offset = round % first.size, best = 0;
+                std::tuple<std::uint32_t, std::uint32_t, std::uint8_t> fewest{UINT32_MAX, 0, 0}, none{0, 0, 0};
                 while (offset >= segments[piece].size) offset -= segments[piece++].size;
-                for (std::uint32_t step = 0; step < first.size && fewest; ++step) {
+                for (std::uint32_t step = 0; step < first.size && fewest != none; ++step) {
                     const std::uint32_t second = segments[piece].seconds[offset];
-                    if (given[second] < fewest && !taken.count(pair(f, second))) {
+                    const auto rank = std::tuple(given[second], secondShown[second], secondLikeness[second]);
+                    if (rank < fewest && !taken.count(pair(f, second))) {
                         best = second;
-                        fewest = given[second];
+                        fewest = rank;
                     }
                     if (++offset == segments[piece].size) {
                         offset = 0;
                         if (++piece == first.end) piece = first.begin;
                     }
                 }
+                if (mayWait && secondShown[best] >= kShownEnough) return false;
                 taken.insert(pair(f, best));
                 first.took.push_back(best);
                 touched.push_back(best);
                 ++given[best];
+                ++secondShown[best];
+                ++firstShown[f];
                 --first.left;
                 shown.push_back(best);
                 shownFirsts.push_back(f);
+                return true;
+            };
+            bool took = false;
+            for (const std::uint32_t next : turn) {
+                if (firsts[next].left && shown.size() < wanted) took = take(firsts[next], true) || took;
+            }
+            for (const std::uint32_t next : turn) {
+                if (!took && firsts[next].left && shown.size() < wanted) take(firsts[next], false);
             }
             for (const std::uint32_t second : touched) given[second] = 0;
             touched.clear();

@@ -744,9 +744,10 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     CLI::Option *sortOption = app.add_option(
         "--sort", sortText,
         "recommended: more lucky grids first, then the better 三才, then tones (平仄 alternating, then not all "
-        "the same), then a pair with a character where names never put it or one syllable twice last, then "
-        "the era of the two given characters, the older counting (today's first), then the less name-like, the first 1,000 "
-        "of names ranked alike taken in turn by their first characters, the rest in list order; or a field's "
+        "the same), then a pair with a character where names never put it, one syllable twice or a boy's "
+        "character beside a girl's last, then the era of the two given characters, the older counting (today's "
+        "first); the first 1,000 of names ranked alike taken in turn by their first characters, the more "
+        "name-like and the less shown first, the rest in list order; or a field's "
         "key (as the TSV header names it), the best or smallest first")
         ->type_name("ORDER");
     surnameOption->excludes(namesOption);

@@ -112,14 +112,15 @@ std::vector<char32_t> Slice(std::size_t from, std::size_t step, std::size_t coun
     return slice;
 }
 
-// 推薦's rank of a name, by the README's rule over the rows' fields, the
-// smallest first: more lucky grids; the better 三才 (吉, 半吉, 凶, none); the
-// tones (平仄相間, then not all three the same, then the rest); a pair that
-// puts a character where names never do (a 首 character second, a 末 one
-// first) or says one syllable twice in one tone, last; the older era of the
-// two (今, 各代, 昔, then a character in no row); the less name-like.
-using Rank = std::array<int, 6>;
-Rank RecommendedRank(const Row &name, const analysis::NameAnalysis &analysis, const std::function<int(char32_t)> &likeness) {
+// 推薦's rank of a name, by the user's guide's rule over the rows' fields,
+// the smallest first: more lucky grids; the better 三才 (吉, 半吉, 凶, none);
+// the tones (平仄相間, then not all three the same, then the rest); a pair
+// that puts a character where names never do (a 首 character second, a 末
+// one first), says one syllable twice in any tone, or has a 男 character
+// and a 女 one, last; the older era of the two (今, 各代, 昔, then a
+// character in no row).
+using Rank = std::array<int, 5>;
+Rank RecommendedRank(const Row &name, const analysis::NameAnalysis &analysis) {
     const analysis::Readings &readings = analysis::Readings::Shared();
     const analysis::CharacterReading *read[3];
     for (std::size_t at = 0; at < 3; ++at) read[at] = readings.OfNamePart(name[at], at);
@@ -129,7 +130,9 @@ Rank RecommendedRank(const Row &name, const analysis::NameAnalysis &analysis, co
     const analysis::NameCharacter *first = analysis::NameCharacterOf(name[1]), *second = analysis::NameCharacterOf(name[2]);
     const bool misplaced = (first && first->place == analysis::NamePlace::Second) ||
                            (second && second->place == analysis::NamePlace::First);
-    const bool repeated = read[1] && read[2] && read[1]->reading == read[2]->reading;
+    const bool repeated = read[1] && read[2] && read[1]->syllable == read[2]->syllable;
+    const bool mixed = first && second && first->lean != analysis::Lean::Any && second->lean != analysis::Lean::Any &&
+                       first->lean != second->lean;
     const auto era = [](const analysis::NameCharacter *row) {
         if (!row) return 3;
         switch (row->era) {
@@ -142,14 +145,14 @@ Rank RecommendedRank(const Row &name, const analysis::NameAnalysis &analysis, co
     return {-analysis::LuckyGridCount(analysis),
             grade == analysis::Grade::Good ? 0 : grade == analysis::Grade::Fair ? 1 : grade ? 2 : 3,
             follows(analysis::ToneRule::Alternate) ? 0 : follows(analysis::ToneRule::AvoidSame) ? 1 : 2,
-            misplaced || repeated,
-            std::max(era(first), era(second)),
-            std::max(likeness(name[1]), likeness(name[2]))};
+            misplaced || repeated || mixed,
+            std::max(era(first), era(second))};
 }
 
-// How name-like a character is, by the README's rule over its row: 0 for a
-// character of today's common names or a hundred uses, 1 for twenty uses or
-// one judged of names given today, 2 for five, 3 for any other row, 4 for none.
+// How name-like a character is, by the user's guide's rule over its row: 0
+// for a character of today's common names or a hundred uses, 1 for twenty
+// uses or one judged of names given today, 2 for five, 3 for any other row,
+// 4 for none.
 int LikenessOfRow(char32_t character) {
     const analysis::NameCharacter *row = analysis::NameCharacterOf(character);
     if (!row) return 4;
@@ -158,15 +161,23 @@ int LikenessOfRow(char32_t character) {
     return row->uses >= 5 ? 2 : 3;
 }
 
-// The first page varied, by the README's rule: of the rows in order of rank
-// (list order within one), the first `varied` taken round by round among
-// those of one rank: each round, each first character in list order that
-// has seconds left takes one: of those it has not taken, one the round has
-// given least often, the first such going round its seconds (list order)
-// from its (round mod their number)-th. Where `varied` ends within a rank,
-// that rank's other rows in list order; then the rest as they stand.
-std::vector<Row> VariedByHand(const std::vector<Row> &ranked, const std::vector<Rank> &ranks, std::size_t varied = 1000) {
+// The first page varied, by the user's guide's rule: of the rows in order of
+// rank (list order within one), the first `varied` taken round by round
+// among those of one rank. Each round, the first characters that have
+// seconds left, those the page has shown least often first, then the more
+// name-like, then in list order, each take one: of those it has not taken,
+// the one the round has given least often, then the one the page has shown
+// least often, then the more name-like, the first such going round its
+// seconds (list order) from its (round mod their number)-th; but a first
+// whose second the page has shown three times already takes none, unless
+// no first takes one in the round: then each takes the one it would.
+// Where `varied`
+// ends within a rank, that rank's other rows in list order; then the rest
+// as they stand.
+std::vector<Row> VariedByHand(const std::vector<Row> &ranked, const std::vector<Rank> &ranks,
+                             const std::function<int(char32_t)> &likeness, std::size_t varied = 1000) {
     std::vector<Row> rows;
+    std::map<char32_t, int> firstShown, secondShown;
     for (std::size_t from = 0, to = 0; from < ranked.size(); from = to) {
         for (to = from; to < ranked.size() && ranks[to] == ranks[from];) ++to;
         std::vector<char32_t> firsts;
@@ -177,19 +188,38 @@ std::vector<Row> VariedByHand(const std::vector<Row> &ranked, const std::vector<
         }
         std::set<std::pair<char32_t, char32_t>> taken;
         for (std::size_t round = 0; rows.size() < varied && taken.size() < to - from; ++round) {
+            std::vector<char32_t> turn = firsts;
+            std::stable_sort(turn.begin(), turn.end(), [&](char32_t x, char32_t y) {
+                return std::pair(firstShown[x], likeness(x)) < std::pair(firstShown[y], likeness(y));
+            });
             std::map<char32_t, int> given;
-            for (const char32_t first : firsts) {
+            // Its second, or none where it would be shown a fourth time and it may wait.
+            const auto take = [&](char32_t first, bool mayWait) {
                 const std::vector<char32_t> &its = seconds[first];
-                if (rows.size() == varied) break;
                 std::optional<char32_t> best;
+                const auto rank = [&](char32_t second) {
+                    return std::tuple(given[second], secondShown[second], likeness(second));
+                };
                 for (std::size_t step = 0; step < its.size(); ++step) {
                     const char32_t second = its[(round + step) % its.size()];
-                    if (!taken.count({first, second}) && (!best || given[second] < given[*best])) best = second;
+                    if (!taken.count({first, second}) && (!best || rank(second) < rank(*best))) best = second;
                 }
-                if (!best) continue;
+                if (!best) return true;
+                if (mayWait && secondShown[*best] >= 3) return false;
                 taken.insert({first, *best});
                 ++given[*best];
+                ++firstShown[first];
+                ++secondShown[*best];
                 rows.push_back({ranked[from][0], first, *best});
+                return true;
+            };
+            const std::size_t before = rows.size();
+            for (const char32_t first : turn) {
+                if (rows.size() < varied) take(first, true);
+            }
+            const bool noneTook = rows.size() == before;
+            for (const char32_t first : turn) {
+                if (noneTook && rows.size() < varied) take(first, false);
             }
         }
         for (std::size_t i = from; i < to; ++i) {
@@ -200,10 +230,11 @@ std::vector<Row> VariedByHand(const std::vector<Row> &ranked, const std::vector<
 }
 
 // 推薦 by hand: the rows in list order ranked, then varied.
-std::vector<Row> RecommendedByHand(const std::vector<Candidate> &listed, const std::function<int(char32_t)> &likeness) {
+std::vector<Row> RecommendedByHand(const std::vector<Candidate> &listed,
+                                   const std::function<int(char32_t)> &likeness = LikenessOfRow) {
     std::vector<std::pair<Rank, Row>> ranked;
     ranked.reserve(listed.size());
-    for (const Candidate &row : listed) ranked.emplace_back(RecommendedRank(row.characters, row.analysis, likeness), row.characters);
+    for (const Candidate &row : listed) ranked.emplace_back(RecommendedRank(row.characters, row.analysis), row.characters);
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
     std::vector<Row> rows;
     std::vector<Rank> ranks;
@@ -211,7 +242,7 @@ std::vector<Row> RecommendedByHand(const std::vector<Candidate> &listed, const s
         ranks.push_back(rank);
         rows.push_back(row);
     }
-    return VariedByHand(rows, ranks);
+    return VariedByHand(rows, ranks, likeness);
 }
 
 // Where two orders of rows first differ, as text: "" where they do not.
@@ -469,7 +500,7 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
         return Part(read->syllable, read->reading.tone, character);
     };
     const auto tone = [&](char32_t character) { return Part(readings.OfNamePart(character, 1)->reading.tone, 0, 0); };
-    // How name-like the pool's characters are, by the README's rule over the
+    // How name-like the pool's characters are, by the user's guide's rule over the
     // data tables (data/name-characters.tsv's uses and source, and the common
     // names of popular-names.tsv born since 1991): 0 for a hundred uses or a
     // character of those names, 1 for twenty uses or one of today's, 2 for
@@ -579,15 +610,17 @@ TEST(Candidates, ACancelledSearchStopsWithNoRows) {
 }
 
 // Within the grids and tones, 推薦 puts last a pair that sets a character
-// where names never do or says one syllable twice in one tone, then ranks
-// by the older era of the two, then by the less name-like, as the table
-// judges them: 王品 (品 今, one of today's common names) with seconds of 4
+// where names never do or says one syllable twice, then ranks by the older
+// era of the two, and names ranked alike by the more name-like, as the
+// table judges them: 王品 (品 今, one of today's common names) with seconds of 4
 // strokes each, so of the same grids. After ㄨㄤˊ ㄆㄧㄣˇ, 天 ㄊㄧㄢ, 文
 // ㄨㄣˊ, 心 ㄒㄧㄣ, 元 ㄩㄢˊ, 方 ㄈㄤ, 丹 ㄉㄢ and 仁 ㄖㄣˊ alternate, 允 ㄩㄣˇ and
 // 友 ㄧㄡˇ do not. Of the first: 心 今 (17 uses); 文 各代 (967), 元 各代
 // (85), 方 各代 (11), 丹 各代 (3); 仁 昔 (183); 天, put first (首), last. Of
 // the others: 允 今 (7), then 友 昔. 王晨 with 宸 ㄔㄣˊ (今, of today's common
-// names) says ㄔㄣˊ twice, and comes after 倫 (各代, 13) though of the same tones.
+// names) says ㄔㄣˊ twice, and comes after 倫 (各代, 13) though of the same
+// tones; so, in another tone and with a boy's and a girl's character, do
+// the cases below.
 TEST(Candidates, RecommendedRanksByPlaceAndEraWithinTheTones) {
     const struct {
         char32_t first;
@@ -595,6 +628,12 @@ TEST(Candidates, RecommendedRanksByPlaceAndEraWithinTheTones) {
     } kCases[] = {
         {U'品', U"天仁丹友方元文允心", U"心文元方丹仁天允友"},
         {U'晨', U"宸倫", U"倫宸"},
+        // 浩 ㄏㄠˋ then 豪 ㄏㄠˊ says ㄏㄠ twice in two tones: after 綸 (both
+        // 今, 14 strokes, tone 2, 平仄平).
+        {U'浩', U"豪綸", U"綸豪"},
+        // 芳 (女, 昔) beside 雄 (男, 昔) is neither a boy's name nor a girl's:
+        // after 華 (皆可, 昔), both 12 strokes and tone 2.
+        {U'芳', U"雄華", U"華雄"},
     };
     for (const auto &c : kCases) {
         CandidateQuery query;
@@ -611,20 +650,20 @@ TEST(Candidates, RecommendedRanksByPlaceAndEraWithinTheTones) {
 // Names ranked alike are taken in rounds, each first character once a round
 // in list order, each taking its seconds one further on each round, so that
 // no second repeats within a round while another is left. These characters
-// are in no row of the table, of one count and tone at each position: every
-// name is ranked alike.
+// are in no row of the table, of one count and tone at each position, and
+// no first has a second's syllable: every name is ranked alike.
 TEST(Candidates, RecommendedTakesNamesRankedAlikeInRounds) {
     const struct {
         std::u32string_view firsts, seconds, expected;  // expected: first and second of each row
     } kCases[] = {
         // 6 strokes and ㄧ's tone 1 first, 8 strokes and tone 2 second.
-        {U"乒交因", U"咆呶坪", U"乒咆交呶因坪" U"乒呶交坪因咆" U"乒坪交咆因呶"},
+        {U"乒交因", U"咆呶泥", U"乒咆交呶因泥" U"乒呶交泥因咆" U"乒泥交咆因呶"},
         // More firsts than seconds: the round gives 咆 again only once 呶 is given.
         {U"乒交因吆", U"咆呶", U"乒咆交呶因咆吆呶" U"乒呶交咆因呶吆咆"},
         // One first, a generation character: its seconds in list order.
-        {U"交", U"咆呶坪", U"交咆交呶交坪"},
+        {U"交", U"咆呶泥", U"交咆交呶交泥"},
         // One second: each first with it, in list order.
-        {U"乒交因", U"坪", U"乒坪交坪因坪"},
+        {U"乒交因", U"泥", U"乒泥交泥因泥"},
     };
     for (const auto &c : kCases) {
         CandidateQuery query;
@@ -636,13 +675,52 @@ TEST(Candidates, RecommendedTakesNamesRankedAlikeInRounds) {
         std::set<Rank> ranks;
         for (std::size_t row = 0; row < candidates.Size(); ++row) {
             const Candidate candidate = candidates.At(row);
-            ranks.insert(RecommendedRank(candidate.characters, candidate.analysis, LikenessOfRow));
+            ranks.insert(RecommendedRank(candidate.characters, candidate.analysis));
         }
         ASSERT_EQ(ranks.size(), 1u) << "every name ranked alike";
         std::vector<Row> expected;
         for (std::size_t at = 0; at < c.expected.size(); at += 2) expected.push_back({U'王', c.expected[at], c.expected[at + 1]});
         EXPECT_EQ(Names(candidates, *candidates.Ordered(CandidateColumn::Recommended, false)), expected)
             << analysis::Utf8(c.firsts[0]);
+    }
+}
+
+// A parent's first page: for searches of the names' characters (a surname,
+// a sex, the 康熙 counts, 只要有出處), no character shows more than three
+// times at one place in 推薦's first 30 rows, for each search's best-ranked
+// names have many first and second characters.
+TEST(Candidates, RecommendedFirstPageShowsNoCharacterMoreThanThreeTimes) {
+    const struct {
+        char32_t surname;
+        analysis::SexWanted sex;
+        StrokeStandard standard;
+        bool withSource;
+    } kCases[] = {
+        {U'陳', analysis::SexWanted::Female, StrokeStandard::Big5, false},
+        {U'陳', analysis::SexWanted::Male, StrokeStandard::Big5, false},
+        {U'李', analysis::SexWanted::Male, StrokeStandard::Big5, false},
+        {U'蔡', analysis::SexWanted::Female, StrokeStandard::KangXi, false},
+        {U'黃', analysis::SexWanted::Any, StrokeStandard::Big5, true},
+    };
+    for (const auto &c : kCases) {
+        CandidateQuery query;
+        query.surname = c.surname;
+        query.sex = c.sex;
+        query.standard = c.standard;
+        query.withSource = c.withSource;
+        query.noUnfit = true;
+        query.first = query.second = analysis::NameCharacterPool(c.standard);
+        const Candidates candidates(query);
+        const auto order = candidates.Ordered(CandidateColumn::Recommended, false);
+        ASSERT_GE(order->Size(), 30u);
+        std::map<char32_t, int> shown[2];
+        for (std::size_t row = 0; row < 30; ++row) {
+            const Row name = candidates.At(*order, row).characters;
+            for (std::size_t at = 0; at < 2; ++at) {
+                EXPECT_LE(++shown[at][name[at + 1]], 3)
+                    << analysis::Utf8(name[0]) << analysis::Utf8(name[1]) << analysis::Utf8(name[2]) << " row " << row;
+            }
+        }
     }
 }
 
@@ -690,10 +768,10 @@ TEST(Candidates, RecommendedFollowsItsRuleOverLargePools) {
         ASSERT_GT(listed.size(), 1000u) << &q - queries.data();
         const Candidates candidates(q);
         const auto order = candidates.Ordered(CandidateColumn::Recommended, false);
-        const std::vector<Row> expected = RecommendedByHand(listed, LikenessOfRow);
+        const std::vector<Row> expected = RecommendedByHand(listed);
         EXPECT_EQ(FirstDifference(Names(candidates, *order), expected), "") << &q - queries.data();
         std::map<Row, Rank> rankOf;
-        for (const Candidate &row : listed) rankOf[row.characters] = RecommendedRank(row.characters, row.analysis, LikenessOfRow);
+        for (const Candidate &row : listed) rankOf[row.characters] = RecommendedRank(row.characters, row.analysis);
         cutsWithinRank += rankOf[expected[999]] == rankOf[expected[1000]];
         odd += std::count_if(rankOf.begin(), rankOf.end(), [](const auto &row) { return row.second[3] == 1; });
         if (q.first.size() == 1 || q.second.size() == 1) {
