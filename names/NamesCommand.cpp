@@ -736,7 +736,7 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
     bool nameCharacters = false;
     CLI::Option *nameCharactersOption = app.add_flag(
         "--name-chars", nameCharacters,
-        "The characters that names given in Taiwan use (1,275, each with its gloss and lean) at each given "
+        "The characters that names given in Taiwan use (1,278, each with its gloss and lean) at each given "
         "position without a list; with --common, both");
     CLI::Option *excludeOption =
         app.add_option("--exclude", excludedText, "Characters never to use at a given position");
