@@ -146,6 +146,10 @@ int ColumnOf(View view, Field field) {
 CharacterParts PartsOf(char32_t character, std::size_t at) {
     CharacterParts parts;
     parts.sound = Readings::Shared().SoundAt(character, at);
+    // A surname is read as a surname: a family needs no note of how else its
+    // character reads (the analysis window's tooltip still tells it). A given
+    // character keeps its note.
+    if (at == 0) parts.sound.key.polyphonic = false;
     if (at > 0) {
         parts.known = NameCharacterOf(character);
         parts.unfit = UnfitCharacterOf(character);

@@ -114,7 +114,10 @@ TEST(Readings, SurnamesReadAsSurnames) {
         })) << analysis::Utf8(surname.character) << " is read by hand above too";
     }
     EXPECT_EQ(SoundText(Field::Zhuyin, U"沈曾沈"), "ㄕㄣˇ ㄘㄥˊ ㄔㄣˊ");
-    EXPECT_EQ(SoundText(Field::Polyphonic, U"曾"), "曾：ㄘㄥˊ");
+    // A surname read as a surname notes no other reading in a name's fields;
+    // the window's tooltip of the character still tells its everyday one.
+    EXPECT_EQ(SoundText(Field::Polyphonic, U"曾"), "");
+    EXPECT_EQ(analysis::CharacterReadingText(U'曾', *Shared().OfSurname(U'曾')), "曾：ㄗㄥ（又讀 ㄘㄥˊ）");
     EXPECT_EQ(ReadingOf(U'沈'), "ㄔㄣˊ");
     // A surname read otherwise is heard in its everyday reading too: 仇 ㄑㄧㄡˊ, and ㄔㄡˊ as in 臭屁.
     EXPECT_EQ(Shared().UnfortunateWord(U"仇屁安"), "臭屁");
@@ -135,9 +138,9 @@ TEST(Readings, GivenCharactersReadAsTheirGloss) {
         std::u32string_view name;
         const char *readings, *tones, *polyphonic;
     } kCases[] = {
-        {U"王朝陽", "ㄨㄤˊ ㄓㄠ ㄧㄤˊ", "2-1-2", "王：ㄨㄤˋ ㄩˋ；朝：ㄔㄠˊ"},
+        {U"王朝陽", "ㄨㄤˊ ㄓㄠ ㄧㄤˊ", "2-1-2", "朝：ㄔㄠˊ"},  // the surname 王 notes none
         {U"林晃宇", "ㄌㄧㄣˊ ㄏㄨㄤˇ ㄩˇ", "2-3-3", "晃：ㄏㄨㄤˋ"},
-        {U"朝林", "ㄔㄠˊ ㄌㄧㄣˊ", "2-2", "朝：ㄓㄠ"},  // a surname as its character
+        {U"朝林", "ㄔㄠˊ ㄌㄧㄣˊ", "2-2", ""},  // a surname as its character, noting none
     };
     for (const auto &c : kCases) {
         EXPECT_EQ(SoundText(Field::Zhuyin, c.name), c.readings);
@@ -175,10 +178,10 @@ TEST(Readings, NamesHaveTheirReadingsTonesAndLevels) {
         const char *readings, *tones, *levels, *polyphonic;
     };
     const Case cases[] = {
-        {U"陳志豪", "ㄔㄣˊ ㄓˋ ㄏㄠˊ", "2-4-2", "平仄平", "陳：ㄓㄣˋ"},
+        {U"陳志豪", "ㄔㄣˊ ㄓˋ ㄏㄠˊ", "2-4-2", "平仄平", ""},
         {U"林怡君", "ㄌㄧㄣˊ ㄧˊ ㄐㄩㄣ", "2-2-1", "平平平", ""},
         {U"李淑芬", "ㄌㄧˇ ㄕㄨˊ ㄈㄣ", "3-2-1", "仄平平", ""},
-        {U"陳了a", "ㄔㄣˊ ˙ㄌㄜ ？", "2-5-？", "平仄？", "陳：ㄓㄣˋ；了：ㄌㄧㄠˇ"},
+        {U"陳了a", "ㄔㄣˊ ˙ㄌㄜ ？", "2-5-？", "平仄？", "了：ㄌㄧㄠˇ"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(SoundText(Field::Zhuyin, c.name), c.readings);

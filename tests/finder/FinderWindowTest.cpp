@@ -535,6 +535,30 @@ private slots:
         QVERIFY(window->status->text().contains("毫秒"));
     }
 
+    // A surname is read as a surname and notes no other reading, neither by
+    // the 注音 cell's * nor in its tooltip; a given 多音字 keeps both (大
+    // ㄉㄚˋ, also ㄉㄞˋ ㄊㄞˋ; 曾 ㄘㄥˊ, also ㄗㄥ), the surname beside it none.
+    void notesNoOtherReadingOfTheSurname_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("陳") << "陳志豪" << "ㄔㄣˊ ㄓˋ ㄏㄠˊ" << "ㄔㄣˊ ㄓˋ ㄏㄠˊ";
+        QTest::newRow("單 read as a surname") << "單文心" << "ㄕㄢˋ ㄨㄣˊ ㄒㄧㄣ" << "ㄕㄢˋ ㄨㄣˊ ㄒㄧㄣ";
+        QTest::newRow("a given 大") << "陳大文" << "ㄔㄣˊ ㄉㄚˋ* ㄨㄣˊ" << "ㄔㄣˊ ㄉㄚˋ* ㄨㄣˊ\n多音字　大：ㄉㄞˋ ㄊㄞˋ";
+        QTest::newRow("a given 曾") << "王曾文" << "ㄨㄤˊ ㄘㄥˊ* ㄨㄣˊ" << "ㄨㄤˊ ㄘㄥˊ* ㄨㄣˊ\n多音字　曾：ㄗㄥ";
+    }
+    void notesNoOtherReadingOfTheSurname() {
+        QFETCH(QString, name);
+        QFETCH(QString, marked);
+        QFETCH(QString, tooltip);
+        SearchFor(name.left(1), name.mid(1, 1), name.mid(2, 1));
+        QCOMPARE(window->Model()->rowCount(), 1);
+        const int zhuyin = name_columns::ColumnOf(analysis::Field::Zhuyin) + 1;  // after ☆
+        QCOMPARE(window->Model()->headerData(zhuyin, Qt::Horizontal, Qt::DisplayRole).toString(), "注音");
+        QCOMPARE(window->Model()->index(0, zhuyin).data().toString(), marked);
+        QCOMPARE(window->Model()->index(0, zhuyin).data(Qt::ToolTipRole).toString(), tooltip);
+    }
+
     // A new user's search: 陳, 志 and 常用字, then 平仄相間, 排除不雅諧音 and a
     // grandfather's name; each row as the readings judge it.
     void soundsAsTheReadingsJudge() {
@@ -551,8 +575,9 @@ private slots:
         };
         const int hao = row("陳志豪");
         QVERIFY(hao >= 0);
-        QCOMPARE(window->Model()->index(hao, 12).data().toString(), "ㄔㄣˊ* ㄓˋ ㄏㄠˊ");
-        QCOMPARE(window->Model()->index(hao, 12).data(Qt::ToolTipRole).toString(), "ㄔㄣˊ* ㄓˋ ㄏㄠˊ\n多音字　陳：ㄓㄣˋ");
+        // The surname 陳 is read as a surname, noting no other reading.
+        QCOMPARE(window->Model()->index(hao, 12).data().toString(), "ㄔㄣˊ ㄓˋ ㄏㄠˊ");
+        QCOMPARE(window->Model()->index(hao, 12).data(Qt::ToolTipRole).toString(), "ㄔㄣˊ ㄓˋ ㄏㄠˊ");
         QCOMPARE(window->Model()->index(hao, 13).data().toString(), "2-4-2 平仄平");
         QCOMPARE(window->Model()->index(hao, 14).data().toString(), "");
         const int all = window->Model()->rowCount();
@@ -686,9 +711,9 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString::fromStdString(analysis::RowHeader('\t', analysis::GridNaming::Common)) +
                      "王小文\t4\t3\t4\t5\t7\t7\t11\t5\t5\t7\t7\t1\t5\t土\t金\t金\t木\t土\t吉\t吉\t吉\t吉\t吉\t土金金\t吉\t5"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；文：文采、有學問\t皆可\t\t\t《論語·子張》「小人之過也必文」\n"
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；文：文采、有學問\t皆可\t\t\t《論語·子張》「小人之過也必文」\n"
                      "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t\n");
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t\n");
     }
 
     void exportsEveryRowShownOrSaysWhyNot() {
@@ -705,9 +730,9 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QString::fromStdString(analysis::RowHeader(',', analysis::GridNaming::Common)).toUtf8() +
                                         "王小文,4,3,4,5,7,7,11,5,5,7,7,1,5,土,金,金,木,土,吉,吉,吉,吉,吉,土金金,吉,5,"
-                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,王：ㄨㄤˋ ㄩˋ,,小：小巧、細小；文：文采、有學問,皆可,,,《論語·子張》「小人之過也必文」\n"
+                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,,,小：小巧、細小；文：文采、有學問,皆可,,,《論語·子張》「小人之過也必文」\n"
                                         "王小明,4,3,8,5,7,11,15,9,5,7,1,5,9,土,金,木,土,水,吉,吉,吉,吉,凶,土金木,凶,4,"
-                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ,2-3-2,平仄平,王：ㄨㄤˋ ㄩˋ,,小：小巧、細小；明：光亮、明白事理,皆可,,,\n");
+                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ,2-3-2,平仄平,,,小：小巧、細小；明：光亮、明白事理,皆可,,,\n");
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"names.csv"});
 
         // Where nothing can be written, the window says so and leaves no file.

@@ -658,10 +658,13 @@ private slots:
     }
 
     // The shortlist's cells and the printed page show each field of a name as
-    // the analysis gives it, the 注音 cell with each 多音字 marked *.
+    // the analysis gives it, the 注音 cell with each given 多音字 marked *:
+    // a surname is read as a surname (沈 ㄕㄣˇ, 曾 ㄗㄥ), noting no other
+    // reading, on the page either; 一 and 大 are given 多音字.
     void showsEachFieldAsTheAnalysisGivesIt() {
         const QList<ShortlistEntry> names = {{"甘蝶美", StrokeStandard::Big5, ""}, {"沈京兵", StrokeStandard::Big5, ""},
                                              {"曾一心", StrokeStandard::KangXi, ""}, {"陳大文", StrokeStandard::KangXi, ""}};
+        const QStringList readings = {"ㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ", "ㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ", "ㄗㄥ ㄧ* ㄒㄧㄣ", "ㄔㄣˊ ㄉㄚˋ* ㄨㄣˊ"};
         Shortlist list(Path());
         list.Load();
         for (const ShortlistEntry &entry : names) QVERIFY(list.Toggle(entry.name, entry.standard));
@@ -677,13 +680,7 @@ private slots:
             for (std::size_t column = 0; column < columns.size(); ++column) {
                 std::string expected;
                 analysis::AppendText(expected, columns[column], fields);
-                if (columns[column].field == analysis::Field::Zhuyin) {
-                    expected.clear();
-                    for (std::size_t at = 0; at < characters.size(); ++at) {
-                        const analysis::CharacterReading *reading = fields.Sound().readings[at];
-                        (expected += at ? " " : "") += reading->text + (reading->others.empty() ? "" : "*");
-                    }
-                }
+                if (columns[column].field == analysis::Field::Zhuyin) expected = readings[row].toStdString();
                 const int shown = column == 0 ? Shortlist::kNameColumn : Shortlist::kStandardColumn + static_cast<int>(column);
                 QCOMPARE(list.index(row, shown).data().toString(), QString::fromStdString(expected));
                 // A grid on the page: its number and element, the grades told once in the verdict.
@@ -703,6 +700,7 @@ private slots:
                 QVERIFY2(page.contains(QString::fromStdString(fields.Sound().readings[at]->reading.syllable).right(1)),
                          fields.Sound().readings[at]->text.c_str());
             QVERIFY(page.contains(QString::fromStdString(analysis::LuckVerdict(fields.Analysis(), analysis::GridNaming::Common))));
+            QVERIFY2(!page.contains(names[row].name.left(1) + "："), qPrintable(names[row].name));
         }
     }
 

@@ -102,10 +102,10 @@ const std::string kTsvHeader =
     "zhuyin\ttones\tlevels\tpolyphonic\tunfortunate_word\tmeanings\tsex\tunfit\tpopular\tsource";
 const std::string kWang =
     "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
-    "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t王：ㄨㄤˋ ㄩˋ\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t";
+    "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t";
 const std::string kChen =
     "陳大文\t11\t3\t4\t12\t14\t7\t18\t5\t2\t4\t7\t8\t5\t木\t火\t金\t金\t土\t凶\t凶\t吉\t吉\t吉\t木火金\t凶\t3"
-    "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t陳：ㄓㄣˋ；大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
+    "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
     "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」";
 
 // The analysis's texts, as the program must write them: UTF-8, LF line ends.
@@ -139,10 +139,10 @@ TEST(NamesFormats, TableAlignsWideCharacters) {
               "注音                  聲調          多音              諧音    字義                      性別      不宜        菜市場名                      出處\n"
               "王小明  4     3     8     5 土    7 金    11 木   15 土   9 水    "
               "吉        吉        吉        吉        凶        土金木 凶    4     "
-              "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ  2-3-2 平仄平  王：ㄨㄤˋ ㄩˋ             小：小巧、細小；明：光亮、明白事理  皆可\n"
+              "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ  2-3-2 平仄平                            小：小巧、細小；明：光亮、明白事理  皆可\n"
               "陳大文  11    3     4     12 木   14 火   7 金    18 金   5 土    "
               "凶        凶        吉        吉        吉        木火金 凶    3     "
-              "ㄔㄣˊ ㄉㄚˋ ㄨㄣˊ     2-4-2 平仄平  陳：ㄓㄣˋ；大：ㄉㄞˋ ㄊㄞˋ          大：廣大、偉大；文：文采、有學問  男"
+              "ㄔㄣˊ ㄉㄚˋ ㄨㄣˊ     2-4-2 平仄平  大：ㄉㄞˋ ㄊㄞˋ           大：廣大、偉大；文：文采、有學問  男"
               "                                                  《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」\n"
               "?ab     0     0     0     1 木    0 水    0 水    0 水    1 木    "
               "吉                                      吉        木水水       2     "
@@ -825,7 +825,7 @@ TEST(NamesKangXi, CountsEveryNameByTheKangXiDictionary) {
     EXPECT_EQ(tsv.status, 0) << tsv.err;
     const std::string chen =
         "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
-        "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t陳：ㄓㄣˋ；大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
+        "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
     "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」";
     EXPECT_EQ(Lines(tsv.out),
               (std::vector<std::string>{
@@ -1014,9 +1014,10 @@ TEST(NamesCandidates, RecommendedHearsTheSurnameAsASurname) {
 // counts from code page 950's runs of strokes (統 11, in the run of 11) and
 // from 康熙's radicals (范 艸 6 + 5, 統 糸 6 + 6, 沈 水 4 + 4, 十 by its
 // value), the grids' grades from the 81 numbers, 三才 from its table, the
-// readings as Taiwan reads them (沈 and 曾 as surnames, ㄕㄣˇ and ㄗㄥ), the
-// glosses and leans of the name characters' table, an unfit character by
-// its kind (仇 罪惡), and 一心's first phrase of the classics, in 楚辭's 九辯.
+// readings as Taiwan reads them (沈 and 曾 as surnames, ㄕㄣˇ and ㄗㄥ,
+// noting no other reading; 仇 given, noting its ㄑㄧㄡˊ), the glosses and
+// leans of the name characters' table, an unfit character by its kind (仇
+// 罪惡), and 一心's first phrase of the classics, in 楚辭's 九辯.
 // TSV writes each line as it stands; JSON each cell as its member, a number
 // as a number and an empty text as null where the field may be none; the
 // table each column's cells in order, a space between.
@@ -1024,13 +1025,13 @@ TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
     // Each line's end after the counts, the grids and 三才: alike in both standards.
     const std::string gan = "\tㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ\t1-2-3\t平平仄\t\t乾爹\t蝶：蝴蝶；美：美麗、美好\t女\t\t\t";
     const std::string fan = "\tㄈㄢˋ ㄊㄨㄥˇ ㄧ\t4-3-1\t仄仄平\t一：ㄧˊ ㄧˋ\t飯桶\t統：統領、傳統；一：第一、專一\t男\t\t\t";
-    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t沈：ㄔㄣˊ\t神經病\t京：京城、盛大\t\t\t\t";
-    const std::string zeng = "\tㄗㄥ ㄧ ㄒㄧㄣ\t1-1-1\t平平平\t曾：ㄘㄥˊ；一：ㄧˊ ㄧˋ\t\t一：第一、專一；心：心意、內心\t女\t\t"
+    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t\t神經病\t京：京城、盛大\t\t\t\t";
+    const std::string zeng = "\tㄗㄥ ㄧ ㄒㄧㄣ\t1-1-1\t平平平\t一：ㄧˊ ㄧˋ\t\t一：第一、專一；心：心意、內心\t女\t\t"
                              "\t《楚辭·九辯》「有美一人兮心不繹」";
     const std::string zheng = "\tㄓㄥˋ ㄕˊ ㄔㄡˊ\t4-2-2\t仄平平\t仇：ㄑㄧㄡˊ\t\t\t\t仇：罪惡\t\t";
     const std::string chenKangXi =
         "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
-        "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t陳：ㄓㄣˋ；大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
+        "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
         "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」";
     const std::pair<const char *, std::vector<std::string>> kStandards[] = {
         {"big5",
