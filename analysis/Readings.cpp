@@ -529,12 +529,6 @@ int Readings::WordOfSyllables(int a, int b, int c) const {
     return found == data_->words.end() ? 0 : found->second;
 }
 
-int Readings::UnfortunateWordNumber(const std::vector<int> &syllables) const {
-    if (syllables.size() < 2 || syllables.size() > 3) return 0;
-    if (syllables.size() == 3 && !syllables[2]) return 0;
-    return WordOfSyllables(syllables[0], syllables[1], syllables.size() == 3 ? syllables[2] : 0);
-}
-
 std::string_view Readings::UnfortunateWordOfNumber(int number) const {
     return number >= 1 && static_cast<std::size_t>(number) <= UnfortunateWords().size()
                ? UnfortunateWords()[static_cast<std::size_t>(number - 1)]

@@ -127,9 +127,7 @@ public:
     // The unfortunate word that two or three adjacent syllables of a name
     // sound like, tones ignored, in UTF-8; empty for none.
     std::string_view UnfortunateWord(std::u32string_view name) const;
-    // The same by syllable numbers; 0 stands for a character with no reading.
     // A word's number: 0 for none, else 1 + its place in the word list.
-    int UnfortunateWordNumber(const std::vector<int> &syllables) const;
     std::string_view UnfortunateWordOfNumber(int number) const;
     // Every word's syllables, by the word's number less 1.
     const std::vector<std::vector<int>> &UnfortunateWordSyllables() const;

@@ -70,7 +70,6 @@ public:
     // kind, or out of range, leaves that control as on a first run.
     QVariantMap State() const;
     void SetState(const QVariantMap &state);
-    const QVariantMap &FirstRunState() const { return firstRun_; }
 
 signals:
     void Changed();

@@ -19,7 +19,6 @@
 class Shortlist : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int kVersion = shortlist_codec::kVersion;
     // The columns: the name, the note, the standard, then the rest of the name's columns.
     static constexpr int kNameColumn = 0, kNoteColumn = 1, kStandardColumn = 2;
     // The name's field that a column after the standard shows first.
