@@ -53,7 +53,7 @@ test_packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth dbus-dae
 # other Debian release's root for the release suite.
 check_packages=(clang clang-tidy git mmdebstrap diffoscope-minimal
                 locales tzdata util-linux  # the second package build's locales, time zones and name spaces
-                orca x11-xserver-utils procps)  # the windows heard under Orca, on this release
+                orca procps)  # the windows heard under Orca (which looks for another Orca with pgrep), on this release
 # The benchmarks: the window started under Xvfb inside a session bus.
 bench_packages=(xvfb xauth dbus-daemon python3 python3-xlib)
 # The README's screenshot, taken of the real window.

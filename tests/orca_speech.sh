@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # A window as a blind user meets it: run under the Orca screen reader, tabbed
 # through, its buttons pressed, and what Orca says checked line by line.
-#     orca_speech.sh ORCA_SPEECH analysis|kangxi|finder PROGRAM
-# ORCA_SPEECH: the tool that runs a program under Orca and prints what it says.
-# Skipped (77) where the tool or Orca is not there.
+#     orca_speech.sh analysis|kangxi|finder PROGRAM
+# support/orca-speech.py runs the program under Orca and prints what it says.
+# Skipped (77) where Orca or the desktop it needs is not installed.
 set -euo pipefail
-tool=$1 window=$2 program=$3
-if [[ ! -x $tool ]] || ! command -v orca >/dev/null; then
-    echo "skipped: no $tool or no orca"
+window=$1 program=$2
+if ! command -v orca >/dev/null; then
+    echo "skipped: no orca"
     exit 77
 fi
+tool() { /usr/bin/python3 "$(dirname "$(realpath "$0")")/support/orca-speech.py" "$@"; }
 
 # What Orca said after each marker of that step ("» STEP"), up to the next marker.
 after() { awk -v step="» $1" '$0 == step { on = 1; next } /^» / { on = 0 } on' <<<"$spoken"; }
@@ -30,7 +31,7 @@ case $window in
         arguments=()
         title=Norvessa
         [[ $window == kangxi ]] && arguments=(--strokes=kangxi) title=Norvessa（康熙筆畫）
-        spoken=$("$tool" -m -s tab-round -s press:簡易解說 -s key:shift+Tab -s key:shift+Tab -s key:ctrl+Home -s key:Down -s key:Up \
+        spoken=$(tool -s tab-round -s press:簡易解說 -s key:shift+Tab -s key:shift+Tab -s key:ctrl+Home -s key:Down -s key:Up \
                  -s press:詳細解說 -s key:shift+Tab -s key:shift+Tab -s key:shift+Tab \
                  -s press:重新輸入 -s key:Tab -s key:Tab -s key:Tab -- "$program" "${arguments[@]}")
         expect start "$title frame." "姓氏 text."
@@ -60,7 +61,7 @@ case $window in
         # once it has characters, which alone then fill it.
         back=()
         for _ in $(seq 7); do back+=(-s key:shift+Tab); done
-        spoken=$("$tool" -m -s type:陳 -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab \
+        spoken=$(tool -s type:陳 -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab \
                  "${back[@]}" -s type:大文 -s key:Tab -s key:Tab -s type:明志 \
                  "${tabs[@]}" -s key:Down -s key:space -s key:ctrl+Page_Down -- "$program")
         expect start "Norvessa 選名 frame." "姓氏 text."
