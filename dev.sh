@@ -72,13 +72,13 @@ install_missing() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# The classics that names' 出處 are looked up in (analysis/classics.conf),
+# The classics that names' 出處 are looked up in (data/classics.conf),
 # fetched once from the npm registry by npm (Debian's, where none is installed)
 # and checked against the registry's integrity.
-# shellcheck source=analysis/classics.conf
-. analysis/classics.conf
+# shellcheck source=data/classics.conf
+. data/classics.conf
 classics_intact() {  # classics_intact FILE: whether it has the registry's integrity
-    [[ -f $1 ]] && [[ "$(python3 analysis/npm-integrity.py "$1")" == "$classics_integrity" ]]
+    [[ -f $1 ]] && [[ "$(python3 data/npm-integrity.py "$1")" == "$classics_integrity" ]]
 }
 fetch_classics() {
     classics_intact "$classics_tarball" && return

@@ -27,8 +27,8 @@ trap 'rm -rf "$folder"' EXIT
 git -C "$source" ls-files -z --cached --others --exclude-standard \
     | (cd "$source" && tar --null -T - -cf "$folder/tree.tar")
 # The classics, fetched by ./dev.sh outside the clone, where the root's build finds them too.
-# shellcheck source=analysis/classics.conf
-. "$source/analysis/classics.conf"
+# shellcheck source=data/classics.conf
+. "$source/data/classics.conf"
 classics=$classics_tarball
 [[ -f $classics ]] || { echo "$classics is missing: ./dev.sh fetches it" >&2; exit 1; }
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct)}
