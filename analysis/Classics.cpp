@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,14 +111,11 @@ Classics::Classics(const std::string &path) {
     if (status.st_size > static_cast<off_t>(kLargestIndex)) throw fail("is too large to be an index");
     if (status.st_size < static_cast<off_t>(kHeaderWords * 4)) throw fail("is not an index");
     const auto bytes = static_cast<std::size_t>(status.st_size);
-    words_.assign((bytes + 3) / 4, 0);
-    for (std::size_t got = 0; got < bytes;) {
-        const ssize_t chunk = read(fd, reinterpret_cast<char *>(words_.data()) + got, bytes - got);
-        if (chunk < 0 && errno == EINTR) continue;
-        if (chunk < 0) throw fail(std::string("cannot be read: ") + std::strerror(errno));
-        if (chunk == 0) throw fail("is cut short or corrupt");  // it shrank as it was read
-        got += static_cast<std::size_t>(chunk);
-    }
+    // Mapped, not copied: the pages past the end of the file read as zeros.
+    void *mapped = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED) throw fail(std::string("cannot be read: ") + std::strerror(errno));
+    mapping_ = std::shared_ptr<const void>(mapped, [bytes](const void *at) { munmap(const_cast<void *>(at), bytes); });
+    words_ = {static_cast<const std::uint32_t *>(mapped), (bytes + 3) / 4};
     const std::string_view file(reinterpret_cast<const char *>(words_.data()), bytes);
     if (!file.starts_with(kMagic)) {
         const bool ours = file.starts_with(kMagic.substr(0, kMagic.find(' ') + 1));
@@ -178,6 +176,9 @@ Classics::Classics(const std::string &path) {
         if (line >= lineCount_) throw fail("is corrupt");
     }
 
+}
+
+void Classics::MakeTable() const {
     // At most half full: a probe rarely looks past its first slot or two.
     slotBits_ = 4;
     while ((std::size_t{1} << slotBits_) < 2 * std::size_t{pairCount_}) ++slotBits_;
@@ -195,6 +196,7 @@ Classics::Classics(const std::string &path) {
             present_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
     }
+    tabled_.store(true, std::memory_order_release);
 }
 
 std::size_t Classics::SlotOf(std::uint64_t key) const { return static_cast<std::size_t>(Hash(key) >> (64 - slotBits_)); }
@@ -215,15 +217,32 @@ std::pair<std::uint32_t, std::uint32_t> Classics::PairsOf(char32_t first) const 
     return {Cell<2>(firsts_, low, 1), Cell<2>(firsts_, low + 1, 1)};
 }
 
-std::span<const std::uint32_t> Classics::LinesOf(char32_t first, char32_t second) const {
-    const std::uint64_t key = KeyOf(first, second);
-    if (const std::uint64_t bit = Hash(key) >> (64 - kPresentBits); !(present_[bit / 64] >> (bit % 64) & 1)) return {};
-    for (std::size_t slot = SlotOf(key); slotKeys_[slot] != 0; slot = (slot + 1) & (slotKeys_.size() - 1)) {
-        if (slotKeys_[slot] != key) continue;
-        const std::uint32_t p = slotPairs_[slot];
-        return occurrences_.subspan(Cell<2>(pairs_, p, 1), Cell<2>(pairs_, p + 1, 1) - Cell<2>(pairs_, p, 1));
+std::optional<std::uint32_t> Classics::PairOf(char32_t first, char32_t second) const {
+    const auto [begin, end] = PairsOf(first);
+    std::uint32_t low = begin, high = end;
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        if (Cell<2>(pairs_, middle) < second) low = middle + 1;
+        else high = middle;
     }
-    return {};
+    if (low == end || Cell<2>(pairs_, low) != second) return std::nullopt;
+    return low;
+}
+
+std::span<const std::uint32_t> Classics::LinesOf(char32_t first, char32_t second) const {
+    std::optional<std::uint32_t> pair;
+    if (!tabled_.load(std::memory_order_acquire) && searches_.fetch_add(1, std::memory_order_relaxed) < kSearchesBeforeTable) {
+        pair = PairOf(first, second);
+    } else {
+        std::call_once(tableMade_, [this] { MakeTable(); });
+        const std::uint64_t key = KeyOf(first, second);
+        if (const std::uint64_t bit = Hash(key) >> (64 - kPresentBits); !(present_[bit / 64] >> (bit % 64) & 1)) return {};
+        for (std::size_t slot = SlotOf(key); slotKeys_[slot] != 0 && !pair; slot = (slot + 1) & (slotKeys_.size() - 1)) {
+            if (slotKeys_[slot] == key) pair = slotPairs_[slot];
+        }
+    }
+    if (!pair) return {};
+    return occurrences_.subspan(Cell<2>(pairs_, *pair, 1), Cell<2>(pairs_, *pair + 1, 1) - Cell<2>(pairs_, *pair, 1));
 }
 
 std::vector<char32_t> Classics::SecondsAfter(char32_t first) const {

@@ -6,7 +6,10 @@
 // and read from its file at the first search that needs it: a program that
 // never asks for a source never reads it.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -60,22 +63,32 @@ private:
     // Where a first character's run of pairs stands in pairs_, or an empty run.
     std::pair<std::uint32_t, std::uint32_t> PairsOf(char32_t first) const;
 
-    // The file as little-endian 32-bit words (its layout: make-classics-index.py).
-    std::vector<std::uint32_t> words_;
+    // The file mapped, read in place as little-endian 32-bit words (its
+    // layout: make-classics-index.py): a run reads the pages it asks for.
+    std::shared_ptr<const void> mapping_;
+    std::span<const std::uint32_t> words_;
     std::uint32_t lineCount_ = 0, firstCount_ = 0, pairCount_ = 0;
     std::span<const std::uint32_t> titles_, lines_, firsts_, pairs_, occurrences_;  // rows of 2, 3, 2, 2, 1 words
     std::string_view text_;
-    // Every pair by its two code points, made when the index is read: a
-    // lookup is one probe of an open-addressed table, not two searches.
+    // A pair's run in pairs_ by two searches, as the file keeps them.
+    std::optional<std::uint32_t> PairOf(char32_t first, char32_t second) const;
+    // Every pair by its two code points, made once a run has asked of many
+    // (a name or a few ask by the searches): then a lookup is one probe of an
+    // open-addressed table, not two searches.
+    static constexpr std::uint32_t kSearchesBeforeTable = 1 << 12;
+    void MakeTable() const;
     static std::uint64_t KeyOf(char32_t first, char32_t second) { return std::uint64_t{first} << 32 | second; }
     std::size_t SlotOf(std::uint64_t key) const;
-    std::vector<std::uint64_t> slotKeys_;  // 0 for an empty slot
-    std::vector<std::uint32_t> slotPairs_;
-    unsigned slotBits_ = 0;
+    mutable std::atomic<std::uint32_t> searches_{0};
+    mutable std::atomic<bool> tabled_{false};
+    mutable std::once_flag tableMade_;
+    mutable std::vector<std::uint64_t> slotKeys_;  // 0 for an empty slot
+    mutable std::vector<std::uint32_t> slotPairs_;
+    mutable unsigned slotBits_ = 0;
     // A bit a pair's hash, set for every pair: most pairs asked of are in no
     // phrase, and this small table, unlike the slots, stays in the cache.
     static constexpr unsigned kPresentBits = 21;
-    std::vector<std::uint64_t> present_;
+    mutable std::vector<std::uint64_t> present_;
 };
 
 // 取自詩句: the line a parent types, split into its phrases (runs of Han

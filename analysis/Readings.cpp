@@ -4,8 +4,12 @@
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 
 #include "Checksum.h"
@@ -38,19 +42,17 @@ struct Made {
     std::vector<std::vector<Reading>> words;                        // by the word's place in the list
 };
 
-int Number(std::string_view text) {
-    int number = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    return error == std::errc() && end == text.data() + text.size() ? number : -1;
-}
-
 // The cache: a line naming its format, the checksum of all that follows
 // it on that line and after, and what the readings were made from
-// ("norvessa-readings 5 0f3a… 6e3e…"); then one line a character,
-// "4E00 ㄧ:1 ㄧˊ:2 ㄧˋ:4" (its reading first, then its others), and one a
-// word, "w 0 ㄙ:3 ㄨㄤ:2". An older format's is made anew.
-constexpr std::string_view kCacheName = "norvessa-readings ", kCacheFormat = "norvessa-readings 5";
-constexpr std::size_t kLargestCache = std::size_t{16} << 20;  // some fifty times today's
+// ("norvessa-readings 6 0f3a… 6e3e…"); then one line a character,
+// "4e00 ㄧ:1 ㄧˊ:2 ㄧˋ:4" (its reading first, then its others), and one a
+// word, "w 0 ㄙ:3 ㄨㄤ:2"; then the same as flat tables (Tables below),
+// which a program reads in place, making a character's reading from its line
+// only when a name asks for it. An older format's is made anew.
+constexpr std::string_view kCacheName = "norvessa-readings ", kCacheFormat = "norvessa-readings 6";
+constexpr std::size_t kLargestCache = std::size_t{16} << 20;  // some fifteen times today's
+// The format's name, a space, the checksum in hex and a space: then what it sums.
+constexpr std::size_t kCacheHead = kCacheFormat.size() + 1 + 16 + 1;
 
 std::string Hex(std::uint64_t number) {
     std::string text(16, '0');
@@ -72,21 +74,115 @@ void AppendReadings(std::string &text, const Reading &first, const std::vector<R
     text += '\n';
 }
 
+// A key as the tables keep it, for each character read through them.
+static_assert(std::is_trivially_copyable_v<SoundKey> && std::is_standard_layout_v<SoundKey> && sizeof(SoundKey) == 16);
+
+// The cache's tables, after its lines, each where it may be read in place
+// (the file is mapped at a page, so each stands at its alignment from its
+// start); the file's last 8 bytes say where the first stands.
+//   counts: characters, syllables, words, the words' syllables, the syllables' bytes (5 words)
+//   flat: by code point below kFlatEnd, 1 + the character's place, 0 none (16 bits each)
+//   lines: each character's line, from the file's start (32 bits)
+//   keys: each character's SoundKey
+//   syllables: where each syllable's 注音 ends in their text (32 bits), numbered from 1 in the order of their 注音
+//   words: where each word's syllables end (32 bits), and those syllables (16 bits)
+//   the syllables' text
+struct Tables {
+    std::span<const std::uint16_t> flat;
+    std::span<const std::uint32_t> lines;
+    std::span<const SoundKey> keys;
+    std::span<const std::uint32_t> syllableEnds, wordEnds;
+    std::span<const std::uint16_t> wordSyllables;
+    std::string_view syllableText;
+    std::string_view text;  // the file up to the tables, where the lines stand
+
+    std::string_view Syllable(std::size_t number) const {
+        const std::uint32_t start = number > 1 ? syllableEnds[number - 2] : 0;
+        return syllableText.substr(start, syllableEnds[number - 1] - start);
+    }
+    // The line of a character's place, without its line end.
+    std::string_view Line(std::size_t place) const {
+        const std::string_view line = text.substr(lines[place]);
+        return line.substr(0, line.find('\n'));
+    }
+};
+
+template <typename Value>
+void AppendValues(std::string &out, std::span<const Value> values) {
+    while (out.size() % alignof(std::uint64_t)) out += '\0';
+    out.append(reinterpret_cast<const char *>(values.data()), values.size_bytes());
+}
+
 std::string Encoded(const Made &made, const std::string &key) {
     std::string text = key + '\n';  // the checksum's, before it
+    // Syllables numbered in the order of their 注音; some tens of thousands
+    // of characters share about 1,400 of them.
+    std::vector<std::string> syllables;
+    for (const auto &[character, reading] : made.characters) syllables.push_back(reading.reading.syllable);
+    std::sort(syllables.begin(), syllables.end());
+    syllables.erase(std::unique(syllables.begin(), syllables.end()), syllables.end());
+    const auto numberOf = [&](const std::string &syllable) {
+        const auto found = std::lower_bound(syllables.begin(), syllables.end(), syllable);
+        return found != syllables.end() && *found == syllable ? static_cast<std::uint16_t>(found - syllables.begin() + 1) : std::uint16_t{0};
+    };
+    std::vector<std::uint16_t> flat(kFlatEnd);
+    std::vector<std::uint32_t> lines;
+    std::vector<SoundKey> keys;
+    std::unordered_map<char32_t, std::uint16_t> syllableOf;
     for (const auto &[character, reading] : made.characters) {
         char code[16];
+        const std::size_t line = kCacheHead + text.size();
         text.append(code, std::to_chars(code, code + sizeof code, static_cast<std::uint32_t>(character), 16).ptr);
         AppendReadings(text, reading.reading, reading.others);
+        if (character >= kFlatEnd || keys.size() == UINT16_MAX) continue;
+        SoundKey &shown = keys.emplace_back();
+        shown.syllable = numberOf(reading.reading.syllable);
+        shown.tone = static_cast<std::uint8_t>(reading.reading.tone);
+        shown.polyphonic = !reading.others.empty();
+        shown.size = static_cast<std::uint8_t>(reading.reading.Text().copy(shown.text, sizeof shown.text));
+        lines.push_back(static_cast<std::uint32_t>(line));
+        flat[character] = static_cast<std::uint16_t>(keys.size());
+        syllableOf.emplace(character, shown.syllable);
     }
+    // Each word by the readings libchewing takes for it, else its characters' own.
+    std::vector<std::uint32_t> wordEnds;
+    std::vector<std::uint16_t> wordSyllables;
     for (std::size_t word = 0; word < made.words.size(); ++word) {
         text += "w " + std::to_string(word);
         if (made.words[word].empty()) {
             text += '\n';
-            continue;
+            for (const char32_t character : Utf32FromUtf8(UnfortunateWords()[word])) {
+                const auto found = syllableOf.find(character);
+                wordSyllables.push_back(found == syllableOf.end() ? 0 : found->second);
+            }
+        } else {
+            AppendReadings(text, made.words[word].front(), {made.words[word].begin() + 1, made.words[word].end()});
+            for (const Reading &reading : made.words[word]) wordSyllables.push_back(numberOf(reading.syllable));
         }
-        AppendReadings(text, made.words[word].front(), {made.words[word].begin() + 1, made.words[word].end()});
+        wordEnds.push_back(static_cast<std::uint32_t>(wordSyllables.size()));
     }
+    std::string syllableText;
+    std::vector<std::uint32_t> syllableEnds;
+    syllableEnds.reserve(syllables.size());
+    for (const std::string &syllable : syllables) syllableEnds.push_back(static_cast<std::uint32_t>((syllableText += syllable).size()));
+
+    while ((kCacheHead + text.size()) % alignof(std::uint64_t)) text += '\0';
+    const std::uint64_t tables = kCacheHead + text.size();
+    const std::uint32_t counts[] = {static_cast<std::uint32_t>(keys.size()), static_cast<std::uint32_t>(syllables.size()),
+                                    static_cast<std::uint32_t>(wordEnds.size()), static_cast<std::uint32_t>(wordSyllables.size()),
+                                    static_cast<std::uint32_t>(syllableText.size())};
+    // Each aligned from the file's start, as the tables start at a multiple of 8.
+    std::string table;
+    AppendValues(table, std::span<const std::uint32_t>(counts));
+    AppendValues(table, std::span<const std::uint16_t>(flat));
+    AppendValues(table, std::span<const std::uint32_t>(lines));
+    AppendValues(table, std::span<const SoundKey>(keys));
+    AppendValues(table, std::span<const std::uint32_t>(syllableEnds));
+    AppendValues(table, std::span<const std::uint32_t>(wordEnds));
+    AppendValues(table, std::span<const std::uint16_t>(wordSyllables));
+    AppendValues(table, std::span<const char>(syllableText));
+    AppendValues(table, std::span<const std::uint64_t>(&tables, 1));
+    text += table;
     return std::string(kCacheFormat) + ' ' + Hex(Checksum(text)) + ' ' + text;
 }
 
@@ -100,8 +196,7 @@ std::optional<Reading> DecodedReading(std::string_view item) {
 // libchewing or an older format, made anew without a word; or damaged.
 enum class Kept { Whole, Stale, Damaged };
 
-// Its readings' lines, where it is whole.
-Kept Checked(std::string_view text, const std::string &key, std::string_view &lines) {
+Kept Checked(std::string_view text, const std::string &key) {
     if (!text.starts_with(kCacheName)) return Kept::Damaged;
     if (!text.starts_with(kCacheFormat) || text.substr(kCacheFormat.size(), 1) != " ") return Kept::Stale;
     text.remove_prefix(kCacheFormat.size() + 1);
@@ -112,66 +207,80 @@ Kept Checked(std::string_view text, const std::string &key, std::string_view &li
     text.remove_prefix(17);
     if (Checksum(text) != sum) return Kept::Damaged;
     if (!text.starts_with(key) || text.substr(key.size(), 1) != "\n") return Kept::Stale;
-    lines = text.substr(key.size() + 1);
     return Kept::Whole;
 }
 
-// Nothing where the lines are not every reading whole.
-std::optional<Made> Decoded(std::string_view text) {
-    Made made;
-    made.characters.reserve(text.size() / 16);
-    made.words.resize(UnfortunateWords().size());
-    std::vector<bool> seen(made.words.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) return std::nullopt;  // cut short
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        const auto next = [&line] {
-            const std::size_t space = line.find(' ');
-            const std::string_view item = line.substr(0, space);
-            line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
-            return item;
-        };
-        const std::string_view head = next();
-        std::vector<Reading> readings;
-        const auto word = head == "w" ? Number(next()) : 0;
-        while (!line.empty()) {
-            std::optional<Reading> reading = DecodedReading(next());
-            if (!reading) return std::nullopt;
-            readings.push_back(std::move(*reading));
+// The tables of a whole cache, each checked to fit and to say nothing that
+// a lookup would read past; nothing where they do not.
+std::optional<Tables> TablesOf(std::string_view file) {
+    std::uint64_t at = 0;
+    if (file.size() < kCacheHead + 8 || reinterpret_cast<std::uintptr_t>(file.data()) % alignof(std::uint64_t)) return std::nullopt;
+    const std::size_t end = file.size() - 8;
+    std::memcpy(&at, file.data() + end, 8);
+    if (at < kCacheHead || at > end || at % alignof(std::uint64_t)) return std::nullopt;
+    Tables tables;
+    tables.text = file.substr(0, static_cast<std::size_t>(at));
+    bool fits = true;
+    const auto take = [&](auto *type, std::uint64_t count) {
+        using Value = std::remove_pointer_t<decltype(type)>;
+        at = (at + alignof(std::uint64_t) - 1) / alignof(std::uint64_t) * alignof(std::uint64_t);
+        if (!fits || at > end || count > (end - at) / sizeof(Value)) {
+            fits = false;
+            return std::span<const Value>();
         }
-        if (head == "w") {
-            if (word < 0 || static_cast<std::size_t>(word) >= made.words.size()) return std::nullopt;
-            made.words[static_cast<std::size_t>(word)] = std::move(readings);
-            seen[static_cast<std::size_t>(word)] = true;
-            continue;
-        }
-        std::uint32_t code = 0;
-        const auto [codeEnd, error] = std::from_chars(head.data(), head.data() + head.size(), code, 16);
-        if (error != std::errc() || codeEnd != head.data() + head.size() || readings.empty()) return std::nullopt;
-        CharacterReading reading;
-        reading.reading = std::move(readings.front());
-        reading.others.assign(std::make_move_iterator(readings.begin() + 1), std::make_move_iterator(readings.end()));
-        made.characters.emplace_back(static_cast<char32_t>(code), std::move(reading));
+        const std::span<const Value> values(reinterpret_cast<const Value *>(file.data() + at), static_cast<std::size_t>(count));
+        at += values.size_bytes();
+        return values;
+    };
+    const std::span<const std::uint32_t> counts = take(static_cast<std::uint32_t *>(nullptr), 5);
+    if (!fits) return std::nullopt;
+    const std::uint32_t characters = counts[0], syllables = counts[1], words = counts[2];
+    tables.flat = take(static_cast<std::uint16_t *>(nullptr), kFlatEnd);
+    tables.lines = take(static_cast<std::uint32_t *>(nullptr), characters);
+    const std::size_t keysAt = static_cast<std::size_t>((at + 7) / 8 * 8);
+    const std::span<const SoundKey> keys = take(static_cast<SoundKey *>(nullptr), characters);
+    tables.syllableEnds = take(static_cast<std::uint32_t *>(nullptr), syllables);
+    tables.wordEnds = take(static_cast<std::uint32_t *>(nullptr), words);
+    tables.wordSyllables = take(static_cast<std::uint16_t *>(nullptr), counts[3]);
+    const std::span<const char> text = take(static_cast<char *>(nullptr), counts[4]);
+    if (!fits || words != UnfortunateWords().size() || characters > UINT16_MAX) return std::nullopt;
+    tables.syllableText = {text.data(), text.size()};
+    // What each lookup relies on.
+    const auto ascending = [](std::span<const std::uint32_t> ends, std::uint32_t last) {
+        return std::is_sorted(ends.begin(), ends.end()) && (ends.empty() ? last == 0 : ends.back() == last);
+    };
+    if (!ascending(tables.syllableEnds, counts[4]) || !ascending(tables.wordEnds, counts[3])) return std::nullopt;
+    if (std::any_of(tables.flat.begin(), tables.flat.end(), [&](std::uint16_t place) { return place > characters; }) ||
+        std::any_of(tables.lines.begin(), tables.lines.end(), [&](std::uint32_t line) { return line >= tables.text.size(); }) ||
+        std::any_of(tables.wordSyllables.begin(), tables.wordSyllables.end(), [&](std::uint16_t syllable) { return syllable > syllables; }))
+        return std::nullopt;
+    // A key's bytes, before any is read as one: a bool of 0 or 1, a tone, a syllable, a text that fits.
+    for (std::size_t place = 0; place < characters; ++place) {
+        const char *bytes = file.data() + keysAt + place * sizeof(SoundKey);
+        std::uint16_t syllable = 0;
+        std::memcpy(&syllable, bytes + offsetof(SoundKey, syllable), sizeof syllable);
+        const auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(bytes[offset]); };
+        if (syllable == 0 || syllable > syllables || byte(offsetof(SoundKey, tone)) < 1 || byte(offsetof(SoundKey, tone)) > 5 ||
+            byte(offsetof(SoundKey, polyphonic)) > 1 || byte(offsetof(SoundKey, size)) > sizeof(SoundKey::text))
+            return std::nullopt;
     }
-    if (std::find(seen.begin(), seen.end(), false) != seen.end()) return std::nullopt;
-    return made;
+    tables.keys = keys;
+    return tables;
 }
 
-// The readings in the cache where it is whole and made from that key; else
-// whether something is there that is damaged (NotReplaced, so far), or
-// another user's.
-std::optional<Made> ReadCache(const std::filesystem::path &path, const std::string &key, CacheProblem &problem) {
-    const user_files::ReadResult read = user_files::ReadOwn(path, kLargestCache);
+// The cache, mapped, where it is whole, made from that key and its tables
+// fit; else whether something is there that is damaged (NotReplaced, so
+// far), or another user's.
+std::optional<user_files::MappedFile> ReadCache(const std::filesystem::path &path, const std::string &key,
+                                                CacheProblem &problem) {
+    user_files::MappedFile read = user_files::MapOwn(path, kLargestCache);
     if (read.refusal == user_files::Refusal::OthersFile) problem = CacheProblem::OthersFile;
     if (read.refusal == user_files::Refusal::OthersFile || read.refusal == user_files::Refusal::Missing) return std::nullopt;
     // Anything else that is no whole cache, a FIFO or a file cut short alike, is damaged.
-    std::string_view lines;
-    const Kept kept = read.text ? Checked(*read.text, key, lines) : Kept::Damaged;
-    std::optional<Made> made = kept == Kept::Whole ? Decoded(lines) : std::nullopt;
-    if (!made && kept != Kept::Stale) problem = CacheProblem::NotReplaced;
-    return made;
+    const Kept kept = read.refusal == user_files::Refusal::None ? Checked(read.bytes, key) : Kept::Damaged;
+    if (kept == Kept::Whole && TablesOf(read.bytes)) return read;
+    if (kept != Kept::Stale) problem = CacheProblem::NotReplaced;
+    return std::nullopt;
 }
 
 // The cache written anew where it may be: what is wrong with it now.
@@ -247,10 +356,49 @@ bool FollowsToneRule(ToneRule rule, int surname, int first, int second) {
     return true;
 }
 
+namespace {
+
+// Each character's reading, in code order, made at its first use from the
+// cache's tables and its line: a run reads a few thousand of some tens of
+// thousands. Safe from any thread: two that make one at once keep the first.
+class ReadingsByPlace {
+public:
+    using Make = std::function<CharacterReading(std::size_t place)>;
+    ReadingsByPlace() = default;
+    ReadingsByPlace(const ReadingsByPlace &) = delete;
+    ReadingsByPlace &operator=(const ReadingsByPlace &) = delete;
+    ~ReadingsByPlace() {
+        for (std::atomic<CharacterReading *> &made : made_) delete made.load();
+    }
+    void Assign(std::size_t size, Make make) {
+        made_ = std::vector<std::atomic<CharacterReading *>>(size);
+        make_ = std::move(make);
+    }
+    std::size_t size() const { return made_.size(); }
+    const CharacterReading &operator[](std::size_t place) const {
+        if (const CharacterReading *made = made_[place].load(std::memory_order_acquire)) return *made;
+        auto fresh = std::make_unique<CharacterReading>(make_(place));
+        CharacterReading *first = nullptr;
+        if (made_[place].compare_exchange_strong(first, fresh.get(), std::memory_order_acq_rel)) return *fresh.release();
+        return *first;
+    }
+
+private:
+    mutable std::vector<std::atomic<CharacterReading *>> made_;
+    Make make_;
+};
+
+}  // namespace
+
 struct Readings::Data {
-    std::vector<CharacterReading> readings;  // every character's, in code order
-    std::vector<SoundKey> keys;              // theirs, in the same order
-    std::vector<std::uint16_t> flat;         // by code point below kFlatEnd: 1 + its place in readings, 0 none
+    // The cache's bytes, mapped or made here, whose tables the rest read in place.
+    std::shared_ptr<const void> mapping;
+    std::string made;
+    std::string_view cache;
+    Tables tables;
+    ReadingsByPlace readings;           // every character's, in code order
+    std::span<const SoundKey> keys;     // theirs, in the same order
+    std::span<const std::uint16_t> flat;  // by code point below kFlatEnd: 1 + its place in readings, 0 none
     // A character's reading at a place in names, where a name reads it
     // otherwise than everyday words.
     struct Own {
@@ -267,11 +415,12 @@ struct Readings::Data {
         }
         return nullptr;
     }
-    std::vector<Own> givens;            // where a given name reads a character by its gloss
-    std::vector<std::uint16_t> givenFlat;  // by code point below kFlatEnd: 1 + its place in givens, 0 none
+    std::vector<Own> givens;        // where a given name reads a character by its gloss, in code order
+    std::vector<bool> givenFlat = std::vector<bool>(kFlatEnd);  // by code point: one of them
     const Own *GivenOf(char32_t character) const {
-        const std::uint16_t place = character < kFlatEnd ? givenFlat[character] : 0;
-        return place ? &givens[place - 1u] : nullptr;
+        if (character >= kFlatEnd || !givenFlat[character]) return nullptr;
+        return &*std::lower_bound(givens.begin(), givens.end(), character,
+                                  [](const Own &own, char32_t c) { return own.character < c; });
     }
     std::vector<std::string> syllables{std::string()};  // by number; 0 none
     std::vector<std::vector<int>> wordSyllables;
@@ -354,37 +503,56 @@ std::pair<Made, bool> MadeFromSources(bool chewing) {
 
 Readings::Readings(const std::optional<std::filesystem::path> &cache, bool writeCacheToo)
     : data_(std::make_unique<Data>()) {
-    // The cache's readings where it is whole and made from the same library,
-    // data and tables; else made anew, and kept where asked. Another user's
-    // cache is left as it is, and one that cannot be replaced is not used.
+    // The cache where it is whole and made from the same library, data and
+    // tables; else made anew, and kept where asked. Another user's cache is
+    // left as it is, and one that cannot be replaced is not used.
     const std::string identity = Chewing::Identity();
     const std::string key = CacheKey(identity);
-    std::optional<Made> made;
+    std::optional<user_files::MappedFile> kept;
     CacheProblem &problem = data_->cacheProblem;
-    if (cache && !identity.empty()) made = ReadCache(*cache, key, problem);
-    data_->fromCache = made.has_value();
-    if (!made) {
+    if (cache && !identity.empty()) kept = ReadCache(*cache, key, problem);
+    data_->fromCache = kept.has_value();
+    if (kept) {
+        data_->mapping = std::move(kept->mapping);
+        data_->cache = kept->bytes;
+    } else {
         auto [fresh, withChewing] = MadeFromSources(!identity.empty());
+        data_->made = Encoded(fresh, key);
         if (withChewing && cache && writeCacheToo && problem != CacheProblem::OthersFile)
-            problem = CacheWritten(*cache, Encoded(fresh, key), problem);
-        made = std::move(fresh);
+            problem = CacheWritten(*cache, data_->made, problem);
+        data_->cache = data_->made;  // read in place, as a program reads the cache
     }
+    std::optional<Tables> tables = TablesOf(data_->cache);
+    if (!tables) throw std::logic_error("readings made into tables that do not fit");
+    const Tables &table = data_->tables = *tables;
+    data_->flat = table.flat;
+    data_->keys = table.keys;
+    for (std::size_t number = 1; number <= table.syllableEnds.size(); ++number) data_->syllables.emplace_back(table.Syllable(number));
+    data_->readings.Assign(table.keys.size(), [data = data_.get()](std::size_t place) {
+        // Its reading from its key; its others from its line, after its code and reading.
+        const SoundKey &key = data->keys[place];
+        CharacterReading reading;
+        reading.reading = {data->syllables[key.syllable], key.tone};
+        std::string_view line = data->tables.Line(place);
+        for (int skipped = 0; skipped < 2 && !line.empty(); ++skipped) {
+            const std::size_t space = line.find(' ');
+            line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+        }
+        while (!line.empty()) {
+            const std::size_t space = line.find(' ');
+            if (std::optional<Reading> other = DecodedReading(line.substr(0, space))) reading.others.push_back(std::move(*other));
+            line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+        }
+        reading.syllable = key.syllable;
+        reading.text = reading.reading.Text();
+        reading.tone = key.tone;
+        reading.othersText = OthersText(reading.others);
+        return reading;
+    });
 
-    // Syllables numbered in the order of their 注音; some tens of thousands
-    // of characters share about 1,400 of them.
-    std::unordered_map<std::string, int> numbers;
-    for (const auto &[character, reading] : made->characters) numbers.emplace(reading.reading.syllable, 0);
-    std::vector<std::string> ordered;
-    ordered.reserve(numbers.size());
-    for (const auto &[syllable, number] : numbers) ordered.push_back(syllable);
-    std::sort(ordered.begin(), ordered.end());
-    for (const std::string &syllable : ordered) {
-        numbers[syllable] = static_cast<int>(data_->syllables.size());
-        data_->syllables.emplace_back(syllable);
-    }
     const auto numberOf = [&](const std::string &syllable) {
-        const auto number = numbers.find(syllable);
-        return number == numbers.end() ? 0 : number->second;
+        const auto found = std::lower_bound(data_->syllables.begin() + 1, data_->syllables.end(), syllable);
+        return found != data_->syllables.end() && *found == syllable ? static_cast<int>(found - data_->syllables.begin()) : 0;
     };
     const auto shown = [&](CharacterReading &reading) {
         reading.syllable = numberOf(reading.reading.syllable);
@@ -398,14 +566,6 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
         key.size = static_cast<std::uint8_t>(reading.text.copy(key.text, sizeof key.text));
         return key;
     };
-    data_->flat.assign(kFlatEnd, 0);
-    data_->readings.reserve(made->characters.size());
-    for (auto &[character, reading] : made->characters) {
-        if (character >= kFlatEnd || data_->readings.size() == UINT16_MAX) continue;
-        data_->keys.push_back(shown(reading));
-        data_->readings.push_back(std::move(reading));
-        data_->flat[character] = static_cast<std::uint16_t>(data_->readings.size());
-    }
 
     // A surname's reading, where it is one of the character's others.
     for (const SurnameReading &surname : SurnameReadings()) {
@@ -427,7 +587,6 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
     // characters reads it by its gloss otherwise than everyday words: its
     // everyday reading then the first of its others. Applied to what the
     // cache holds, as the surnames are, so that the cache need not know it.
-    data_->givenFlat.assign(kFlatEnd, 0);
     for (const NameCharacter &row : NameCharacters()) {
         if (row.reading.empty() || row.character >= kFlatEnd) continue;
         const Reading named = ParsedReading(row.reading);
@@ -442,21 +601,16 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
         read.reading = named;
         const SoundKey key = shown(read);
         data_->givens.push_back({std::move(read), key, row.character});
-        data_->givenFlat[row.character] = static_cast<std::uint16_t>(data_->givens.size());
+        data_->givenFlat[row.character] = true;
     }
+    std::sort(data_->givens.begin(), data_->givens.end(), [](const Data::Own &a, const Data::Own &b) { return a.character < b.character; });
 
-    // Each word by the readings libchewing takes for it, else its characters' own.
+    // Each word by the readings libchewing takes for it, else its characters' own, as the tables keep them.
     data_->beginsWord.assign((data_->syllables.size() * data_->syllables.size() + 63) / 64, 0);
     for (std::size_t place = 0; place < UnfortunateWords().size(); ++place) {
-        std::vector<int> syllables;
-        if (!made->words[place].empty()) {
-            for (const Reading &reading : made->words[place]) syllables.push_back(numberOf(reading.syllable));
-        } else {
-            for (const char32_t character : Utf32FromUtf8(UnfortunateWords()[place])) {
-                const CharacterReading *reading = Of(character);
-                syllables.push_back(reading ? reading->syllable : 0);
-            }
-        }
+        const std::uint32_t start = place > 0 ? table.wordEnds[place - 1] : 0;
+        const std::span<const std::uint16_t> numbers = table.wordSyllables.subspan(start, table.wordEnds[place] - start);
+        const std::vector<int> syllables(numbers.begin(), numbers.end());
         data_->wordSyllables.push_back(syllables);
         if (std::find(syllables.begin(), syllables.end(), 0) != syllables.end() || syllables.size() < 2 ||
             syllables.size() > 3)

@@ -1,6 +1,7 @@
 #include "UserFiles.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,29 +72,28 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
-}  // namespace
-
-ReadResult ReadOwn(const std::filesystem::path &path, std::size_t largest) {
-    ReadResult result;
+// A regular file of the user's own, of at most `largest` bytes, opened: its
+// descriptor, and what fstat says of it; else -1, and why not in result.
+int OpenOwn(const std::filesystem::path &path, std::size_t largest, struct stat &file, ReadResult &result) {
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) {
         result.refusal = errno == ENOENT ? Refusal::Missing : Refusal::Unreadable;
         result.error = errno;
-        return result;
+        return -1;
     }
     // Non-blocking, so that a FIFO's open never waits for a writer; the kind
     // of file is then asked of what was opened, not of the name.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         result.error = errno;
         result.refusal = errno == ENOENT && S_ISLNK(link.st_mode) ? Refusal::DanglingLink : Refusal::Unreadable;
-        return result;
+        return -1;
     }
-    struct stat file {};
-    if (::fstat(fd.get(), &file) != 0) {
+    if (::fstat(fd, &file) != 0) {
         result.error = errno;
         result.refusal = Refusal::Unreadable;
-        return result;
+        ::close(fd);
+        return -1;
     }
     if (S_ISDIR(file.st_mode))
         result.refusal = Refusal::Folder;
@@ -103,7 +103,20 @@ ReadResult ReadOwn(const std::filesystem::path &path, std::size_t largest) {
         result.refusal = Refusal::OthersFile;
     else if (static_cast<std::uintmax_t>(file.st_size) > largest)
         result.refusal = Refusal::TooLarge;
-    if (result.refusal != Refusal::None) return result;
+    if (result.refusal != Refusal::None) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+ReadResult ReadOwn(const std::filesystem::path &path, std::size_t largest) {
+    ReadResult result;
+    struct stat file {};
+    const Descriptor fd(OpenOwn(path, largest, file, result));
+    if (!fd) return result;
 
     // Read to the end, a file that grows meanwhile no further than the largest.
     std::string text(static_cast<std::size_t>(file.st_size), '\0');
@@ -133,6 +146,26 @@ ReadResult ReadOwn(const std::filesystem::path &path, std::size_t largest) {
     text.resize(at);
     result.text = std::move(text);
     return result;
+}
+
+MappedFile MapOwn(const std::filesystem::path &path, std::size_t largest) {
+    MappedFile mapped;
+    ReadResult why;
+    struct stat file {};
+    const Descriptor fd(OpenOwn(path, largest, file, why));
+    mapped.refusal = why.refusal;
+    mapped.error = why.error;
+    if (!fd || file.st_size == 0) return mapped;
+    const auto size = static_cast<std::size_t>(file.st_size);
+    void *at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
+    if (at == MAP_FAILED) {
+        mapped.error = errno;
+        mapped.refusal = Refusal::Unreadable;
+        return mapped;
+    }
+    mapped.mapping = std::shared_ptr<const void>(at, [size](const void *start) { ::munmap(const_cast<void *>(start), size); });
+    mapped.bytes = {static_cast<const char *>(at), size};
+    return mapped;
 }
 
 Refusal MayWrite(const std::filesystem::path &path) {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,18 @@ struct ReadResult {
 // A file that grows or shrinks while read is read as far as it goes, never
 // past `largest`.
 ReadResult ReadOwn(const std::filesystem::path &path, std::size_t largest);
+
+// The same file, of the same checks, mapped and read in place at the size it
+// had when opened (a program that cuts it meanwhile, in place and not by a
+// rename as WriteWhole writes, makes reading past its new end fail): a
+// program reads only the pages it asks for. Empty bytes for an empty file.
+struct MappedFile {
+    std::shared_ptr<const void> mapping;  // unmapped with its last copy
+    std::string_view bytes;
+    Refusal refusal = Refusal::None;
+    int error = 0;
+};
+MappedFile MapOwn(const std::filesystem::path &path, std::size_t largest);
 
 // Why a file could not be written there (OthersFile, OthersFolder, Folder,
 // NotRegular), or None where it may be. Its folder, or where the folder is
