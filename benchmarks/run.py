@@ -243,24 +243,39 @@ def names(build, quick, table):
         # The largest pool, kept to the names with a source in the classics.
         source_search = ["--surname", "王", "--common", "--name-chars", "--with-source", "--count"]
         runs = {key: [] for key in ("tsv", "tsv_one_core", "tsv_two_cores", "json", "iconv", "decide", "empty",
-                                    "print", "cat", "count", "luck_count", "pool_count", "source_count", "cold",
-                                    "warm", "cat_tsv", "bad")}
-        # The first reading, with libchewing's readings in no cache and in a warm one.
+                                    "print", "cat", "count", "luck_count", "pool_count", "source_count", "made",
+                                    "warm", "evicted", "version", "cat_tsv", "bad", "iconv_one_core",
+                                    "cat_tsv_one_core")}
+        # One name with its reading: the readings cache made anew (libchewing
+        # typed through), read warm, and read with it, the index and the
+        # program dropped from the page cache, each against a bare --version.
         cache = os.path.join(folder, "cache")
+        index = os.path.join(build, "share", "norvessa", "classics.index")
 
-        def reading(fresh):
+        def reading(fresh=False, evicted=False):
             if fresh:
                 subprocess.run(["rm", "-rf", cache], check=True)
+            if evicted:
+                for dropped in (os.path.join(cache, "norvessa", "readings"), index, program):
+                    descriptor = os.open(dropped, os.O_RDONLY)
+                    os.fsync(descriptor)
+                    os.posix_fadvise(descriptor, 0, 0, os.POSIX_FADV_DONTNEED)
+                    os.close(descriptor)
             started = time.monotonic()
             subprocess.run([program, "王小明"], env={**os.environ, "XDG_CACHE_HOME": cache},
                            stdout=subprocess.DEVNULL, check=True)
             return time.monotonic() - started
 
         for _ in range(rounds):
-            runs["cold"].append(reading(True))
-            runs["warm"].append(reading(False))
+            runs["made"].append(reading(fresh=True))
+            runs["evicted"].append(reading(evicted=True))
+            for _ in range(5):  # short runs: more of them
+                runs["warm"].append(reading())
+                runs["version"].append(timed([program, "--version"]))
             runs["tsv"].append(timed([program, "--format", "tsv"], path))
             runs["tsv_one_core"].append(timed([program, "--format", "tsv"], path, cores=1))
+            runs["iconv_one_core"].append(timed(["iconv", "-f", "UTF-8", "-t", "CP950"], path, cores=1))
+            runs["cat_tsv_one_core"].append(timed(["cat"], tsv_output, cores=1))
             runs["tsv_two_cores"].append(timed([program, "--format", "tsv"], path, cores=2))
             runs["json"].append(timed([program, "--format", "json"], path))
             runs["bad"].append(timed([program, "--format", "tsv"], bad, status=1))
@@ -278,20 +293,25 @@ def names(build, quick, table):
         median = {key: statistics.median(times) * 1e3 for key, times in runs.items()}
         rows = sum(1 for _ in open(printed, "rb")) - 1
     pairs = len(frequent) ** 2
+    # Its floor reads the same input, converting it as iconv does, and writes the same bytes out.
     table.add(f"norvessa-names TSV, {count:,} names", median["tsv"], "iconv of the same file and cat of the output",
               median["iconv"] + median["cat_tsv"], "ms", ("<=", 2))
-    # Long input is read by a worker a core, up to eight: the same on fewer, for reference.
-    for key, lent in (("tsv_one_core", "one core"), ("tsv_two_cores", "two cores")):
-        table.add(f"norvessa-names TSV, {count:,} names, on {lent}", median[key],
-                  "iconv of the same file and cat of the output", median["iconv"] + median["cat_tsv"], "ms")
+    # Long input is read by a worker a core, up to eight: on one core, both it and its floor.
+    table.add(f"norvessa-names TSV, {count:,} names, on one core", median["tsv_one_core"],
+              "iconv of the same file and cat of the output, on one core",
+              median["iconv_one_core"] + median["cat_tsv_one_core"], "ms", ("<=", 2.5))
+    table.add(f"norvessa-names TSV, {count:,} names, on two cores", median["tsv_two_cores"],
+              "iconv of the same file and cat of the output", median["iconv"] + median["cat_tsv"], "ms")
     table.add(f"norvessa-names JSON Lines, {count:,} names", median["json"], "its TSV", median["tsv"], "ms",
               ("<=", 2))
     table.add(f"norvessa-names: {count:,} lines that are no names", median["bad"], f"its TSV of {count:,} names",
               median["tsv"], "ms", ("<=", 1.2))
-    # The goal is the warm start's: the cold one types every syllable into libchewing once.
-    for key, cached, goal in (("cold", "no cache", None), ("warm", "a warm cache", ("<=", 1))):
-        table.add(f"norvessa-names: its first reading, {cached}", median[key] - median["empty"], "50 ms", 50, "ms",
-                  goal)
+    for key, cached, goal in (("warm", "its files in the page cache", ("<=", 3)),
+                              ("evicted", "the readings cache, the index and the program dropped from the page cache",
+                               ("<=", 10)),
+                              ("made", "the readings cache made anew (libchewing typed through)", None)):
+        table.add(f"norvessa-names: one name with its reading, {cached}", median[key], "norvessa-names --version",
+                  median["version"], "ms", goal)
     table.add(f"candidates: {pairs:,} pairs decided, none printed", median["decide"],
               "norvessa-names on no input", median["empty"], "ms")
     table.add(f"candidates: {rows:,} of {pairs:,} pairs printed", median["print"], "cat of that output",
