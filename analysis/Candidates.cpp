@@ -78,16 +78,30 @@ bool NameFilter::Passes(const NameAnalysis &analysis) const {
     return grade == Grade::Good || (sanCai == SanCaiWanted::GoodOrFair && grade == Grade::Fair);
 }
 
-bool Suits(SexWanted sex, char32_t character) {
+bool Suits(SexWanted sex, char32_t character, bool pooled) {
     if (sex == SexWanted::Any) return true;
     const NameCharacter *known = NameCharacterOf(character);
-    return known && (known->lean == Lean::Any || known->lean == (sex == SexWanted::Male ? Lean::Male : Lean::Female));
+    if (!known) return !pooled;
+    return known->lean == Lean::Any || known->lean == (sex == SexWanted::Male ? Lean::Male : Lean::Female);
+}
+
+bool Suits(SexWanted sex, NameLean lean) {
+    return sex == SexWanted::Any || lean == NameLean::Any || lean == NameLean::Unknown ||
+           lean == (sex == SexWanted::Male ? NameLean::Male : NameLean::Female);
 }
 
 bool CandidateQuery::Passes(const NameAnalysis &analysis, const NameSound &sound) const {
     if (!filter.Passes(analysis)) return false;
     for (std::size_t at = 1; at < sound.size; ++at) {
-        if (!Suits(sex, sound.characters[at]) || (noUnfit && UnfitCharacterOf(sound.characters[at]))) return false;
+        if (noUnfit && UnfitCharacterOf(sound.characters[at])) return false;
+    }
+    if (sex != SexWanted::Any && sound.size >= 2) {
+        const char32_t first = sound.characters[1];
+        const std::optional<Lean> common = sound.size == 2 ? CommonNameSex(first) : std::nullopt;
+        const NameLean lean = common                ? static_cast<NameLean>(*common)
+                              : sound.size == 2 ? LeanOfGivenName(NameCharacterOf(first), nullptr)
+                                                : LeanOfGivenName(first, sound.characters[2]);
+        if (!Suits(sex, lean)) return false;
     }
     if (sound.size == 3) {
         const char32_t first = sound.characters[1], second = sound.characters[2];
@@ -133,7 +147,7 @@ std::vector<char32_t> NameCharacterPool(StrokeStandard standard) {
     return pool;
 }
 
-ListedPosition ListPosition(const CandidateQuery &query, const std::vector<char32_t> &listed) {
+ListedPosition ListPosition(const CandidateQuery &query, const std::vector<char32_t> &listed, bool pooled) {
     ListedPosition position;
     std::vector<char32_t> &left = position.characters;
     std::unordered_set<char32_t> seen;
@@ -155,7 +169,7 @@ ListedPosition ListPosition(const CandidateQuery &query, const std::vector<char3
         position.unfit.push_back(character);
         return true;
     });
-    stage(ListStage::Sex, [&](char32_t character) { return !Suits(query.sex, character); });
+    stage(ListStage::Sex, [&](char32_t character) { return !Suits(query.sex, character, pooled); });
     if (!query.excludedSounds.empty()) {
         const Readings &readings = Readings::Shared();
         stage(ListStage::Sounds, [&](char32_t character) {
@@ -188,8 +202,8 @@ Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *can
       surnameStrokes_(CountStrokes(query.surname, query.standard).strokes),
       strokes_(0x110000),
       counts_(MaxStrokes(query.standard) + 1) {
-    ListedPosition first = ListPosition(query, ListedCharacters(query, 1)),
-                   second = ListPosition(query, ListedCharacters(query, 2));
+    ListedPosition first = ListPosition(query, ListedCharacters(query, 1), query.Pooled(1)),
+                   second = ListPosition(query, ListedCharacters(query, 2), query.Pooled(2));
     first_ = std::move(first.characters);
     second_ = std::move(second.characters);
     if (surnameStrokes_ == 0) first_.clear();  // a name needs a surname that the standard counts
@@ -314,7 +328,10 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
     // without the seconds that end one: its own list, for few characters do.
     std::unordered_map<char32_t, std::uint32_t> secondAt;
     const bool somePairs = query.withSource || query.fromLine;
-    if (query.notPopular || somePairs) {
+    const std::optional<Lean> otherSex = query.sex == SexWanted::Male     ? std::optional(Lean::Female)
+                                         : query.sex == SexWanted::Female ? std::optional(Lean::Male)
+                                                                          : std::nullopt;
+    if (query.notPopular || somePairs || otherSex) {
         for (std::uint32_t i = 0; i < second_.size(); ++i) secondAt.emplace(second_[i], i);
     }
     const auto listWithoutPopular = [&](std::uint32_t list, char32_t first) {
@@ -330,6 +347,31 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
         for (const std::uint32_t i : passing_[list]) {
             if (std::find(common.begin(), common.end(), i) == common.end()) seconds.push_back(i);
         }
+        passing_.push_back(std::move(seconds));
+        listStrokes_.push_back(listStrokes_[list]);
+        return static_cast<std::uint32_t>(passing_.size() - 1);
+    };
+    // For a sex, after a first character that begins a common name of the
+    // other sex alone, the same list without the seconds that end one: 秀英
+    // is a girl's name, though 秀 and 英 are both 皆可. Its own list, for few do.
+    std::unordered_set<char32_t> beginsOtherSex;
+    if (otherSex) {
+        for (const PopularName &line : PopularNames()) {
+            if (line.sex == *otherSex) beginsOtherSex.insert(line.first);
+        }
+    }
+    const auto listWithoutOtherSex = [&](std::uint32_t list, char32_t first) {
+        std::vector<std::uint32_t> others;
+        for (const PopularName &line : PopularNames()) {
+            const auto at = secondAt.find(line.second);
+            if (line.first == first && at != secondAt.end() && CommonNameSex(first, line.second) == otherSex)
+                others.push_back(at->second);
+        }
+        std::vector<std::uint32_t> seconds;
+        for (const std::uint32_t i : passing_[list]) {
+            if (std::find(others.begin(), others.end(), i) == others.end()) seconds.push_back(i);
+        }
+        if (seconds.size() == passing_[list].size()) return list;
         passing_.push_back(std::move(seconds));
         listStrokes_.push_back(listStrokes_[list]);
         return static_cast<std::uint32_t>(passing_.size() - 1);
@@ -366,6 +408,7 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
         std::uint32_t list = listAfter(Strokes(first), tones ? tone : 0);
         if (unfortunate && unfortunate->pairs.count(syllable)) list = listWithoutPuns(list, syllable);
         if (beginsPopular.count(first)) list = listWithoutPopular(list, first);
+        if (beginsOtherSex.count(first)) list = listWithoutOtherSex(list, first);
         if (somePairs) list = listOfPairs(list, first);
         listOf_.push_back(list);
     }
@@ -910,7 +953,10 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
         const auto classOf = [](char32_t character) { return NameCharacterOf(character) ? 0 : 1; };
         segments = ByCharacterClasses(*order, classOf, [](int a, int b) { return a + b; }, 3);
     } else if (column == CandidateColumn::Sex) {
-        // A character's lean, or none for one not in the table: a name's lean follows from the two.
+        // A character's lean, or none for one not in the table: a name's lean
+        // follows from the two, one not in the table taking the other's. A
+        // common name of one sex is that sex's: a first that begins one is a
+        // group of its own, whose seconds are looked up.
         constexpr int kNone = static_cast<int>(Lean::Female) + 1;
         const auto classOf = [](char32_t character) {
             const NameCharacter *known = NameCharacterOf(character);
@@ -919,13 +965,37 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
         std::array<std::array<int, kNone + 1>, kNone + 1> leanOf{};
         for (int a = 0; a <= kNone; ++a) {
             for (int b = 0; b <= kNone; ++b) {
-                leanOf[a][b] = a == kNone || b == kNone ? static_cast<int>(NameLean::Unknown)
-                                                        : static_cast<int>(LeanOfGivenName(static_cast<Lean>(a), static_cast<Lean>(b)));
+                const auto first = static_cast<Lean>(a == kNone ? b : a), second = static_cast<Lean>(b == kNone ? a : b);
+                leanOf[a][b] = a == kNone && b == kNone ? static_cast<int>(NameLean::Unknown)
+                                                        : static_cast<int>(LeanOfGivenName(first, second));
             }
         }
-        segments = ByCharacterClasses(
-            *order, classOf, [&](int a, int b) { return leanOf[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)]; },
-            static_cast<int>(NameLean::Unknown) + 1);
+        std::vector<int> secondClasses(second_.size());
+        for (std::size_t i = 0; i < second_.size(); ++i) secondClasses[i] = classOf(second_[i]);
+        std::map<std::pair<std::uint32_t, std::int64_t>, std::uint32_t> groupNumbers;  // by list, and class or first
+        std::vector<std::uint32_t> groupOf(first_.size()), listOfGroup;
+        std::vector<int> classOfGroup;
+        std::vector<char32_t> commonFirstOf;  // a group's first, where it begins a common name; else 0
+        for (std::uint32_t f = 0; f < first_.size(); ++f) {
+            const bool common = BeginsPopularName(first_[f]);
+            const int firstClass = classOf(first_[f]);
+            const std::int64_t key = common ? -1 - static_cast<std::int64_t>(f) : firstClass;
+            const auto [at, added] = groupNumbers.emplace(std::pair(listOf_[f], key), static_cast<std::uint32_t>(listOfGroup.size()));
+            if (added) {
+                listOfGroup.push_back(listOf_[f]);
+                classOfGroup.push_back(firstClass);
+                commonFirstOf.push_back(common ? first_[f] : 0);
+            }
+            groupOf[f] = at->second;
+        }
+        const auto value = [&](std::uint32_t g, std::uint32_t s) {
+            if (const char32_t first = commonFirstOf[g]) {
+                if (const std::optional<Lean> sex = CommonNameSex(first, second_[s])) return static_cast<int>(*sex);
+            }
+            return leanOf[static_cast<std::size_t>(classOfGroup[g])][static_cast<std::size_t>(secondClasses[s])];
+        };
+        segments = ByValue(*order, groupOf, listOfGroup, value, static_cast<int>(NameLean::Unknown) + 1,
+                           std::vector<int>(first_.size()), 1);
     } else if (column == CandidateColumn::Unfit) {
         // Fit, then the first unfit character's kind.
         const auto classOf = [](char32_t character) {

@@ -19,6 +19,7 @@
 #include "Classics.h"
 #include "Grids.h"
 #include "Luck.h"
+#include "NameCharacters.h"
 #include "Readings.h"
 #include "Strokes.h"
 
@@ -34,9 +35,15 @@ std::vector<char32_t> NameCharacterPool(StrokeStandard standard);
 enum class SanCaiWanted { Any, Good, GoodOrFair };
 
 // The sex a name's two given characters must suit, each 皆可 or leaning to
-// it: a name of one boy's and one girl's character suits neither.
+// it: a name of one boy's and one girl's character suits neither. A
+// character that the table of name characters has no lean for suits either
+// sex in the parent's own list or line, and neither in a pool (常用字,
+// 名字用字), which keeps only those whose lean suits.
 enum class SexWanted { Any, Male, Female };
-bool Suits(SexWanted sex, char32_t character);
+bool Suits(SexWanted sex, char32_t character, bool pooled = false);
+// Whether a given name of that lean suits the sex: a name of two characters
+// the table has no lean for suits either.
+bool Suits(SexWanted sex, NameLean lean);
 
 // What a name's counts and grids must be; a default filter keeps every name.
 struct NameFilter {
@@ -52,9 +59,11 @@ struct NameFilter {
 struct CandidateQuery {
     StrokeStandard standard = StrokeStandard::Big5;
     char32_t surname = 0;
-    // Each given position's characters, as analysed, in the order to list them.
+    // Each given position's characters, as analysed, in the order to list them,
+    // and whether they are a pool's (常用字, 名字用字) rather than the parent's own.
     std::vector<char32_t> first;
     std::vector<char32_t> second;
+    bool firstPooled = false, secondPooled = false;
     std::vector<char32_t> excluded;  // never at a given position
     NameFilter filter;
     // How the name sounds: its tones, no unfortunate word, and no given
@@ -83,24 +92,28 @@ struct CandidateQuery {
         return NeedsReadings() || noUnfit || sex != SexWanted::Any || notPopular || withSource || fromLine;
     }
     // Whether one name passes every filter: its counts and grids, how it
-    // sounds and what its given characters are. The engine decides the same
-    // for whole lists at once.
+    // sounds and what its given characters are, its sex by the name's lean
+    // (LeanOfGivenName), as of a list of the parent's own. The engine
+    // decides the same for whole lists at once.
     bool Passes(const NameAnalysis &analysis, const NameSound &sound) const;
+    // Whether a given position (1 or 2) lists a pool.
+    bool Pooled(int position) const { return !fromLine && (position == 1 ? firstPooled : secondPooled); }
 };
 
 // A position's characters as the engine lists them, stage by stage: once
 // each, in list order; without the excluded ones; without the unfit ones
 // where the query leaves them out, but a position of one character alone (a
-// generation character) keeps it; without those that do not suit the sex;
-// without those that sound like an excluded sound. With the stage that left
-// none, and the unfit characters left out, once each.
+// generation character) keeps it; without those that do not suit the sex
+// (of a pool, those the table has no lean for too); without those that sound
+// like an excluded sound. With the stage that left none, and the unfit
+// characters left out, once each.
 enum class ListStage { Nothing, Excluded, Unfit, Sex, Sounds };
 struct ListedPosition {
     std::vector<char32_t> characters;
     std::optional<ListStage> emptiedBy;
     std::vector<char32_t> unfit;
 };
-ListedPosition ListPosition(const CandidateQuery &query, const std::vector<char32_t> &listed);
+ListedPosition ListPosition(const CandidateQuery &query, const std::vector<char32_t> &listed, bool pooled = false);
 // What a given position (1 or 2) lists before those stages: its list, or the
 // characters of the line that names are taken from that the standard counts.
 std::vector<char32_t> ListedCharacters(const CandidateQuery &query, int position);
@@ -112,8 +125,8 @@ std::vector<char32_t> ListedCharacters(const CandidateQuery &query, int position
 // second's; Tones by the first's tone, then the second's; UnfortunateWord
 // puts the names that sound like none first. Meanings puts the names whose
 // two characters both have a gloss (NameCharacters.h) first, then those with
-// one, then the rest. Sex sorts by the name's lean
-// (皆可, 男, 女, 男女不一, then names of characters not in the table);
+// one, then the rest. Sex sorts by the name's lean as its 性別 says it
+// (皆可, 男, 女, 男女不一, then names of two characters not in the table);
 // Unfit puts the names without an unfit character first, then by the kind of
 // the first unfit one (NameCharacters.h); Source puts the names with a
 // source first. Recommended (推薦) ranks the

@@ -1,9 +1,11 @@
 #include "NameCharacters.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "NameCharactersTable.h"
+#include "PopularNames.h"
 
 namespace analysis {
 namespace {
@@ -72,11 +74,13 @@ std::string Utf8WhyUnfit(const UnfitCharacter &unfit) {
 }
 
 NameLean LeanOfGivenName(char32_t first, char32_t second) {
+    if (const std::optional<Lean> sex = CommonNameSex(first, second)) return static_cast<NameLean>(*sex);
     return LeanOfGivenName(NameCharacterOf(first), NameCharacterOf(second));
 }
 
 NameLean LeanOfGivenName(const NameCharacter *first, const NameCharacter *second) {
-    return first && second ? LeanOfGivenName(first->lean, second->lean) : NameLean::Unknown;
+    if (!first && !second) return NameLean::Unknown;
+    return LeanOfGivenName((first ? first : second)->lean, (second ? second : first)->lean);
 }
 
 NameLean LeanOfGivenName(Lean first, Lean second) {

@@ -72,12 +72,16 @@ std::string Utf8WhyUnfit(const UnfitCharacter &unfit);
 
 // The lean of a name's two given characters together: the one that is not
 // 皆可, or both's where they agree; mixed where one leans to boys and the
-// other to girls, unknown where either is not in the table.
+// other to girls. A character not in the table has no lean of its own, and
+// the name takes the other's; unknown where neither is in it.
 enum class NameLean : std::uint8_t { Any, Male, Female, Mixed, Unknown };  // Lean's first three, then these
 static_assert(static_cast<int>(NameLean::Female) == static_cast<int>(Lean::Female));
-NameLean LeanOfGivenName(char32_t first, char32_t second);
 NameLean LeanOfGivenName(const NameCharacter *first, const NameCharacter *second);
 NameLean LeanOfGivenName(Lean first, Lean second);
+// A given name's lean, as its 性別 says it: a common name of one sex that
+// sex's (PopularNames.h: 秀英 女, though both its characters are 皆可), any
+// other its characters' together.
+NameLean LeanOfGivenName(char32_t first, char32_t second);
 // "皆可", "男", "女", "男女不一"; "" for unknown.
 std::string_view Utf8NameOf(NameLean lean);
 

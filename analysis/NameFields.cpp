@@ -68,7 +68,7 @@ constexpr FieldInfo kFields[] = {
     // What the given characters mean and whom they suit. The finder tells an
     // unfit character in the name's tooltip.
     {.field = F::Meanings, .key = "meanings", .jsonKey = "meanings", .jsonType = J::String, .heading = "字義", .tooltip = "名字二字各自的字義", .sort = C::Meanings, .cells = 24, .widest = "珂：似玉美石、馬勒飾物；雋：才智出眾、意味深長"},
-    {.field = F::Sex, .key = "sex", .jsonKey = "sex", .jsonType = J::StringOrNull, .heading = "性別", .tooltip = "名字二字合起來的性別傾向：男、女、皆可，或男女不一", .sort = C::Sex, .cells = 8, .widest = "男女不一"},
+    {.field = F::Sex, .key = "sex", .jsonKey = "sex", .jsonType = J::StringOrNull, .heading = "性別", .tooltip = "名字二字合起來的性別傾向：男、女、皆可，或男女不一；常見的名字依其性別，字表沒有的字依另一字，兩字都沒有為不明", .sort = C::Sex, .cells = 8, .widest = "男女不一"},
     {.field = F::Unfit, .key = "unfit", .jsonKey = "unfit", .jsonType = J::StringOrNull, .heading = "不宜", .tooltip = "不宜用於名字之字與其緣由", .sort = C::Unfit, .cells = 10, .finder = kNowhere},
 
     // 菜市場名: how many bear the given name, where it is among the most common.
@@ -267,8 +267,16 @@ template <typename Text>
             return;
         // Of the given characters, "志：志向；豪：豪傑".
         case F::Meanings: return AppendPieces(out, row, CharacterParts::Gloss, 1, kBetweenNotes);
+        // A common name of one sex that sex's, any other its characters' together
+        // (LeanOfGivenName); a given name of one character only where it is a common one.
         case F::Sex:
-            if (row.Characters().size() == 3) out += Utf8NameOf(LeanOfGivenName(row.PartAt(1).known, row.PartAt(2).known));
+            if (row.Characters().size() == 3) {
+                const std::u32string_view given = row.Characters().substr(1);
+                out += Utf8NameOf(row.PartAt(1).beginsPopular ? LeanOfGivenName(given[0], given[1])
+                                                              : LeanOfGivenName(row.PartAt(1).known, row.PartAt(2).known));
+            } else if (row.Characters().size() == 2) {
+                if (const std::optional<Lean> sex = CommonNameSex(row.Characters()[1])) out += Utf8NameOf(*sex);
+            }
             return;
         case F::Unfit: return AppendPieces(out, row, CharacterParts::WhyUnfit, 1, kBetweenNotes);
         case F::Popular:

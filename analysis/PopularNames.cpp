@@ -38,6 +38,19 @@ bool BeginsPopularName(char32_t first) {
     return at != lines.end() && at->first == first;
 }
 
+std::optional<Lean> CommonNameSex(char32_t first, char32_t second) {
+    std::span<const PopularName> lines = PopularLinesOf(first, second);
+    if (second == 0) {
+        const std::span<const PopularName> singles = popular_names::kOneCharacterNames;
+        const auto begin = std::find_if(singles.begin(), singles.end(), [&](const PopularName &line) { return line.first == first; });
+        lines = {begin, std::find_if(begin, singles.end(), [&](const PopularName &line) { return line.first != first; })};
+    }
+    if (lines.empty()) return std::nullopt;
+    const Lean sex = lines.front().sex;
+    if (std::any_of(lines.begin(), lines.end(), [&](const PopularName &line) { return line.sex != sex; })) return std::nullopt;
+    return sex;
+}
+
 std::string PopularLineText(const PopularName &line) {
     std::string out;
     if (line.bornFrom == 0)

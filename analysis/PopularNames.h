@@ -7,6 +7,7 @@
 // Interior's, to be credited wherever they are shown (kPopularNamesCredit).
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ inline bool IsPopular(char32_t first, char32_t second) { return !PopularLinesOf(
 // Whether some popular given name begins with the character: most do not,
 // and a row asks no more of them.
 bool BeginsPopularName(char32_t first);
+// The sex of a common given name that the lists of one sex alone hold
+// (秀英 and 佳穎 girls', 子恩 and 家豪 boys'), whatever its characters lean
+// to; of one character where second is 0 (玉 a girl's, 傑 a boy's); none
+// for any other name.
+std::optional<Lean> CommonNameSex(char32_t first, char32_t second = 0);
 
 // A line as the name's field says it, in UTF-8: "2011–2020 年出生女性第 1 名，2,421 人",
 // "不分年代男性第 1 名，14,038 人". The field joins a name's lines with "；".

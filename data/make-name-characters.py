@@ -89,9 +89,10 @@ def main():
 
     # The characters of the common names of the decades since TODAY, and the
     # names of two characters (a given name of one, 玉 or 梅, has no place in
-    # a name of three): the years of all first, then by decade.
+    # a name of three, but tells the sex of a name of two): the years of all
+    # first, then by decade.
     today, past, later = set(), set(), set()
-    popular = []
+    popular, single = [], []
     for number, (born_from, born_to, sex, rank, name, people) in rows(
             popular_path, ["born_from", "born_to", "sex", "rank", "name", "people"], one_character=False):
         if sex not in "MF" or not people.isdigit() or not rank.isdigit():
@@ -103,10 +104,12 @@ def main():
             today.update(name)
         if born_from != "all":
             (past if int(born_to) < PAST else later).update(name)
-        if len(name) == 2:
-            years = (0, 0) if born_from == "all" else (int(born_from), int(born_to))
-            popular.append((name, years, sex, int(rank), int(people)))
+        if len(name) not in (1, 2):
+            fail(popular_path, number, f"{name!r} is no given name of one or two characters")
+        years = (0, 0) if born_from == "all" else (int(born_from), int(born_to))
+        (popular if len(name) == 2 else single).append((name, years, sex, int(rank), int(people)))
     popular.sort(key=lambda row: (ord(row[0][0]), ord(row[0][1]), row[1], row[2], row[3]))
+    single.sort(key=lambda row: (ord(row[0][0]), row[1], row[2], row[3]))
 
     unfit = {}
     for number, (character, kind, reason) in rows(unfit_path, ["character", "kind", "reason"]):
@@ -177,6 +180,11 @@ def main():
         for name, (born_from, born_to), sex, rank, people in popular:
             lean = "Male" if sex == "M" else "Female"
             header.write(f"    {{U'{name[0]}', U'{name[1]}', {born_from}, {born_to}, Lean::{lean}, {rank}, {people}}},\n")
+        header.write("};\n\n// The given names of one character, their second 0, in the same order.\n"
+                     "inline constexpr PopularName kOneCharacterNames[] = {\n")
+        for name, (born_from, born_to), sex, rank, people in single:
+            lean = "Male" if sex == "M" else "Female"
+            header.write(f"    {{U'{name[0]}', 0, {born_from}, {born_to}, Lean::{lean}, {rank}, {people}}},\n")
         header.write("};\n\n}  // namespace analysis::popular_names\n")
 
 

@@ -453,12 +453,17 @@ TEST(Candidates, SuitsASexByBothGivenCharacters) {
     query.surname = U'林';
     query.first = {U'志', U'美', U'文', U'丁'};  // 男, 女, 皆可, not a name character
     query.second = {U'豪', U'玲', U'安'};
+    query.firstPooled = true;  // a pool keeps only the characters whose lean suits
     query.sex = analysis::SexWanted::Male;
     EXPECT_EQ(Names(Candidates(query)), (std::vector<Row>{{U'林', U'志', U'豪'}, {U'林', U'志', U'安'},
                                                           {U'林', U'文', U'豪'}, {U'林', U'文', U'安'}}));
     query.sex = analysis::SexWanted::Female;
     EXPECT_EQ(Names(Candidates(query)), (std::vector<Row>{{U'林', U'美', U'玲'}, {U'林', U'美', U'安'},
                                                           {U'林', U'文', U'玲'}, {U'林', U'文', U'安'}}));
+    query.firstPooled = false;  // the parent's own list keeps 丁, which the table has no lean for
+    EXPECT_EQ(Names(Candidates(query)), (std::vector<Row>{{U'林', U'美', U'玲'}, {U'林', U'美', U'安'},
+                                                          {U'林', U'文', U'玲'}, {U'林', U'文', U'安'},
+                                                          {U'林', U'丁', U'玲'}, {U'林', U'丁', U'安'}}));
 }
 
 // Only the pairs that make a common given name go: 家 and 豪 stay otherwise.

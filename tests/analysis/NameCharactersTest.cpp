@@ -159,7 +159,12 @@ TEST(NameCharacters, AGivenNamesLeanIsItsTwoCharactersTogether) {
         {U'志', U'豪', NameLean::Male, "男"},   {U'淑', U'芬', NameLean::Female, "女"},
         {U'文', U'豪', NameLean::Male, "男"},   {U'婷', U'安', NameLean::Female, "女"},
         {U'文', U'安', NameLean::Any, "皆可"},  {U'豪', U'婷', NameLean::Mixed, "男女不一"},
-        {U'文', U'屎', NameLean::Unknown, ""},
+        // One the table has no lean for takes the other's; of two, none is known.
+        {U'文', U'屎', NameLean::Any, "皆可"},  {U'丁', U'豪', NameLean::Male, "男"},
+        {U'婷', U'丁', NameLean::Female, "女"}, {U'丁', U'屎', NameLean::Unknown, ""},
+        // A common name of one sex is that sex's, though 秀 英 子 恩 are all 皆可.
+        {U'秀', U'英', NameLean::Female, "女"}, {U'子', U'恩', NameLean::Male, "男"},
+        {U'家', U'豪', NameLean::Male, "男"},
     };
     for (const Case &c : kCases) {
         EXPECT_EQ(analysis::LeanOfGivenName(c.first, c.second), c.lean) << Utf8(c.first) << Utf8(c.second);
@@ -168,7 +173,10 @@ TEST(NameCharacters, AGivenNamesLeanIsItsTwoCharactersTogether) {
 }
 
 // A name's 性別 field and the sex filter read both given characters: 志 男,
-// 玲 女, 文 皆可, 美 女, 豪 男; 丁 is in no row.
+// 玲 女, 文 皆可, 美 女, 豪 男; 丁 and 屎 are in no row, and a name given
+// whole is judged as a typed list is, where such a character suits either
+// sex. A common name of one sex is that sex's: 秀英 and, of one character,
+// 玉 a girl's, 子恩 a boy's.
 TEST(NameCharacters, ANamesSexIsReadFromBothGivenCharacters) {
     const struct {
         std::u32string_view name;
@@ -179,7 +187,11 @@ TEST(NameCharacters, ANamesSexIsReadFromBothGivenCharacters) {
         {U"林文玲", "女", false, true},        {U"林玲文", "女", false, true},
         {U"林文豪", "男", true, false},        {U"林志文", "男", true, false},
         {U"林美玲", "女", false, true},        {U"林文文", "皆可", true, true},
-        {U"林文丁", "", false, false},         {U"林丁文", "", false, false},
+        {U"林文丁", "皆可", true, true},       {U"林丁文", "皆可", true, true},
+        {U"林丁豪", "男", true, false},        {U"林丁屎", "", true, true},
+        {U"林秀英", "女", false, true},        {U"林子恩", "男", true, false},
+        {U"林玉", "女", false, true},          {U"林傑", "男", true, false},
+        {U"林文", "", true, true},
     };
     for (const auto &c : kCases) {
         std::string name;
@@ -235,4 +247,71 @@ TEST(PopularNames, SaysEachLineOfTheCommonNamesTable) {
                                [](const analysis::PopularName &a, const analysis::PopularName &b) {
                                    return std::tie(a.first, a.second, a.bornFrom) < std::tie(b.first, b.second, b.bornFrom);
                                }));
+}
+
+// A search of one sex: a character the table has no lean for (丁 窈 窕 女)
+// suits either sex in the parent's own list and in a line, and neither in a
+// pool; a common name of the other sex alone leaves whatever its characters
+// (秀英 a girl's, 子恩 a boy's, though 秀 英 子 恩 are all 皆可). Each list is
+// the parent's unless pooled; 淑 女, 志 男, 文 安 皆可.
+TEST(NameCharacters, ASearchOfOneSexKeepsWhatTheTableHasNoLeanFor) {
+    using analysis::SexWanted;
+    const struct {
+        const char *what;
+        std::u32string_view first, second, line;
+        bool pooled;
+        SexWanted sex;
+        std::set<std::u32string> names;
+    } kCases[] = {
+        {"a typed 丁 for a girl", U"丁志文", U"安", U"", false, SexWanted::Female, {U"王丁安", U"王文安"}},
+        {"a typed 丁 for a boy", U"丁志文", U"安", U"", false, SexWanted::Male, {U"王丁安", U"王志安", U"王文安"}},
+        {"丁 of a pool", U"丁志文", U"安", U"", true, SexWanted::Female, {U"王文安"}},
+        {"a line for a girl", U"", U"", U"窈窕淑女", false, SexWanted::Female,
+         {U"王窈窕", U"王窈淑", U"王窈女", U"王窕淑", U"王窕女", U"王淑女"}},
+        {"a line for a boy", U"", U"", U"窈窕淑女", false, SexWanted::Male, {U"王窈窕", U"王窈女", U"王窕女"}},
+        {"秀英 for a boy", U"秀", U"英文", U"", false, SexWanted::Male, {U"王秀文"}},
+        {"秀英 for a girl", U"秀", U"英文", U"", false, SexWanted::Female, {U"王秀英", U"王秀文"}},
+        {"秀英 of a pool for a boy", U"秀丁", U"英文", U"", true, SexWanted::Male, {U"王秀文"}},
+        {"秀英 in a line for a boy", U"", U"", U"秀英", false, SexWanted::Male, {}},
+        {"子恩 for a girl", U"子", U"恩安", U"", false, SexWanted::Female, {U"王子安"}},
+        {"子恩 for a boy", U"子", U"恩安", U"", false, SexWanted::Male, {U"王子恩", U"王子安"}},
+    };
+    for (const auto &c : kCases) {
+        analysis::CandidateQuery query;
+        query.surname = U'王';
+        query.first.assign(c.first.begin(), c.first.end());
+        query.second.assign(c.second.begin(), c.second.end());
+        query.firstPooled = query.secondPooled = c.pooled;
+        if (!c.line.empty()) query.fromLine = std::make_shared<const analysis::FromLine>(std::u32string(c.line));
+        query.sex = c.sex;
+        std::set<std::u32string> found;
+        analysis::Candidates(query).ForEach(
+            [&](char32_t first, char32_t second) { found.insert(std::u32string{U'王', first, second}); });
+        EXPECT_EQ(found.size(), c.names.size()) << c.what;
+        for (const std::u32string &name : c.names) {
+            EXPECT_TRUE(found.count(name)) << c.what << ": " << Utf8(name[1]) << Utf8(name[2]) << " not found";
+            // A name given whole passes as its typed list does.
+            const analysis::NameRow row(name, analysis::StrokeStandard::Big5);
+            if (!c.pooled) EXPECT_TRUE(query.Passes(row.Analysis(), row.Sound())) << c.what << ": " << Utf8(name[1]) << Utf8(name[2]);
+        }
+    }
+}
+
+// No common name has a character leaning to the other sex: the lists' stage
+// of the sex never leaves out a common name of the sex asked for, and the
+// pairs are then checked against the common names of the other.
+TEST(PopularNames, NoCommonNamesCharacterLeansToTheOtherSex) {
+    for (const analysis::PopularName &line : analysis::PopularNames()) {
+        for (const char32_t character : {line.first, line.second}) {
+            const analysis::NameCharacter *row = analysis::NameCharacterOf(character);
+            ASSERT_NE(row, nullptr) << Utf8(character);
+            EXPECT_NE(row->lean, line.sex == Lean::Male ? Lean::Female : Lean::Male) << Utf8(line.first) << Utf8(line.second);
+        }
+        EXPECT_EQ(analysis::CommonNameSex(line.first, line.second), line.sex) << "of one sex's lists alone";
+    }
+    for (const auto &[character, sex] : {std::pair{U'玉', Lean::Female}, {U'梅', Lean::Female}, {U'雪', Lean::Female},
+                                         {U'菊', Lean::Female}, {U'傑', Lean::Male}})
+        EXPECT_EQ(analysis::CommonNameSex(character), sex) << Utf8(character);
+    EXPECT_EQ(analysis::CommonNameSex(U'文'), std::nullopt);
+    EXPECT_EQ(analysis::CommonNameSex(U'文', U'安'), std::nullopt);
 }
