@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Candidates.h"
+#include "NameFields.h"
 
 class ExportJob : public QObject {
     Q_OBJECT
@@ -23,9 +24,11 @@ public:
     explicit ExportJob(QObject *parent = nullptr);
     ~ExportJob() override;
 
-    // False where one runs already.
+    // False where one runs already. The header names the grids as they were
+    // named when it started (the form changes name_columns::Naming meanwhile).
     bool Start(const std::shared_ptr<const analysis::Candidates> &candidates,
-               const std::shared_ptr<const analysis::CandidateOrder> &order, const QString &path);
+               const std::shared_ptr<const analysis::CandidateOrder> &order, analysis::GridNaming naming,
+               const QString &path);
     void Cancel();
     bool Running() const { return watcher_.isRunning(); }
     // Rows written so far.

@@ -82,9 +82,9 @@ namespace {
 
 // The results' columns by their fields' keys, which the settings keep their widths and the sort by.
 QStringList ColumnKeys() {
-    QStringList keys = {"mark"};
-    for (int column = 0; column < name_columns::Count(); ++column)
-        keys << QString::fromUtf8(analysis::InfoOf(name_columns::FieldOf(column)).key.data());
+    QStringList keys;
+    for (int column = 0; column < name_columns::ResultsColumns().Count(); ++column)
+        keys << name_columns::ResultsColumns().Key(column);
     return keys;
 }
 
@@ -210,12 +210,11 @@ void FinderWindow::CreateResults() {
     QHeaderView *header = results->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
-    const auto width = [&](int column, std::string_view widest) {
-        header->resizeSection(column, metrics.horizontalAdvance(QString::fromUtf8(widest)) + 18);
-    };
-    width(ResultsModel::kMarkColumn, analysis::InfoOf(analysis::Field::SurnameStrokes).widest);
-    for (int column = 0; column < name_columns::Count(); ++column)
-        width(column + 1, analysis::InfoOf(name_columns::FieldOf(column)).widest);
+    const name_columns::ColumnMap &columns = name_columns::ResultsColumns();
+    for (int column = 0; column < columns.Count(); ++column) {
+        const std::string_view widest = columns.Widest(column);
+        header->resizeSection(column, metrics.horizontalAdvance(QString::fromUtf8(widest.data(), qsizetype(widest.size()))) + 18);
+    }
     results->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // the search's own order first
     results->setSortingEnabled(true);
     results->setFont(MingFont(15));
@@ -227,29 +226,37 @@ void FinderWindow::CreateResults() {
     connect(results, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (index.column() == ResultsModel::kMarkColumn) ToggleMark(index.row());
     });
-    // ☆ and 姓名 stay in view while 字義 or 出處 is read.
-    results->FreezeColumns(ResultsModel::kMarkColumn + 2);
+    // ☆ and 姓名 stay in view while 字義 or 出處 is read: the columns up to 姓名.
+    results->FreezeColumns(columns.Of(analysis::Field::Name) + 1);
 }
 
 // The results and the shortlist, a page each, turned by Ctrl+PgDown and Ctrl+PgUp.
 void FinderWindow::CreateTabs() {
     tabs = new QTabWidget;
-    tabs->addTab(results, "搜尋結果");
-    tabs->addTab(shortlistTab_, "候選名單");
-    tabs->setTabToolTip(1, "在搜尋結果按 ☆（或空白鍵、Ctrl+D）加入的名字；Ctrl+PgDown、Ctrl+PgUp 切換");
+    for (const Tab &tab : Tabs()) tabs->setTabToolTip(tabs->addTab(tab.page, tab.text), tab.tooltip);
     // Ctrl+PgDown and Ctrl+PgUp turn the page from anywhere, the table's own keys aside, and go into its table.
     for (const auto &[keys, step] : {std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1),
                                      std::pair(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1)}) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step = step] {
             tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
-            (tabs->currentIndex() == 0 ? results : shortlistView)->setFocus(Qt::ShortcutFocusReason);
+            (tabs->currentWidget() == results ? results : shortlistView)->setFocus(Qt::ShortcutFocusReason);
         });
     }
     connect(shortlist_, &Shortlist::Changed, this, &FinderWindow::CountShortlist);
 
 }
 
-void FinderWindow::CountShortlist() { tabs->setTabText(1, QString("候選名單（%1）").arg(shortlist_->rowCount())); }
+void FinderWindow::CountShortlist() {
+    for (const Tab &tab : Tabs()) {
+        if (tab.page == shortlistTab_)
+            tabs->setTabText(tabs->indexOf(tab.page), QString("%1（%2）").arg(tab.text).arg(shortlist_->rowCount()));
+    }
+}
+
+std::array<FinderWindow::Tab, 2> FinderWindow::Tabs() const {
+    return {{{results, "搜尋結果", {}},
+             {shortlistTab_, "候選名單", "在搜尋結果按 ☆（或空白鍵、Ctrl+D）加入的名字；Ctrl+PgDown、Ctrl+PgUp 切換"}}};
+}
 
 // The foot: how many names match, what a mark did, and the export with its progress.
 QWidget *FinderWindow::CreateFoot() {
@@ -394,8 +401,9 @@ void FinderWindow::Export() {
 }
 
 bool FinderWindow::ExportTo(const QString &path) {
-    // The rows go out in the order they are shown when it starts, whatever is sorted meanwhile.
-    if (!export_->Start(model_->Results(), model_->Order(), path)) return false;
+    // The rows go out in the order they are shown when it starts, and their
+    // grids named so, whatever is sorted or named meanwhile.
+    if (!export_->Start(model_->Results(), model_->Order(), name_columns::Naming(), path)) return false;
     exportProgress->setRange(0, model_->rowCount());
     exportProgress->setValue(0);
     exportProgress->show();

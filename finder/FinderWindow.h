@@ -97,6 +97,12 @@ protected:
 private:
     void CreateResults();
     void CreateTabs();
+    // The tabs, in their order: each page, its text and tooltip.
+    struct Tab {
+        QWidget *page;
+        QString text, tooltip;
+    };
+    std::array<Tab, 2> Tabs() const;
     QWidget *CreateFoot();
     // A list that cannot be read, or saved, is told once the window shows.
     void TellShortlistTroubles();

@@ -102,6 +102,14 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
         const std::string meanings = analysis::TextOf(Field::Meanings, row);
         return meanings.empty() ? QVariant() : QVariant(QString::fromStdString(meanings));
     }
+    // 性別 of two characters that the table has no lean for: 不明, saying
+    // why, though the field itself stays empty.
+    if (field == Field::Sex && (role == Qt::DisplayRole || role == Qt::ToolTipRole) && row.Characters().size() == 3 &&
+        analysis::TextOf(Field::Sex, row).empty()) {
+        if (role == Qt::DisplayRole) return QString("不明");
+        return QString("不明：名字用字表沒有「%1」和「%2」的性別傾向（男、女或皆可），無從判斷")
+            .arg(QString::fromUcs4(&row.Characters()[1], 1), QString::fromUcs4(&row.Characters()[2], 1));
+    }
     if (role != Qt::DisplayRole) return {};
     std::string text;
     if (field == Field::Zhuyin)
@@ -137,5 +145,92 @@ analysis::NameRow RowOf(const QString &name, analysis::StrokeStandard standard) 
     for (const uint character : name.toUcs4()) characters += static_cast<char32_t>(character);
     return {characters, standard};
 }
+
+namespace {
+
+constexpr std::string_view kBig5Text = "Big5 筆畫", kKangXiText = "康熙筆畫";
+
+// In the order of Own.
+constexpr OwnInfo kOwn[] = {
+    {.own = Own::Mark, .key = "mark", .heading = "候選",
+     .tooltip = "★ 為已列入候選名單。按此欄標題回到推薦的順序：吉數多者在前，其次三才較佳（吉、半吉、凶），"
+                "其次聲調（平仄相間，再來避免三字同調），其次名字二字較像人名者（以較不像的一字計；"
+                "近年常見名字的字與文、雄同列），最後依字碼",
+     .widest = "名一"},
+    {.own = Own::Note, .key = "note", .heading = "附註", .tooltip = "", .widest = "一一一一一一一一一一一一"},
+    {.own = Own::Standard, .key = "standard", .heading = "筆畫標準", .tooltip = "", .widest = kBig5Text},
+};
+
+// Those columns, then the name's columns that they do not show already.
+std::vector<Column> WithFieldColumns(std::vector<Column> columns) {
+    for (const analysis::ViewColumn &column : Columns()) {
+        const bool shown = std::any_of(columns.begin(), columns.end(),
+                                       [&](const Column &given) { return !given.own && given.field == column.field; });
+        if (!shown) columns.push_back({std::nullopt, column.field});
+    }
+    return columns;
+}
+
+}  // namespace
+
+QString StandardText(analysis::StrokeStandard standard) {
+    return Text(standard == analysis::StrokeStandard::KangXi ? kKangXiText : kBig5Text);
+}
+
+const OwnInfo &InfoOf(Own own) { return kOwn[static_cast<std::size_t>(own)]; }
+
+int ColumnMap::Of(Own own) const {
+    const auto found = std::find_if(columns_.begin(), columns_.end(), [own](const Column &column) { return column.own == own; });
+    return found == columns_.end() ? -1 : static_cast<int>(found - columns_.begin());
+}
+
+int ColumnMap::Of(Field field) const {
+    const auto found = std::find_if(columns_.begin(), columns_.end(),
+                                    [field](const Column &column) { return !column.own && column.field == field; });
+    return found == columns_.end() ? -1 : static_cast<int>(found - columns_.begin());
+}
+
+QString ColumnMap::Key(int column) const {
+    const Column &shown = At(column);
+    return Text(shown.own ? InfoOf(*shown.own).key : analysis::InfoOf(shown.field).key);
+}
+
+std::string_view ColumnMap::Widest(int column) const {
+    const Column &shown = At(column);
+    return shown.own ? InfoOf(*shown.own).widest : analysis::InfoOf(shown.field).widest;
+}
+
+QVariant ColumnMap::HeaderData(int column, int role) const {
+    if (column < 0 || column >= Count()) return {};
+    const Column &shown = At(column);
+    if (!shown.own) return name_columns::HeaderData(ColumnOf(shown.field), role);
+    const OwnInfo &info = InfoOf(*shown.own);
+    if (role == Qt::DisplayRole) return Text(info.heading);
+    if (role == Qt::ToolTipRole && !info.tooltip.empty()) return Text(info.tooltip);
+    return {};
+}
+
+QVariant ColumnMap::Data(const analysis::NameRow &row, int column, int role) const {
+    if (column < 0 || column >= Count() || At(column).own) return {};
+    return name_columns::Data(row, ColumnOf(At(column).field), role);
+}
+
+const ColumnMap &ResultsColumns() {
+    static const ColumnMap columns(WithFieldColumns({{Own::Mark}}));
+    return columns;
+}
+
+const ColumnMap &ShortlistColumns() {
+    static const ColumnMap columns(WithFieldColumns({{std::nullopt, Field::Name}, {Own::Note}, {Own::Standard}}));
+    return columns;
+}
+
+const std::vector<Field> &PageFields() {
+    static const std::vector<Field> fields = {Field::Tones, Field::Sex, Field::UnfortunateWord, Field::Popular,
+                                              Field::Source};
+    return fields;
+}
+
+QString HeadingOf(Field field) { return Text(analysis::InfoOf(analysis::NamedAs(field, shownNaming)).heading); }
 
 }  // namespace name_columns

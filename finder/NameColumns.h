@@ -6,6 +6,10 @@
 
 #include <QString>
 #include <QVariant>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "Candidates.h"
 #include "NameFields.h"
@@ -35,5 +39,57 @@ inline analysis::NameRow RowOf(const analysis::Candidate &candidate) {
 }
 // A name of three characters, counted in that standard.
 analysis::NameRow RowOf(const QString &name, analysis::StrokeStandard standard);
+
+// The standards' names as the finder shows them: "Big5 筆畫", "康熙筆畫".
+QString StandardText(analysis::StrokeStandard standard);
+
+// The finder's own columns, beside the name's: described as a field is, by
+// its key (the settings keep a column's width by it), heading, tooltip and
+// widest text.
+enum class Own : std::uint8_t { Mark, Note, Standard };
+struct OwnInfo {
+    Own own;
+    std::string_view key, heading, tooltip, widest;
+};
+const OwnInfo &InfoOf(Own own);
+
+// A column of a view: one of the finder's own, or the name's column that
+// shows that field first.
+struct Column {
+    std::optional<Own> own;
+    analysis::Field field = analysis::Field::Name;  // where it is not one of its own
+};
+
+// A view's columns, each a row: a column is added to a view as a row of its map.
+class ColumnMap {
+public:
+    explicit ColumnMap(std::vector<Column> columns) : columns_(std::move(columns)) {}
+
+    int Count() const { return static_cast<int>(columns_.size()); }
+    const Column &At(int column) const { return columns_[static_cast<std::size_t>(column)]; }
+    // Where that column stands, or -1.
+    int Of(Own own) const;
+    int Of(analysis::Field field) const;
+    // A column's key, as the settings know it.
+    QString Key(int column) const;
+    // A column's widest text, where it is the view's own or a field's.
+    std::string_view Widest(int column) const;
+    // A column's header: the name's column's, or its own heading and tooltip.
+    QVariant HeaderData(int column, int role) const;
+    // A cell of the name's columns; nothing for the view's own, which it fills.
+    QVariant Data(const analysis::NameRow &row, int column, int role) const;
+
+private:
+    std::vector<Column> columns_;
+};
+
+// The results: ☆, then every column of the name.
+const ColumnMap &ResultsColumns();
+// The shortlist: 姓名, 附註, 筆畫標準, then the rest of the name's columns.
+const ColumnMap &ShortlistColumns();
+// The printed page: what it tells beside a name, each line headed as the field table heads its column.
+const std::vector<analysis::Field> &PageFields();
+// A field's heading as the finder shows it, in its naming.
+QString HeadingOf(analysis::Field field);
 
 }  // namespace name_columns

@@ -32,10 +32,11 @@ void ResultsModel::SetCandidates(std::shared_ptr<const analysis::Candidates> can
     recommended_ = std::move(recommended);
     order_.reset();
     if (candidates_) {
-        if (sortColumn_ <= kMarkColumn)
+        const name_columns::ColumnMap &columns = name_columns::ResultsColumns();
+        if (sortColumn_ < 0 || sortColumn_ >= columns.Count() || columns.At(sortColumn_).own)
             order_ = recommended_ ? recommended_ : candidates_->ListOrder();
         else
-            order_ = candidates_->Ordered(analysis::InfoOf(name_columns::FieldOf(sortColumn_ - 1)).sort,
+            order_ = candidates_->Ordered(analysis::InfoOf(columns.At(sortColumn_).field).sort,
                                           sortOrder_ == Qt::DescendingOrder);
     }
     endResetModel();
@@ -47,7 +48,9 @@ int ResultsModel::rowCount(const QModelIndex &parent) const {
     return static_cast<int>(std::min<std::size_t>(candidates_->Size(), INT_MAX));
 }
 
-int ResultsModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : name_columns::Count() + 1; }
+int ResultsModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : name_columns::ResultsColumns().Count();
+}
 
 QVariant ResultsModel::data(const QModelIndex &index, int role) const {
     if (!candidates_ || !index.isValid()) return {};
@@ -73,24 +76,16 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const {
     const analysis::Candidate candidate = At(index.row());
     analysis::NameRow row = name_columns::RowOf(candidate);
     row.SetFromLine(candidates_->TakenFrom());  // its source in the line it was taken from
-    const int column = index.column() - 1;
+    const name_columns::ColumnMap &columns = name_columns::ResultsColumns();
     if (tip)  // the columns' description is what their tooltip adds to the text
-        return told(name_columns::Data(row, column, Qt::DisplayRole).toString(),
-                    name_columns::Data(row, column, Qt::AccessibleDescriptionRole).toString());
-    return name_columns::Data(row, column, role);
+        return told(columns.Data(row, index.column(), Qt::DisplayRole).toString(),
+                    columns.Data(row, index.column(), Qt::AccessibleDescriptionRole).toString());
+    return columns.Data(row, index.column(), role);
 }
 
 QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal) return {};
-    if (section == kMarkColumn) {
-        if (role == Qt::DisplayRole) return "候選";
-        if (role == Qt::ToolTipRole)
-            return "★ 為已列入候選名單。按此欄標題回到推薦的順序：吉數多者在前，其次三才較佳（吉、半吉、凶），"
-                   "其次聲調（平仄相間，再來避免三字同調），其次名字二字較像人名者（以較不像的一字計；"
-                   "近年常見名字的字與文、雄同列），最後依字碼";
-        return {};
-    }
-    return name_columns::HeaderData(section - 1, role);
+    return name_columns::ResultsColumns().HeaderData(section, role);
 }
 
 void ResultsModel::sort(int column, Qt::SortOrder order) {
@@ -110,9 +105,9 @@ QByteArray ResultsModel::Text(const QList<int> &rows, char separator) const {
 }
 
 bool WriteRows(const analysis::Candidates &candidates, const analysis::CandidateOrder &order, QIODevice &device,
-               char separator,
+               char separator, analysis::GridNaming naming,
                const std::atomic<bool> &cancelled, const std::function<void(std::size_t rows)> &progress) {
-    std::string text = analysis::RowHeader(separator, name_columns::Naming());
+    std::string text = analysis::RowHeader(separator, naming);
     const auto write = [&] {
         const bool written = device.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
         text.clear();

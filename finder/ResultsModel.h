@@ -10,13 +10,16 @@
 #include <memory>
 
 #include "Candidates.h"
+#include "NameColumns.h"
+#include "NameFields.h"
 
 class Shortlist;
 
 class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int kMarkColumn = 0;  // 候選: ☆, or ★ on the shortlist
+    // 候選: ☆, or ★ on the shortlist; its columns (name_columns::ResultsColumns) say where.
+    static inline const int kMarkColumn = name_columns::ResultsColumns().Of(name_columns::Own::Mark);
 
     explicit ResultsModel(const Shortlist *shortlist, QObject *parent = nullptr);
 
@@ -36,7 +39,7 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    // A column below 1 is the search's own order, 推薦.
+    // A column of no field (☆), or none, is the search's own order, 推薦.
     void sort(int column, Qt::SortOrder order) override;
 
 private:
@@ -50,8 +53,9 @@ private:
 };
 
 // Every row of the results in that order, as norvessa-names writes them in
-// TSV or CSV, written out as it is made; rows written so far are told to
-// progress. False when a write failed or cancelled turned true.
+// TSV or CSV, its header in that naming of the grids, written out as it is
+// made; rows written so far are told to progress. False when a write failed
+// or cancelled turned true.
 bool WriteRows(const analysis::Candidates &candidates, const analysis::CandidateOrder &order, QIODevice &device,
-               char separator,
+               char separator, analysis::GridNaming naming,
                const std::atomic<bool> &cancelled, const std::function<void(std::size_t rows)> &progress);

@@ -5,14 +5,6 @@
 #include "Controls.h"
 #include "NameColumns.h"
 
-namespace {
-
-// The shortlist's columns after its own three: the name's, but for the name.
-const int kNameOfName = name_columns::ColumnOf(analysis::Field::Name);
-int NameColumnOf(int column) { return column - Shortlist::kStandardColumn + kNameOfName; }
-
-}  // namespace
-
 Shortlist::Shortlist(QString path, QObject *parent)
     : QAbstractTableModel(parent), store_(new ShortlistStore(std::move(path), this)) {
     connect(store_, &ShortlistStore::Reread, this, &Shortlist::Show);
@@ -30,10 +22,6 @@ Shortlist::Shortlist(QString path, QObject *parent)
 
 QString Shortlist::DefaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/shortlist.json";
-}
-
-QString Shortlist::StandardText(analysis::StrokeStandard standard) {
-    return standard == analysis::StrokeStandard::KangXi ? "康熙筆畫" : "Big5 筆畫";
 }
 
 int Shortlist::IndexOf(const QString &name, analysis::StrokeStandard standard) const {
@@ -146,28 +134,26 @@ bool Shortlist::Export(const QString &path, QString *why) const { return Shortli
 int Shortlist::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : static_cast<int>(entries_.size()); }
 
 int Shortlist::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : name_columns::Count() + kStandardColumn;
+    return parent.isValid() ? 0 : name_columns::ShortlistColumns().Count();
 }
 
 QVariant Shortlist::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= entries_.size()) return {};
     const ShortlistEntry &entry = entries_[index.row()];
-    switch (index.column()) {
-        case kNoteColumn:
-            if (role == Qt::DisplayRole || role == Qt::EditRole) return entry.note;
-            // The note whole, however narrow its column.
-            if (role == Qt::ToolTipRole) return entry.note.isEmpty() ? "附註：按兩下或 F2 編輯" : entry.note + "\n（按兩下或 F2 編輯）";
-            return {};
-        case kStandardColumn:
-            if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return StandardText(entry.standard);
-            if (role == Qt::TextAlignmentRole) return Qt::AlignCenter;
-            return {};
-        default: {
-            if (index.column() == kNameColumn && role == Qt::FontRole) return KaiFont(20);  // as the name is printed
-            const int column = index.column() == kNameColumn ? kNameOfName : NameColumnOf(index.column());
-            return name_columns::Data(name_columns::RowOf(entry.name, entry.standard), column, role);
-        }
+    const name_columns::Column &column = name_columns::ShortlistColumns().At(index.column());
+    if (column.own == name_columns::Own::Note) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return entry.note;
+        // The note whole, however narrow its column.
+        if (role == Qt::ToolTipRole) return entry.note.isEmpty() ? "附註：按兩下或 F2 編輯" : entry.note + "\n（按兩下或 F2 編輯）";
+        return {};
     }
+    if (column.own == name_columns::Own::Standard) {
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return name_columns::StandardText(entry.standard);
+        if (role == Qt::TextAlignmentRole) return Qt::AlignCenter;
+        return {};
+    }
+    if (index.column() == kNameColumn && role == Qt::FontRole) return KaiFont(20);  // as the name is printed
+    return name_columns::ShortlistColumns().Data(name_columns::RowOf(entry.name, entry.standard), index.column(), role);
 }
 
 bool Shortlist::setData(const QModelIndex &index, const QVariant &value, int role) {
@@ -182,14 +168,8 @@ Qt::ItemFlags Shortlist::flags(const QModelIndex &index) const {
     return flags;
 }
 
-analysis::Field Shortlist::FieldOf(int column) { return name_columns::FieldOf(NameColumnOf(column)); }
-
 QVariant Shortlist::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal) return {};
-    switch (section) {
-        case kNameColumn: return name_columns::HeaderData(kNameOfName, role);
-        case kNoteColumn: return role == Qt::DisplayRole ? QVariant("附註") : QVariant();
-        case kStandardColumn: return role == Qt::DisplayRole ? QVariant("筆畫標準") : QVariant();
-        default: return role == Qt::InitialSortOrderRole ? QVariant() : name_columns::HeaderData(NameColumnOf(section), role);
-    }
+    // The list keeps the order the user gave it: no column sorts it.
+    if (orientation != Qt::Horizontal || role == Qt::InitialSortOrderRole) return {};
+    return name_columns::ShortlistColumns().HeaderData(section, role);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "NameColumns.h"
 #include "NameFields.h"
 #include "ShortlistStore.h"
 #include "Strokes.h"
@@ -19,10 +20,11 @@
 class Shortlist : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // The columns: the name, the note, the standard, then the rest of the name's columns.
-    static constexpr int kNameColumn = 0, kNoteColumn = 1, kStandardColumn = 2;
-    // The name's field that a column after the standard shows first.
-    static analysis::Field FieldOf(int column);
+    // The columns: the name, the note, the standard, then the rest of the
+    // name's columns, as name_columns::ShortlistColumns says.
+    static inline const int kNameColumn = name_columns::ShortlistColumns().Of(analysis::Field::Name),
+                            kNoteColumn = name_columns::ShortlistColumns().Of(name_columns::Own::Note),
+                            kStandardColumn = name_columns::ShortlistColumns().Of(name_columns::Own::Standard);
 
     // Kept in that file, created at the first change.
     explicit Shortlist(QString path, QObject *parent = nullptr);
@@ -40,8 +42,6 @@ public:
     const ShortlistEntries &Entries() const { return entries_; }
     // Where a name in a standard is on the list, or -1.
     int IndexOf(const QString &name, analysis::StrokeStandard standard) const;
-    // The standards' names as the finder shows them: "Big5 筆畫", "康熙筆畫".
-    static QString StandardText(analysis::StrokeStandard standard);
 
     // Each change is saved at once; false when it could not be (told by SaveFailed).
     bool Toggle(const QString &name, analysis::StrokeStandard standard);

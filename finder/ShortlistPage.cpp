@@ -58,15 +58,26 @@ Details DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
     }
     QStringList small = {grids.join("　")};
     QString counts = QString("筆畫 %1・%2・%3").arg(text(Field::SurnameStrokes), text(Field::Given1Strokes), text(Field::Given2Strokes));
-    if (sayStandard) counts += "（" + Shortlist::StandardText(entry.standard) + "）";
-    counts += "　聲調 " + text(Field::Tones) + " " + text(Field::Levels);
-    if (const QString lean = text(Field::Sex); !lean.isEmpty()) counts += "　性別 " + lean;
-    if (const QString pun = text(Field::UnfortunateWord); !pun.isEmpty()) counts += "　諧音 " + pun;
-    // A common name's first line, the years of all where it has one.
-    if (const QString popular = text(Field::Popular); !popular.isEmpty()) counts += "　菜市場名 " + popular.section("；", 0, 0);
+    if (sayStandard) counts += "（" + name_columns::StandardText(entry.standard) + "）";
+    // Each field the page tells, headed as its column is (its column's text:
+    // 聲調 with 平仄), where it says anything.
+    QString source;
+    for (const Field field : name_columns::PageFields()) {
+        std::string column;
+        analysis::AppendText(column, analysis::ColumnsOf(analysis::View::Finder)[std::size_t(name_columns::ColumnOf(field))], row);
+        QString said = QString::fromStdString(column);
+        // A common name's first line, the years of all where it has one.
+        if (field == Field::Popular) said = said.section("；", 0, 0);
+        if (said.isEmpty()) continue;
+        said = name_columns::HeadingOf(field) + " " + said;
+        // The first line of the classics it can be said to come from, long, on a line of its own.
+        if (field == Field::Source)
+            source = said;
+        else
+            counts += "　" + said;
+    }
     small << counts;
-    // The first line of the classics it can be said to come from.
-    if (const QString source = text(Field::Source); !source.isEmpty()) small << "出處 " + source;
+    if (!source.isEmpty()) small << source;
     details.small = small.join('\n');
     return details;
 }
@@ -128,7 +139,7 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
     QPainter painter(&device);
     painter.scale(device.logicalDpiX() / 72.0 / 4, device.logicalDpiY() / 72.0 / 4);
     const QRectF area(0, 0, paper.width() * 4, paper.height() * 4);
-    const QString standards = Distinct(entries_, [](const ShortlistEntry &entry) { return Shortlist::StandardText(entry.standard); });
+    const QString standards = Distinct(entries_, [](const ShortlistEntry &entry) { return name_columns::StandardText(entry.standard); });
     const bool mixed = standards.contains("、");
     const QFont kai = KaiFont(10), ming = MingFont(10);
 
@@ -180,7 +191,7 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
         painter.drawText(QRectF(0, 0, area.width(), kTitleSize * 1.6 * 4), Qt::AlignLeft | Qt::AlignVCenter, Title());
         painter.setFont(Sized(ming, kTextSize));
         const QString subtitle = QString("筆畫標準：%1　　%2　　共 %3 個名字")
-                                     .arg(standards.isEmpty() ? Shortlist::StandardText(analysis::StrokeStandard::Big5) : standards,
+                                     .arg(standards.isEmpty() ? name_columns::StandardText(analysis::StrokeStandard::Big5) : standards,
                                           taiwan.toString(date_, "yyyy 年 M 月 d 日"))
                                      .arg(entries_.size());
         painter.drawText(QRectF(0, kTitleSize * 1.6 * 4, area.width(), kTextSize * 2 * 4), Qt::AlignLeft | Qt::AlignTop, subtitle);

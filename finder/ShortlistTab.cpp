@@ -13,6 +13,7 @@
 
 #include "Controls.h"
 #include "FileDialogs.h"
+#include "NameColumns.h"
 #include "NameFields.h"
 #include "NamesView.h"
 #include "Shortlist.h"
@@ -39,13 +40,13 @@ ShortlistTab::ShortlistTab(Shortlist *shortlist, Notice *notice, QWidget *parent
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
     const QFontMetrics metrics(MingFont(15));
-    for (int column = 0; column < shortlist_->columnCount(); ++column) {
-        const QString heading = shortlist_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        int width = metrics.horizontalAdvance(heading);
-        if (column == Shortlist::kNoteColumn) width = metrics.horizontalAdvance(QString(12, QChar(0x4E00)));
-        else if (column == Shortlist::kNameColumn) width = QFontMetrics(KaiFont(20)).horizontalAdvance("陳志豪");
-        else if (column == Shortlist::kStandardColumn) width = metrics.horizontalAdvance("Big5 筆畫");
-        else width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(analysis::InfoOf(Shortlist::FieldOf(column)).widest.data())));
+    const name_columns::ColumnMap &columns = name_columns::ShortlistColumns();
+    for (int column = 0; column < columns.Count(); ++column) {
+        const QString heading = columns.HeaderData(column, Qt::DisplayRole).toString();
+        const std::string_view widest = columns.Widest(column);
+        int width = std::max(metrics.horizontalAdvance(heading),
+                             metrics.horizontalAdvance(QString::fromUtf8(widest.data(), qsizetype(widest.size()))));
+        if (column == Shortlist::kNameColumn) width = QFontMetrics(KaiFont(20)).horizontalAdvance("陳志豪");
         header->resizeSection(column, width + 18);
     }
     shortlistView->setFont(MingFont(15));

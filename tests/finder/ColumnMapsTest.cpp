@@ -1,0 +1,169 @@
+// The finder's views of a name held against each other and the field table:
+// the results, the shortlist and the printed page head and fill their
+// columns as the table says; and an export keeps the grids' naming it began with.
+
+#include <QComboBox>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest>
+
+#include "../support/UserInput.h"
+#include "Application.h"
+#include "Candidates.h"
+#include "FinderWindow.h"
+#include "NameColumns.h"
+#include "NameFields.h"
+#include "ResultsModel.h"
+#include "Shortlist.h"
+#include "ShortlistPage.h"
+
+namespace {
+
+// 王小明 and 王小文, as a search of those lists finds them.
+std::shared_ptr<const analysis::Candidates> WangXiao() {
+    analysis::CandidateQuery query;
+    query.surname = U'王';
+    query.first = {U'小'};
+    query.second = {U'明', U'文'};
+    return std::make_shared<const analysis::Candidates>(query);
+}
+
+QStringList Headings(const QAbstractItemModel &model) {
+    QStringList headings;
+    for (int column = 0; column < model.columnCount(); ++column)
+        headings << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return headings;
+}
+
+// The name's columns as the finder heads them, 人格 姓＋名一 as Taiwan names it.
+const QStringList kNameHeadings = {"姓名", "姓", "名一", "名二", "天格", "人格", "地格", "總格", "外格", "三才",
+                                   "吉數", "注音", "聲調", "諧音", "字義", "性別", "菜市場名", "出處"};
+
+QString Contents(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("(no file)");
+}
+
+}  // namespace
+
+class ColumnMapsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QDir(QFileInfo(Shortlist::DefaultPath()).path()).removeRecursively(); }
+
+    void eachTableHeadsItsColumnsAsTheFieldTableDoes() {
+        const QTemporaryDir folder;
+        Shortlist list(folder.filePath("shortlist.json"));
+        ResultsModel results(&list);
+        results.SetCandidates(WangXiao());
+        QCOMPARE(Headings(results), QStringList{"候選"} + kNameHeadings);
+        QStringList shortlisted = kNameHeadings;
+        shortlisted.insert(1, "附註");
+        shortlisted.insert(2, "筆畫標準");
+        QCOMPARE(Headings(list), shortlisted);
+        // Each field column's heading is its field's, in the naming shown.
+        for (const analysis::ViewColumn &column : analysis::ColumnsOf(analysis::View::Finder)) {
+            const QString heading = QString::fromUtf8(
+                analysis::InfoOf(analysis::NamedAs(column.field, analysis::GridNaming::Common)).heading.data());
+            QCOMPARE(results.headerData(name_columns::ResultsColumns().Of(column.field), Qt::Horizontal, Qt::DisplayRole).toString(), heading);
+            QCOMPARE(list.headerData(name_columns::ShortlistColumns().Of(column.field), Qt::Horizontal, Qt::DisplayRole).toString(), heading);
+        }
+    }
+
+    // A name's cells read alike in the results and the shortlist, each its field column's text.
+    void bothTablesShowANameAlike() {
+        const QTemporaryDir folder;
+        Shortlist list(folder.filePath("shortlist.json"));
+        ResultsModel results(&list);
+        results.SetCandidates(WangXiao());
+        QCOMPARE(results.rowCount(), 2);
+        for (int row = 0; row < results.rowCount(); ++row) QVERIFY(list.Toggle(results.Name(row), analysis::StrokeStandard::Big5));
+        QCOMPARE(list.rowCount(), 2);
+        for (int row = 0; row < results.rowCount(); ++row) {
+            const int listed = list.IndexOf(results.Name(row), analysis::StrokeStandard::Big5);
+            for (const analysis::ViewColumn &column : analysis::ColumnsOf(analysis::View::Finder)) {
+                const QString shown = results.index(row, name_columns::ResultsColumns().Of(column.field)).data().toString();
+                QCOMPARE(list.index(listed, name_columns::ShortlistColumns().Of(column.field)).data().toString(), shown);
+            }
+        }
+        // By hand: 王小明's counts, its 人格 (姓＋名一, 4 + 3) and its 聲調.
+        const int ming = results.Name(0) == "王小明" ? 0 : 1;
+        QCOMPARE(results.index(ming, name_columns::ResultsColumns().Of(analysis::Field::Name)).data().toString(), "王小明");
+        QCOMPARE(results.index(ming, name_columns::ResultsColumns().Of(analysis::Field::Given2Strokes)).data().toInt(), 8);
+        QCOMPARE(results.index(ming, name_columns::ResultsColumns().Of(analysis::Field::GroundGrid)).data().toString(), "7 金 吉");
+        QCOMPARE(results.index(ming, name_columns::ResultsColumns().Of(analysis::Field::Tones)).data().toString(), "2-3-2 平仄平");
+        QCOMPARE(list.index(0, Shortlist::kStandardColumn).data().toString(), "Big5 筆畫");
+    }
+
+    // The printed page heads what it tells of a name as the tables head those columns.
+    void thePageHeadsItsDetailsAsTheTablesDo() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+        const QTemporaryDir folder;
+        const QString pdf = folder.filePath("page.pdf");
+        QString why;
+        QVERIFY2(ShortlistPage({{"王小明", analysis::StrokeStandard::Big5, {}}, {"陳大文", analysis::StrokeStandard::Big5, {}}},
+                               QDate(2026, 12, 17))
+                     .SavePdf(pdf, &why),
+                 qPrintable(why));
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        QVERIFY(pdftotext.waitForFinished(60000));
+        const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const char *expected : {"聲調 2-3-2 平仄平", "性別 皆可", "聲調 2-4-2 平仄平", "性別 男", "出處 《論語·憲問》"})
+            QVERIFY2(page.contains(expected), qPrintable(QString(expected) + " in\n" + page));
+        for (const analysis::Field field : name_columns::PageFields())
+            QVERIFY(kNameHeadings.contains(name_columns::HeadingOf(field)));
+    }
+
+    // The grids named as they were when the export started, though the form
+    // names them the other way before a line is written: every thread of the
+    // pool that the export runs on is held until the form has changed.
+    void anExportKeepsTheNamingItStartedWith() {
+        FinderWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(!window.List()->Loading());
+        QTRY_VERIFY(!window.Searching());  // its first search shown, not to come after these names
+        QCOMPARE(window.naming->currentText(), "通行");
+        window.Model()->SetCandidates(WangXiao());
+        const QByteArray listed = window.Model()->Text({0, 1}, '\t');
+        QVERIFY(listed.startsWith("name\tsurname_strokes\tgiven1_strokes\tgiven2_strokes\theaven\tperson\tground\t"));
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        QSemaphore holding, go;
+        for (int thread = 0; thread < threads; ++thread) {
+            pool->start([&holding, &go] {
+                holding.release();
+                go.acquire();
+            });
+        }
+        holding.acquire(threads);
+        auto released = qScopeGuard([&go, threads] { go.release(threads); });
+        auto namedBack = qScopeGuard([&window] { window.naming->setCurrentIndex(0); });
+        const QTemporaryDir folder;
+        QSignalSpy finished(&window, &FinderWindow::ExportFinished);
+        QVERIFY(window.ExportTo(folder.filePath("names.tsv")));
+        window.naming->setFocus();
+        Press(Qt::Key_Down);  // 本程式視窗
+        QCOMPARE(window.naming->currentText(), "本程式視窗");
+        QVERIFY(window.Model()->Text({0, 1}, '\t').startsWith("name\tsurname_strokes\tgiven1_strokes\tgiven2_strokes\theaven\tground\tperson\t"));
+        released.dismiss();
+        go.release(threads);
+        QVERIFY(!finished.isEmpty() || finished.wait(60000));
+        QVERIFY(finished[0][0].toBool());
+        QCOMPARE(Contents(folder.filePath("names.tsv")), QString::fromUtf8(listed));
+        QTRY_VERIFY(!window.Searching());
+    }
+};
+
+int main(int argc, char **argv) {
+    QStandardPaths::setTestModeEnabled(true);
+    Application application(argc, argv, kFinder);
+    ColumnMapsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ColumnMapsTest.moc"
