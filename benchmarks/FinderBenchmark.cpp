@@ -91,7 +91,7 @@ Exported MeasureExport(FinderWindow &window) {
         QSaveFile file(folder.filePath("here.tsv"));  // as the window saves, synced to disk
         const std::atomic<bool> cancelled = false;
         if (!file.open(QIODevice::WriteOnly) ||
-            !WriteRows(*window.Model()->Results(), *window.Model()->Order(), file, '\t', cancelled, [](std::size_t) {}) || !file.commit())
+            !WriteRows(*window.Model()->Results(), *window.Model()->Order(), file, '\t', analysis::GridNaming::Common, cancelled, [](std::size_t) {}) || !file.commit())
             std::exit(1);
     });
     return exported;
@@ -185,12 +185,67 @@ Loaded MeasureShortlist(int rounds) {
     return {Median(list), Median(json)};
 }
 
+// The finder's largest search, the whole frequently used block at both
+// positions and no filter (some 29 million names), for run.py to weigh the
+// process from outside: it says "idle" once the window has searched a few
+// names, "shown" once the largest search is drawn, each time waiting for a
+// line before it goes on; then the median fill, in seconds, and the rows.
+int Largest(int rounds) {
+    FinderWindow window;
+    window.show();
+    QSignalSpy finished(&window, &FinderWindow::SearchFinished);
+    const auto search = [&] {
+        window.Search();
+        while (window.Searching()) finished.wait(10000);
+        window.results->viewport()->repaint();
+        QCoreApplication::processEvents();
+    };
+    const auto told = [](const char *what) {
+        std::printf("%s\n", what);
+        std::fflush(stdout);
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin)) std::exit(1);
+    };
+    // A few names first: the readings and the fonts loaded, as an idle finder has them.
+    window.surname->setText("王");
+    for (QCheckBox *box : {window.firstCommon, window.secondCommon, window.firstNameCharacters,
+                           window.secondNameCharacters, window.noUnfit, window.noPuns})
+        box->setChecked(false);
+    window.first->setText("明");
+    window.second->setText("德");
+    while (window.Searching()) finished.wait(10000);
+    search();
+    malloc_trim(0);
+    told("idle");
+    window.first->clear();
+    window.second->clear();
+    window.firstCommon->setChecked(true);
+    window.secondCommon->setChecked(true);
+    while (window.Searching()) finished.wait(10000);
+    std::vector<double> fill;
+    for (int round = 0; round < rounds; ++round) fill.push_back(Seconds(search));
+    malloc_trim(0);
+    told("shown");
+    // The engine alone on the same search: deciding it and its 推薦 order, as the search does beside the window.
+    std::vector<double> engine;
+    for (int round = 0; round < rounds; ++round) {
+        engine.push_back(Seconds([&] {
+            const analysis::Candidates candidates(window.Form()->Query());
+            if (!candidates.Ordered(analysis::CandidateColumn::Recommended, false)) std::exit(1);
+        }));
+    }
+    std::printf(R"({"fill": %.6f, "engine": %.6f, "rows": %d})" "\n", Median(fill), Median(engine), window.Model()->rowCount());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int rounds = argc > 1 && QByteArray(argv[1]) == "--quick" ? 1 : 5;
+    const QList<QByteArray> options(argv + 1, argv + argc);
+    const int rounds = options.contains("--quick") ? 1 : 5;
     Application application(argc, argv, kFinder);
+    if (options.contains("--largest")) return Largest(rounds);
 
     analysis::CandidateQuery query;
     query.surname = U'王';

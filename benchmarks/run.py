@@ -379,6 +379,50 @@ def finder(build, quick, table, names_counts):
               "a tenth of a second", 100, "ms", ("<=", 1.0))
 
 
+# The finder's largest search, the whole frequently used block at both
+# positions and no filter: its table filled against norvessa-names counting
+# the same names, and what the finder's whole process holds with it shown
+# over what it held idle, as the system counts it (Rss and Pss of
+# /proc/PID/smaps_rollup), a row.
+def largest_search(build, quick, table):
+    rounds = 1 if quick else 5
+    program = os.path.join(build, "names", "norvessa-names")
+    counts = []
+    for _ in range(rounds):
+        started = time.monotonic()
+        subprocess.run([program, "--surname", "王", "--common", "--count"], stdout=subprocess.DEVNULL, check=True)
+        counts.append(time.monotonic() - started)
+    finder = subprocess.Popen([os.path.join(build, "benchmarks", "finder_benchmark"), "--largest"]
+                              + (["--quick"] if quick else []),
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+
+    def weighed(said):
+        if finder.stdout.readline().strip() != said:
+            raise RuntimeError(f"finder_benchmark did not say {said}")
+        with open(f"/proc/{finder.pid}/smaps_rollup") as rollup:
+            kib = {line.split(":")[0]: int(line.split()[1]) for line in rollup if line.split(":")[0] in ("Rss", "Pss")}
+        finder.stdin.write("\n")
+        finder.stdin.flush()
+        return kib
+
+    idle = weighed("idle")
+    shown = weighed("shown")
+    result = json.loads(finder.stdout.readline())
+    if finder.wait() != 0:
+        raise RuntimeError("finder_benchmark --largest failed")
+    rows = result["rows"]
+    table.add(f"finder: table filled, the whole 常用字 at both positions, {rows:,} names", result["fill"] * 1e3,
+              "norvessa-names deciding it (--count)", statistics.median(counts) * 1e3, "ms", ("<=", 2))
+    # Most of the fill is the engine's 推薦 order, which the command counting them needs not.
+    table.add("finder: the engine deciding it and its 推薦 order, in the window's process", result["engine"] * 1e3,
+              "norvessa-names deciding it (--count)", statistics.median(counts) * 1e3, "ms")
+    table.add("finder: that table filled", result["fill"] * 1e3, "the engine deciding it and its 推薦 order",
+              result["engine"] * 1e3, "ms")
+    for key in ("Rss", "Pss"):
+        table.add(f"finder: its process's {key} with them shown, over an idle finder's",
+                  (shown[key] - idle[key]) * 1024 / rows, "2 bytes a row", 2, "B/row", ("<=", 1.0))
+
+
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--startup-inner":
         return startup_inner(int(sys.argv[2]), json.loads(sys.argv[3]))
@@ -391,6 +435,7 @@ def main():
     for measure in (analysis, kangxi_table, classics_index, startup):
         measure(build, args.quick, table)
     finder(build, args.quick, table, names(build, args.quick, table))
+    largest_search(build, args.quick, table)
     table.print()
     if args.quick:
         print("(--quick: every measurement ran once; the numbers mean nothing)")

@@ -5,7 +5,10 @@
 // removes it, F2 edits its note, and a row dragged moves. Each table takes
 // the requests it has a use for. Tab leaves it for the next control, as it
 // leaves a list; the arrows go from cell to cell. Its first columns may
-// stay in view as it scrolls sideways.
+// stay in view as it scrolls sideways. Its rows are all one height, the
+// vertical header's default section size, and laid out by the view itself:
+// QHeaderView keeps state for each of its sections, hidden or not (8 bytes
+// a row, 233 MiB for 29 million names), so its vertical header keeps none.
 
 #include <QTableView>
 
@@ -27,6 +30,14 @@ public:
     // The frozen columns never scrolled sideways to, another column clear of them.
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
+    // QTableView's own ask the vertical header, which has no sections: these are the rows as laid out.
+    int rowAt(int y) const;
+    int rowViewportPosition(int row) const;
+    int rowHeight(int row) const;
+    QRect visualRect(const QModelIndex &index) const override;
+    QModelIndex indexAt(const QPoint &point) const override;
+    void reset() override;
+
 signals:
     void CopyRequested();
     void OpenRequested(int row);
@@ -41,6 +52,14 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void updateGeometries() override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void paintEvent(QPaintEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    int verticalOffset() const override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
@@ -51,9 +70,15 @@ private:
     // rows as high and as far scrolled, over the table's left edge.
     void FitFrozen();
     int FrozenWidth() const;
+    // Each row's height, and the rows that fit whole in the viewport (one at least).
+    int RowHeight() const;
+    int RowsInView() const;
+    // A row's top in the viewport, as far from it as it is.
+    qint64 RowTop(int row) const;
 
     int noteColumn_ = -1;
     int frozenCount_ = 0;
     NamesView *frozen_ = nullptr;  // the view of the frozen columns
     NamesView *table_ = nullptr;   // in that view, the table it is part of
+    QRect dropIndicator_;          // where a dragged row would go, as QAbstractItemView draws it
 };

@@ -1,11 +1,19 @@
 #include "SearchRunner.h"
 
+#include <malloc.h>
+
 #include <QElapsedTimer>
 #include <QtConcurrent>
 
 #include "Readings.h"
 
 SearchRunner::SearchRunner(QObject *parent) : QObject(parent) {
+    // A search's lists, tens of megabytes of them, given back to the system
+    // once a later search replaces them: glibc raises its threshold for
+    // mapping a large block each time one is freed, and each search's
+    // thread then kept as much again unused (6 bytes a row, not 1, after
+    // five searches of 29 million names).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     connect(&watcher_, &QFutureWatcher<Decided>::finished, this, [this] {
         const Decided decided = watcher_.result();
         if (decided.generation != started_) return;
