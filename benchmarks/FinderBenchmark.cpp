@@ -222,17 +222,17 @@ int Largest(int rounds) {
     window.firstCommon->setChecked(true);
     window.secondCommon->setChecked(true);
     while (window.Searching()) finished.wait(10000);
-    std::vector<double> fill;
-    for (int round = 0; round < rounds; ++round) fill.push_back(Seconds(search));
+    std::vector<double> fill(static_cast<std::size_t>(rounds));
+    for (double &seconds : fill) seconds = Seconds(search);
     malloc_trim(0);
     told("shown");
     // The engine alone on the same search: deciding it and its 推薦 order, as the search does beside the window.
-    std::vector<double> engine;
-    for (int round = 0; round < rounds; ++round) {
-        engine.push_back(Seconds([&] {
+    std::vector<double> engine(static_cast<std::size_t>(rounds));
+    for (double &seconds : engine) {
+        seconds = Seconds([&] {
             const analysis::Candidates candidates(window.Form()->Query());
             if (!candidates.Ordered(analysis::CandidateColumn::Recommended, false)) std::exit(1);
-        }));
+        });
     }
     std::printf(R"({"fill": %.6f, "engine": %.6f, "rows": %d})" "\n", Median(fill), Median(engine), window.Model()->rowCount());
     return 0;

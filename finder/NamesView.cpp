@@ -84,7 +84,7 @@ void NamesView::paintEvent(QPaintEvent *event) {
     // Only what lies over rows and columns is drawn, as QTableView does.
     QRect dirty = event->rect();
     dirty.setRight(std::min(dirty.right(), header->length() - header->offset() - 1));
-    dirty.setBottom(std::min<qint64>(dirty.bottom(), RowTop(rows) - 1));
+    dirty.setBottom(std::min(dirty.bottom(), Clamped(RowTop(rows) - 1)));
     if (dirty.isEmpty()) return;
     const int top = std::max(0, rowAt(dirty.top())), bottom = rowAt(dirty.bottom()) < 0 ? rows - 1 : rowAt(dirty.bottom());
     int left = header->visualIndexAt(dirty.left()), right = header->visualIndexAt(dirty.right());
