@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classics.h"
@@ -240,10 +241,21 @@ private:
     std::vector<Segment> ByCharacterClasses(CandidateOrder &order, const ClassOf &classOf, const PairValue &pairValue,
                                             int values) const;
     std::vector<Segment> Recommended(CandidateOrder &order) const;
-    // The segments of an order by value (keys, each segment's), its first
-    // rows taken so that names ranked alike vary.
-    std::vector<Segment> Varied(CandidateOrder &order, const std::vector<Segment> &segments,
-                                const std::vector<int> &keys) const;
+    // The segments of an order in order of value, and each one's value.
+    struct Ranked {
+        std::vector<Segment> segments;
+        std::vector<int> values;
+    };
+    using ValueOfPair = std::function<int(std::uint32_t group, std::uint32_t second)>;
+    // 推薦's runs (values 0 up to values) with the seconds that say their
+    // first's syllable again moved to the odd value, oddStep further on.
+    Ranked ApartBySyllable(CandidateOrder &order, const Runs &runs, const std::vector<std::uint32_t> &groupOf,
+                           const ValueOfPair &value, int values, int oddStep) const;
+    // The ranked segments, the first rows taken so that names ranked alike vary.
+    std::vector<Segment> Varied(CandidateOrder &order, const Ranked &ranked) const;
+    // A character's tone and syllable number as a name reads it (as a
+    // surname, or as a given character by its gloss); 0 for none.
+    static std::pair<int, int> SoundOf(char32_t character, bool surname = false);
 
     StrokeStandard standard_;
     std::shared_ptr<const FromLine> fromLine_;
