@@ -103,6 +103,52 @@ Candidates::Ranked Candidates::ApartBySyllable(CandidateOrder &order, const Runs
     return {std::move(segments), std::move(keys)};
 }
 
+namespace {
+
+// A first character of names ranked alike, as the first page takes them:
+// its segments [begin, end) of these, its index, how many seconds it has
+// among them and has left, how name-like it is, and the seconds it took.
+struct First {
+    std::size_t begin, end;
+    std::uint32_t index, size, left;
+    int likeness;
+    std::vector<std::uint32_t> took;
+};
+
+template <typename Segment>  // CandidateOrder's, which only Candidates may name
+std::vector<First> FirstsOf(const std::vector<Segment> &segments, std::size_t at, std::size_t end,
+                            const std::vector<char32_t> &characters) {
+    std::vector<First> firsts;
+    for (std::size_t i = at; i < end;) {
+        First first{i, i, segments[i].first, 0, 0, NameLikeness(characters[segments[i].first]), {}};
+        for (; first.end < end && segments[first.end].first == segments[i].first; ++first.end)
+            first.size += segments[first.end].size;
+        first.left = first.size;
+        firsts.push_back(first);
+        i = first.end;
+    }
+    return firsts;
+}
+
+// A first's seconds that it did not take, in list order, as segments.
+template <typename Segment>
+void AppendNotTaken(const std::vector<Segment> &segments, First &first, std::vector<Segment> &rest) {
+    std::sort(first.took.begin(), first.took.end());
+    for (std::size_t i = first.begin; i < first.end; ++i) {
+        const Segment &segment = segments[i];
+        const std::uint32_t *from = segment.seconds, *const end = segment.seconds + segment.size;
+        for (auto took = std::lower_bound(first.took.begin(), first.took.end(), *from);
+             took != first.took.end() && *took <= *(end - 1); ++took) {
+            const std::uint32_t *const out = std::lower_bound(from, end, *took);
+            if (out > from) rest.push_back({segment.first, from, static_cast<std::uint32_t>(out - from)});
+            from = out + 1;
+        }
+        if (end > from) rest.push_back({segment.first, from, static_cast<std::uint32_t>(end - from)});
+    }
+}
+
+}  // namespace
+
 // How the first page varies. Names ranked alike (of one value) are taken in
 // rounds: round r = 0, 1, 2 ... gives each of their first characters that
 // has seconds left one of its seconds. A round takes those firsts by how
@@ -141,24 +187,9 @@ std::vector<Candidates::Segment> Candidates::Varied(CandidateOrder &order, const
     while (at < segments.size() && shown.size() < kVariedRows) {
         std::size_t end = at;
         while (end < segments.size() && keys[end] == keys[at]) ++end;
-        // Each first's seconds: its segments [begin, end) of these.
-        struct First {
-            std::size_t begin, end;
-            std::uint32_t index, size, left;
-            int likeness;
-            std::vector<std::uint32_t> took;
-        };
-        std::vector<First> firsts;
+        std::vector<First> firsts = FirstsOf(segments, at, end, first_);
         std::size_t rows = 0;
-        for (std::size_t i = at; i < end;) {
-            First first{i, i, segments[i].first, 0, 0, NameLikeness(first_[segments[i].first]), {}};
-            for (; first.end < end && segments[first.end].first == segments[i].first; ++first.end)
-                first.size += segments[first.end].size;
-            first.left = first.size;
-            rows += first.size;
-            firsts.push_back(first);
-            i = first.end;
-        }
+        for (const First &first : firsts) rows += first.size;
         const std::size_t wanted = shown.size() + std::min(rows, kVariedRows - shown.size());
         std::vector<std::uint32_t> touched, turn(firsts.size());
         for (std::uint32_t round = 0; shown.size() < wanted; ++round) {
@@ -212,20 +243,7 @@ std::vector<Candidates::Segment> Candidates::Varied(CandidateOrder &order, const
         }
         // Where the rows end within these, the rest of them in list order.
         if (shown.size() == kVariedRows) {
-            for (First &first : firsts) {
-                std::sort(first.took.begin(), first.took.end());
-                for (std::size_t i = first.begin; i < first.end; ++i) {
-                    const Segment &segment = segments[i];
-                    const std::uint32_t *from = segment.seconds, *const end = segment.seconds + segment.size;
-                    for (auto took = std::lower_bound(first.took.begin(), first.took.end(), *from);
-                         took != first.took.end() && *took <= *(end - 1); ++took) {
-                        const std::uint32_t *const out = std::lower_bound(from, end, *took);
-                        if (out > from) rest.push_back({segment.first, from, static_cast<std::uint32_t>(out - from)});
-                        from = out + 1;
-                    }
-                    if (end > from) rest.push_back({segment.first, from, static_cast<std::uint32_t>(end - from)});
-                }
-            }
+            for (First &first : firsts) AppendNotTaken(segments, first, rest);
         }
         at = end;
     }
