@@ -1,7 +1,9 @@
 #include "WhyNoNames.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <utility>
 
 namespace analysis {
 namespace {
@@ -32,8 +34,9 @@ NoNamesReason WhyNoNames(const CandidateQuery &query) {
     const std::vector<int> *wanted[] = {&query.filter.firstStrokes, &query.filter.secondStrokes};
     std::set<int> counts[2];
     int at = 0;
+    reason.line = query.fromLine != nullptr;
     for (const std::vector<char32_t> &listed : {ListedCharacters(query, 1), ListedCharacters(query, 2)}) {
-        const ListedPosition position = ListPosition(query, listed);
+        const ListedPosition position = ListPosition(query, listed, query.Pooled(at + 1));
         reason.position = at + 1;
         if (position.emptiedBy) {
             reason.kind = Kind::EmptyPosition;
@@ -48,6 +51,28 @@ NoNamesReason WhyNoNames(const CandidateQuery &query) {
         ++at;
     }
     reason.position = 0;
+    reason.line = false;
+
+    // A choice of the lists' (性別 first), taken back alone, lets some name
+    // through: what it takes out, characters or pairs, was all that made one.
+    const auto finds = [](const CandidateQuery &other) { return Candidates(other).Size() > 0; };
+    const auto takenOut = [&]() -> std::optional<NoNamesReason> {
+        const std::pair<ListStage, std::function<bool(CandidateQuery &)>> kChoices[] = {
+            {ListStage::Sex, [](CandidateQuery &q) { return std::exchange(q.sex, SexWanted::Any) != SexWanted::Any; }},
+            {ListStage::Excluded, [](CandidateQuery &q) { return !std::exchange(q.excluded, {}).empty(); }},
+            {ListStage::Unfit, [](CandidateQuery &q) { return std::exchange(q.noUnfit, false); }},
+            {ListStage::Sounds, [](CandidateQuery &q) { return !std::exchange(q.excludedSounds, {}).empty(); }},
+        };
+        for (const auto &[stage, takeBack] : kChoices) {
+            CandidateQuery other = query;
+            if (takeBack(other) && finds(other)) {
+                NoNamesReason taken = Because(Kind::TakenOut);
+                taken.emptied = stage;
+                return taken;
+            }
+        }
+        return std::nullopt;
+    };
 
     // The grids follow from the counts: a filter that no pair of them passes,
     // and which, taken back alone, lets some pair pass.
@@ -86,11 +111,12 @@ NoNamesReason WhyNoNames(const CandidateQuery &query) {
                     return SanCaiOf(analysis).elements == first.elements;
                 }))
                 reason.only = first;
+            return reason;
         }
-        return reason;
+        // No filter of the grids alone: the characters that a choice took out had the counts.
+        return takenOut().value_or(reason);
     }
     // The grids leave names: how they sound leaves none.
-    const auto finds = [](const CandidateQuery &other) { return Candidates(other).Size() > 0; };
     CandidateQuery other = query;
     other.tones = ToneRule::Any;
     if (query.tones != ToneRule::Any && finds(other)) return Because(Kind::Tones);
@@ -103,6 +129,7 @@ NoNamesReason WhyNoNames(const CandidateQuery &query) {
     other = query;
     other.withSource = false;
     if (query.withSource && finds(other)) return Because(Kind::Source);
+    if (const std::optional<NoNamesReason> taken = takenOut()) return *taken;
     if (query.fromLine) return Because(Kind::Line);
     return reason;
 }

@@ -21,15 +21,19 @@ struct NoNamesReason {
         Puns,           // each sounds like an unfortunate word
         Popular,        // each is a common given name
         Source,         // none has a source in the classics
+        TakenOut,       // what a choice of the lists' takes out is all that made names: see emptied
         Line,           // the line gives no pair that passes: its phrases' pairs are all there are
         Together,       // no one choice: the filters together leave none
     };
     // What emptied a position: it lists nothing, or every character it lists
     // is excluded, unfit, suits the other sex, or sounds like an excluded one.
+    // For TakenOut, the choice that took out the characters, or for 性別 the
+    // pairs too (a common name of the other sex), without which there are names.
     using Emptied = ListStage;
 
     Kind kind = Kind::Together;
     int position = 0;  // EmptyPosition and NoStrokes: 1 or 2
+    bool line = false;  // EmptyPosition and NoStrokes: the position lists the line's characters (取自詩句)
     Emptied emptied = Emptied::Nothing;
     GridKind grid = GridKind::Heaven;  // Element and Lucky
     std::optional<SanCai> only;        // SanCai: the one 三才 every name has, where they share one

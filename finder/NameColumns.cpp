@@ -107,7 +107,7 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
     if (field == Field::Sex && (role == Qt::DisplayRole || role == Qt::ToolTipRole) && row.Characters().size() == 3 &&
         analysis::TextOf(Field::Sex, row).empty()) {
         if (role == Qt::DisplayRole) return QString("不明");
-        return QString("不明：名字用字表沒有「%1」和「%2」的性別傾向（男、女或皆可），無從判斷")
+        return QString("名字用字表沒有「%1」和「%2」的性別傾向（男、女或皆可），無從判斷")
             .arg(QString::fromUcs4(&row.Characters()[1], 1), QString::fromUcs4(&row.Characters()[2], 1));
     }
     if (role != Qt::DisplayRole) return {};

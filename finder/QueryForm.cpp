@@ -424,6 +424,9 @@ analysis::CandidateQuery QueryForm::Query() const {
     };
     query.first = position(first, firstCommon, firstNameCharacters);
     query.second = position(second, secondCommon, secondNameCharacters);
+    // A pool keeps, for a sex, only the characters whose lean suits; the parent's own list keeps every one.
+    query.firstPooled = first->text().isEmpty();
+    query.secondPooled = second->text().isEmpty();
     if (!fromLine->text().trimmed().isEmpty()) {
         const std::u32string line = LineText();
         if (analysis::FromLine::ProblemOf(line) == analysis::FromLine::Problem::None)
@@ -501,20 +504,25 @@ QString QueryForm::WhyNoNames(const analysis::NoNamesReason &reason, const analy
     const QString grid = GridName(analysis::Index(reason.grid));
     switch (reason.kind) {
         case Kind::NoSurname: return "請先輸入姓氏";
-        case Kind::EmptyPosition:
+        case Kind::EmptyPosition: {
+            // A line's characters list both positions: said of the line.
+            const QString listed = reason.line ? "「取自詩句」的字" : position + "所列的字";
             switch (reason.emptied) {
-                case Emptied::Nothing: return position + "沒有可用的字：請輸入字，或勾選常用字、名字用字";
-                case Emptied::Excluded: return position + "所列的字都已排除";
-                case Emptied::Unfit: return position + "所列的字都是不宜用字：取消「排除不宜用字」才看得到";
-                case Emptied::Sex: return position + "沒有適合所選性別的字：性別選「不限」才看得到";
-                case Emptied::Sounds: return position + "所列的字都與「排除讀音」同音";
+                case Emptied::Nothing:
+                    return reason.line ? "「取自詩句」沒有可用的字：請換一句"
+                                       : position + "沒有可用的字：請輸入字，或勾選常用字、名字用字";
+                case Emptied::Excluded: return listed + "都已排除：清空「排除」才看得到";
+                case Emptied::Unfit: return listed + "都是不宜用字：取消「排除不宜用字」才看得到";
+                case Emptied::Sex: return listed + "都不適合所選性別：性別選「不限」才看得到";
+                case Emptied::Sounds: return listed + "都與「排除讀音」同音：清空「排除讀音」才看得到";
             }
             break;
+        }
         case Kind::NoStrokes: {
             QStringList counts;
             for (const int count : reason.position == 1 ? query.filter.firstStrokes : query.filter.secondStrokes)
                 counts << QString::number(count);
-            return QString("%1所列的字沒有 %2 畫的（%3）")
+            return QString(reason.line ? "「取自詩句」的字沒有 %2 畫的（%3）可作%1" : "%1所列的字沒有 %2 畫的（%3）")
                 .arg(position, counts.join("、"), query.standard == analysis::StrokeStandard::KangXi ? "康熙筆畫" : "Big5 筆畫");
         }
         case Kind::Element: {
@@ -536,6 +544,17 @@ QString QueryForm::WhyNoNames(const analysis::NoNamesReason &reason, const analy
         case Kind::Puns: return "這些名字都有不雅諧音：取消「排除不雅諧音」才看得到";
         case Kind::Popular: return "這些名字都是菜市場名：取消「避開菜市場名」才看得到";
         case Kind::Source: return "這些名字在古典詩文中都沒有出處：取消「只要有出處」才看得到";
+        // What the choice took out was all that made names, as characters or, for 性別, pairs too.
+        case Kind::TakenOut:
+            switch (reason.emptied) {
+                case Emptied::Sex:
+                    return "留下的字配不成適合所選性別的名字（另一性別的常見名字如「秀英」「子恩」也不列出）：性別選「不限」才看得到";
+                case Emptied::Excluded: return "排除了這些字，留下的字配不成名字：清空「排除」才看得到";
+                case Emptied::Unfit: return "略去不宜用字後，留下的字配不成名字：取消「排除不宜用字」才看得到";
+                case Emptied::Sounds: return "排除了這些讀音，留下的字配不成名字：清空「排除讀音」才看得到";
+                case Emptied::Nothing: break;
+            }
+            break;
         case Kind::Line: return "這句詩文的字依序配成的名字都不合其他條件：請換一句，或放寬條件";
         case Kind::Together: break;
     }

@@ -122,3 +122,53 @@ TEST(WhyNoNames, NamesNoSanCaiWhereTheNamesHaveSeveral) {
     ASSERT_TRUE(analysis::WhyNoNames(query).only);
     EXPECT_EQ(analysis::Utf8TextOf(*analysis::WhyNoNames(query).only), "土金木 凶");
 }
+
+// 性別 and a line among the searches that find none: each names the choice.
+// 淑 and 婷 are girls' characters, 女 and 丁 have no lean (either sex in a
+// line or a typed list, neither in a pool), 秀英 is a girl's common name.
+TEST(WhyNoNames, NamesTheSexAndTheLineAsTheLists) {
+    struct Case {
+        const char *what;
+        std::function<void(CandidateQuery &)> make;
+        Kind kind;
+        int position;
+        bool line;
+        Emptied emptied;
+    };
+    const auto line = [](std::u32string_view text) { return std::make_shared<const analysis::FromLine>(std::u32string(text)); };
+    using analysis::SexWanted;
+    const Case kCases[] = {
+        {"a pool of the other sex", [](CandidateQuery &q) { q.first = {U'丁', U'志'}; q.firstPooled = true; q.sex = SexWanted::Female; },
+         Kind::EmptyPosition, 1, false, Emptied::Sex},
+        {"a girl's common name for a boy", [](CandidateQuery &q) { q.first = {U'秀'}; q.second = {U'英'}; q.sex = SexWanted::Male; },
+         Kind::TakenOut, 0, false, Emptied::Sex},
+        {"a line of girls' characters for a boy", [&](CandidateQuery &q) { q.fromLine = line(U"淑婷"); q.sex = SexWanted::Male; },
+         Kind::EmptyPosition, 1, true, Emptied::Sex},
+        {"a line that 性別 leaves one character of", [&](CandidateQuery &q) { q.fromLine = line(U"淑女"); q.sex = SexWanted::Male; },
+         Kind::TakenOut, 0, false, Emptied::Sex},
+        {"a line a girl's common name", [&](CandidateQuery &q) { q.fromLine = line(U"秀英"); q.sex = SexWanted::Male; },
+         Kind::TakenOut, 0, false, Emptied::Sex},
+        {"a line all excluded", [&](CandidateQuery &q) { q.fromLine = line(U"淑女"); q.excluded = {U'淑', U'女'}; },
+         Kind::EmptyPosition, 1, true, Emptied::Excluded},
+        {"a line that excluding leaves one of", [&](CandidateQuery &q) { q.fromLine = line(U"淑女"); q.excluded = {U'淑'}; },
+         Kind::TakenOut, 0, false, Emptied::Excluded},
+        {"a line whose characters sound alike", [&](CandidateQuery &q) { q.fromLine = line(U"淑女"); q.excludedSounds = {U'叔'}; },
+         Kind::TakenOut, 0, false, Emptied::Sounds},
+        {"a line with no such count", [&](CandidateQuery &q) { q.fromLine = line(U"淑女"); q.filter.secondStrokes = {20}; },
+         Kind::NoStrokes, 2, true, Emptied::Nothing},
+    };
+    for (const Case &c : kCases) {
+        CandidateQuery query = Query(U'王', U"文", U"明");
+        c.make(query);
+        ASSERT_EQ(analysis::Candidates(query).Size(), 0u) << c.what;
+        const analysis::NoNamesReason reason = analysis::WhyNoNames(query);
+        EXPECT_EQ(reason.kind, c.kind) << c.what;
+        EXPECT_EQ(reason.position, c.position) << c.what;
+        EXPECT_EQ(reason.line, c.line) << c.what;
+        EXPECT_EQ(reason.emptied, c.emptied) << c.what;
+    }
+    // The parent's own list keeps 丁, which the table has no lean for: a girl's 丁明.
+    CandidateQuery typed = Query(U'王', U"丁志", U"明");
+    typed.sex = SexWanted::Female;
+    EXPECT_EQ(analysis::Candidates(typed).Size(), 1u);
+}

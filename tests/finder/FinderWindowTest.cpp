@@ -559,6 +559,61 @@ private slots:
         QCOMPARE(window->Model()->index(0, zhuyin).data(Qt::ToolTipRole).toString(), tooltip);
     }
 
+    // 性別 through the form, of characters the table has no lean for (丁 女):
+    // each suits either sex in a typed list, and a name of two reads 不明,
+    // saying why; one of one takes the other's lean (丁豪 男); a common name
+    // of one sex is that sex's whatever its characters (秀英 女), and no boy's.
+    void sexOfWhatTheTableDoesNotKnow_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("sex");  // 不限, 男, 女
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("tooltip");
+        const QString unknown = "不明\n名字用字表沒有「丁」和「女」的性別傾向（男、女或皆可），無從判斷";
+        QTest::newRow("丁女, any") << "王丁女" << 0 << true << "不明" << unknown;
+        QTest::newRow("丁女 for a girl") << "王丁女" << 2 << true << "不明" << unknown;
+        QTest::newRow("丁女 for a boy") << "王丁女" << 1 << true << "不明" << unknown;
+        QTest::newRow("丁豪 for a boy") << "王丁豪" << 1 << true << "男" << "男";
+        QTest::newRow("丁豪 for a girl") << "王丁豪" << 2 << false << "" << "";
+        QTest::newRow("秀英, any") << "王秀英" << 0 << true << "女" << "女";
+        QTest::newRow("秀英 for a boy") << "王秀英" << 1 << false << "" << "";
+    }
+    void sexOfWhatTheTableDoesNotKnow() {
+        QFETCH(QString, name);
+        QFETCH(int, sex);
+        QFETCH(bool, found);
+        QFETCH(QString, cell);
+        QFETCH(QString, tooltip);
+        Choose(window->sex, sex);
+        SearchFor(name.left(1), name.mid(1, 1), name.mid(2, 1));
+        QCOMPARE(window->Model()->rowCount(), found ? 1 : 0);
+        if (!found) {
+            QVERIFY2(window->status->text().contains("性別選「不限」才看得到"), qPrintable(window->status->text()));
+            return;
+        }
+        const int column = name_columns::ColumnOf(analysis::Field::Sex) + 1;  // after ☆
+        QCOMPARE(window->Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), "性別");
+        QCOMPARE(window->Model()->index(0, column).data().toString(), cell);
+        QCOMPARE(window->Model()->index(0, column).data(Qt::ToolTipRole).toString(), tooltip);
+    }
+
+    // A pool keeps, for a girl, only the characters whose lean suits: 常用字
+    // after 淑 gives 淑安 and 淑芬, never 淑丁 or 淑女, which typed are kept.
+    void aPoolForASexKeepsOnlyWhatSuits() {
+        Choose(window->sex, 2);
+        TypeInto(window->surname, "王");
+        TypeInto(window->first, "淑");
+        Click(window->secondCommon);
+        WaitForResults();
+        QStringList names;
+        for (int r = 0; r < window->Model()->rowCount(); ++r) names << window->Model()->index(r, 1).data().toString();
+        for (const char *name : {"王淑安", "王淑芬"}) QVERIFY2(names.contains(name), name);
+        for (const char *name : {"王淑丁", "王淑女", "王淑豪"}) QVERIFY2(!names.contains(name), name);
+        TypeInto(window->second, "丁女");
+        WaitForResults();
+        QCOMPARE(window->Model()->rowCount(), 2);
+    }
+
     // A new user's search: 陳, 志 and 常用字, then 平仄相間, 排除不雅諧音 and a
     // grandfather's name; each row as the readings judge it.
     void soundsAsTheReadingsJudge() {
@@ -1938,6 +1993,7 @@ private slots:
         }
         (position == 1 ? query.first : query.second) = Characters(typed);
         (position == 1 ? query.second : query.first) = pooled;
+        (position == 1 ? query.secondPooled : query.firstPooled) = true;  // for 男, only the pools' characters that suit
         query.sex = sex == 1 ? analysis::SexWanted::Male : analysis::SexWanted::Any;
         query.noUnfit = query.noUnfortunateWords = true;  // as on a first run
         QCOMPARE(rows, static_cast<int>(analysis::Candidates(query).Size()));
