@@ -231,10 +231,11 @@ std::optional<std::uint32_t> Classics::PairOf(char32_t first, char32_t second) c
 
 std::span<const std::uint32_t> Classics::LinesOf(char32_t first, char32_t second) const {
     std::optional<std::uint32_t> pair;
-    if (!tabled_.load(std::memory_order_acquire) && searches_.fetch_add(1, std::memory_order_relaxed) < kSearchesBeforeTable) {
+    const bool tabled = tabled_.load(std::memory_order_acquire);
+    if (!tabled && searches_.fetch_add(1, std::memory_order_relaxed) < kSearchesBeforeTable) {
         pair = PairOf(first, second);
     } else {
-        std::call_once(tableMade_, [this] { MakeTable(); });
+        if (!tabled) std::call_once(tableMade_, [this] { MakeTable(); });
         const std::uint64_t key = KeyOf(first, second);
         if (const std::uint64_t bit = Hash(key) >> (64 - kPresentBits); !(present_[bit / 64] >> (bit % 64) & 1)) return {};
         for (std::size_t slot = SlotOf(key); slotKeys_[slot] != 0 && !pair; slot = (slot + 1) & (slotKeys_.size() - 1)) {

@@ -425,12 +425,17 @@ struct Readings::Data {
     std::vector<std::string> syllables{std::string()};  // by number; 0 none
     std::vector<std::vector<int>> wordSyllables;
     std::unordered_map<std::uint64_t, int> words;  // word numbers by their syllables' key
-    // By two syllables: whether they begin some word, a bit each, for most names begin none.
-    std::vector<std::uint64_t> beginsWord;
+    // By a word's first syllable, the second syllables of the words it
+    // begins: most names begin none, and the lists of all 1,400 syllables
+    // are small enough to stay in the nearest cache.
+    std::vector<std::uint32_t> secondsAt;  // where each first syllable's list begins in seconds, then where the last ends
+    std::vector<std::uint16_t> seconds;
     std::vector<bool> surnameFlat = std::vector<bool>(kFlatEnd);  // by code point: a surname that reads otherwise
     bool BeginsWord(int a, int b) const {
-        const std::size_t bit = static_cast<std::size_t>(a) * syllables.size() + static_cast<std::size_t>(b);
-        return a && b && (beginsWord[bit / 64] >> (bit % 64) & 1);
+        if (!a || !b) return false;
+        const auto first = static_cast<std::size_t>(a);
+        return std::find(seconds.begin() + secondsAt[first], seconds.begin() + secondsAt[first + 1], b) !=
+               seconds.begin() + secondsAt[first + 1];
     }
     bool fromCache = false;
     CacheProblem cacheProblem = CacheProblem::None;
@@ -606,7 +611,7 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
     std::sort(data_->givens.begin(), data_->givens.end(), [](const Data::Own &a, const Data::Own &b) { return a.character < b.character; });
 
     // Each word by the readings libchewing takes for it, else its characters' own, as the tables keep them.
-    data_->beginsWord.assign((data_->syllables.size() * data_->syllables.size() + 63) / 64, 0);
+    std::vector<std::vector<std::uint16_t>> begun(data_->syllables.size());
     for (std::size_t place = 0; place < UnfortunateWords().size(); ++place) {
         const std::uint32_t start = place > 0 ? table.wordEnds[place - 1] : 0;
         const std::span<const std::uint16_t> numbers = table.wordSyllables.subspan(start, table.wordEnds[place] - start);
@@ -617,9 +622,14 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
             continue;
         data_->words.emplace(KeyOf(syllables[0], syllables[1], syllables.size() == 3 ? syllables[2] : 0),
                              static_cast<int>(data_->wordSyllables.size()));
-        const std::size_t bit = static_cast<std::size_t>(syllables[0]) * data_->syllables.size() + static_cast<std::size_t>(syllables[1]);
-        data_->beginsWord[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        begun[static_cast<std::size_t>(syllables[0])].push_back(static_cast<std::uint16_t>(syllables[1]));
     }
+    data_->secondsAt.reserve(begun.size() + 1);
+    for (const std::vector<std::uint16_t> &seconds : begun) {
+        data_->secondsAt.push_back(static_cast<std::uint32_t>(data_->seconds.size()));
+        data_->seconds.insert(data_->seconds.end(), seconds.begin(), seconds.end());
+    }
+    data_->secondsAt.push_back(static_cast<std::uint32_t>(data_->seconds.size()));
 }
 
 Readings::~Readings() = default;

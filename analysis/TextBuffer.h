@@ -46,6 +46,18 @@ public:
         return *this;
     }
 
+    // Room for size more bytes, written through the pointer it gives with
+    // Put, then ended with Wrote: a row's many small pieces checked for room once.
+    char *Reserve(std::size_t size) {
+        Room(size);
+        return end_;
+    }
+    static void Put(char *&at, std::string_view text) {
+        Copy(at, text.data(), text.size());
+        at += text.size();
+    }
+    void Wrote(char *end) { end_ = end; }
+
     // What it holds, whole, without a copy; it is left empty, with room for as much again.
     TextBuffer Take() {
         TextBuffer taken(std::move(*this));

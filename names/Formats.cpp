@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "CharacterNotes.h"
 #include "Cp950.h"
 #include "DetailedExplanation.h"
 #include "Luck.h"
@@ -85,9 +86,42 @@ public:
 
 private:
     void Sounds(const NameRow &row) {
-        analysis::AppendTexts(buffer_, CharacterFields(), row, '\t');
+        std::span<const FieldInfo> rest = CharacterFields();
+        if (row.Characters().size() == 3 && SoundsFirst()) {
+            AppendSounds(row);
+            rest = rest.subspan(kSoundFields.size());
+        }
+        analysis::AppendTexts(buffer_, rest, row, '\t');
         buffer_ += '\n';
         Written();
+    }
+
+    // The fields of a name's sounds, which the characters' shares make alone,
+    // written with one check for room: a row of TSV is some forty pieces.
+    static constexpr std::array kSoundFields = {Field::Zhuyin, Field::Tones, Field::Levels, Field::Polyphonic};
+    static bool SoundsFirst() {
+        static const bool first = std::equal(kSoundFields.begin(), kSoundFields.end(), CharacterFields().begin(),
+                                             [](Field field, const FieldInfo &info) { return field == info.field; });
+        return first;
+    }
+    void AppendSounds(const NameRow &row) {
+        using Piece = analysis::CharacterParts::Piece;
+        const std::array parts = {&row.PartAt(0), &row.PartAt(1), &row.PartAt(2)};
+        constexpr std::size_t kBetween = 2 * analysis::kBetweenNotes.size() + kSoundFields.size();
+        char *out = buffer_.Reserve(parts[0]->text.size() + parts[1]->text.size() + parts[2]->text.size() + kBetween);
+        for (const Piece piece : {Piece::Reading, Piece::Tone, Piece::Level}) {
+            *out++ = '\t';
+            for (const analysis::CharacterParts *part : parts) analysis::TextBuffer::Put(out, part->PieceOf(piece));
+        }
+        *out++ = '\t';
+        bool first = true;
+        for (const analysis::CharacterParts *part : parts) {
+            const std::string_view note = part->PieceOf(Piece::OtherReadings);
+            if (note.empty()) continue;
+            if (!std::exchange(first, false)) analysis::TextBuffer::Put(out, analysis::kBetweenNotes);
+            analysis::TextBuffer::Put(out, note);
+        }
+        buffer_.Wrote(out);
     }
 
     std::string store_;

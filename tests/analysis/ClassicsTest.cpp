@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Candidates.h"
 #include "Classics.h"
@@ -54,6 +55,37 @@ TEST(Classics, GivesAPairsFirstSourceInTheWorksRank) {
     for (const auto &[pair, source] : cases) EXPECT_EQ(FirstSource(pair), source);
     // What OpenCC would have made of them is nowhere.
     for (const std::u32string pair : {U"名餘", U"雲誰", U"於歸", U"何籲"}) EXPECT_EQ(FirstSource(pair), "") << FirstSource(pair);
+}
+
+// A pair's lines are the same whether the index finds them by its two
+// searches, as it does for the first few thousand pairs asked, or by the
+// table of slots it makes then.
+TEST(Classics, FindsAPairAlikeByItsSearchesAndByItsTable) {
+    const Classics classics(Classics::DefaultPath());
+    const std::u32string characters = U"靜女其姝思齊大任明德學而時習之浩然誠意率性修遠正則嬋娟瓊宇于歸云誰如雲天地";
+    const auto asked = [&] {
+        std::vector<std::vector<std::uint32_t>> lines;
+        for (const char32_t first : characters) {
+            for (const char32_t second : characters) {
+                const auto found = classics.LinesOf(first, second);
+                lines.emplace_back(found.begin(), found.end());
+            }
+        }
+        return lines;
+    };
+    const auto source = [&](char32_t first, char32_t second) {
+        const auto lines = classics.LinesOf(first, second);
+        return lines.empty() ? "" : analysis::SourceText(classics.Line(lines.front()));
+    };
+    EXPECT_EQ(source(U'靜', U'姝'), "《詩經·邶風·靜女》「靜女其姝」");
+    EXPECT_EQ(source(U'姝', U'靜'), "");
+    const auto searched = asked();
+    ASSERT_GT(searched.size(), 1000u);
+    for (int round = 0; round < 4; ++round) asked();  // past the few thousand
+    EXPECT_EQ(asked(), searched);
+    EXPECT_EQ(source(U'靜', U'姝'), "《詩經·邶風·靜女》「靜女其姝」");
+    EXPECT_EQ(source(U'姝', U'靜'), "");
+    EXPECT_GT(std::count_if(searched.begin(), searched.end(), [](const auto &lines) { return !lines.empty(); }), 10);
 }
 
 TEST(Classics, ListsTheSecondsAfterAFirstAsItsPairsHaveThem) {
