@@ -197,21 +197,24 @@ std::string ReasonText(const analysis::NoNamesReason &reason, const analysis::Ca
                        analysis::GridNaming naming) {
     using Kind = analysis::NoNamesReason::Kind;
     using Emptied = analysis::NoNamesReason::Emptied;
-    const std::string position = reason.position == 1 ? "the first given position" : "the second given position";
+    // A line's characters list both positions: said of the line.
+    const std::string position = reason.line ? "the line (--from-line)"
+                                 : reason.position == 1 ? "the first given position" : "the second given position";
+    const std::string at = reason.line ? "of " : "at ";
     const std::string grid(analysis::GridHeading(reason.grid, naming));
     switch (reason.kind) {
         case Kind::NoSurname: return "no surname that the standard counts";
         case Kind::EmptyPosition:
             switch (reason.emptied) {
                 case Emptied::Nothing: return position + " lists no character";
-                case Emptied::Excluded: return "every character at " + position + " is excluded (--exclude)";
-                case Emptied::Unfit: return "every character at " + position + " is unfit for a name (--no-unfit)";
-                case Emptied::Sex: return "no character at " + position + " suits that sex (--sex)";
-                case Emptied::Sounds: return "every character at " + position + " sounds like one of --exclude-sounds";
+                case Emptied::Excluded: return "every character " + at + position + " is excluded (--exclude)";
+                case Emptied::Unfit: return "every character " + at + position + " is unfit for a name (--no-unfit)";
+                case Emptied::Sex: return "no character " + at + position + " suits that sex (--sex)";
+                case Emptied::Sounds: return "every character " + at + position + " sounds like one of --exclude-sounds";
             }
             break;
         case Kind::NoStrokes:
-            return std::string("no character at ") + position + " has the stroke counts of " +
+            return "no character " + at + position + " has the stroke counts of " +
                    (reason.position == 1 ? "--first-strokes" : "--second-strokes");
         case Kind::Element: {
             const analysis::Element element = *query.filter.elements[analysis::Index(reason.grid)];
@@ -226,6 +229,15 @@ std::string ReasonText(const analysis::NoNamesReason &reason, const analysis::Ca
         case Kind::Puns: return "every name sounds like an unfortunate word (--no-puns)";
         case Kind::Popular: return "every name is a common given name (--not-popular)";
         case Kind::Source: return "no name has a source in the classics (--with-source)";
+        case Kind::TakenOut:
+            switch (reason.emptied) {
+                case Emptied::Sex: return "no name left suits that sex, a common name of the other sex included (--sex)";
+                case Emptied::Excluded: return "the characters left pair into no name (--exclude)";
+                case Emptied::Unfit: return "the characters left pair into no name (--no-unfit)";
+                case Emptied::Sounds: return "the characters left pair into no name (--exclude-sounds)";
+                case Emptied::Nothing: break;
+            }
+            break;
         case Kind::Line: return "no pair of the line's characters, in order within one phrase, passes (--from-line)";
         case Kind::Together: break;
     }
@@ -932,6 +944,9 @@ int Run(const std::vector<std::string> &arguments, Streams streams) {
             } else {
                 query->first = position(firstOption, "--first-from", firstText);
                 query->second = position(secondOption, "--second-from", secondText);
+                // A pool keeps, for --sex, only the characters whose lean suits.
+                query->firstPooled = !*firstOption && !*givenOption;
+                query->secondPooled = !*secondOption && !*givenOption;
             }
             for (const Character &character : characters->OfOption("--exclude", excludedText))
                 query->excluded.push_back(character.analysed);

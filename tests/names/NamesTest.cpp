@@ -646,10 +646,12 @@ TEST(NamesSounds, ColumnsMarkPunsAndOptionsFilterAsTheFinder) {
 // The characters of real names: their pool, the unfit ones left out, a sex
 // to suit and 推薦's order, on names searched and on names given alike.
 TEST(NamesCharacters, PoolUnfitSexAndRecommendedOrder) {
-    // Given: 林志豪 男, 林美玲 女, 林志玲 男女不一, 林文安 皆可, 林死明 unfit.
+    // Given: 林志豪 男, 林美玲 女, 林志玲 男女不一, 林文安 皆可, 林死明 unfit
+    // and 皆可 by 明 alone (死 is not in the table, and a name given whole
+    // is judged as a typed list is).
     const std::string names = "林志豪\n林美玲\n林志玲\n林文安\n林死明\n";
-    EXPECT_EQ(Names(RunNames({"--sex", "male"}, names).out), (std::vector<std::string>{"林志豪", "林文安"}));
-    EXPECT_EQ(Names(RunNames({"--sex", "female"}, names).out), (std::vector<std::string>{"林美玲", "林文安"}));
+    EXPECT_EQ(Names(RunNames({"--sex", "male"}, names).out), (std::vector<std::string>{"林志豪", "林文安", "林死明"}));
+    EXPECT_EQ(Names(RunNames({"--sex", "female"}, names).out), (std::vector<std::string>{"林美玲", "林文安", "林死明"}));
     EXPECT_EQ(Names(RunNames({"--no-unfit"}, names).out),
               (std::vector<std::string>{"林志豪", "林美玲", "林志玲", "林文安"}));
     // 菜市場名: 志豪 and 美玲 are among the most common, the others not.
@@ -712,6 +714,54 @@ TEST(NamesCharacters, PoolUnfitSexAndRecommendedOrder) {
     const Result emptied = RunNames({"--surname", "林", "--first-from", "志雄", "--second-from", "美", "--sex", "female", "--count"});
     EXPECT_EQ(emptied.out, "0\n");
     EXPECT_EQ(emptied.err, "norvessa-names: no name found: no character at the first given position suits that sex (--sex)\n");
+}
+
+// 性別 and a line with what the table does not know, counted: 丁 女 窈 窕
+// have no lean and suit either sex in a typed list or a line (窈窕淑女 gives
+// a girl its six pairs in order, a boy the three without 淑); a count of
+// none names the choice, a line's said of the line; 秀英 is a girl's common
+// name, and 王丁女's 性別 is none, null in JSON.
+TEST(NamesSearch, SexAndALineCountAndSayWhyNone) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char *out, *err;
+    } kCases[] = {
+        {{"--first-from", "丁", "--second-from", "明", "--sex", "female"}, "1\n", ""},
+        {{"--from-line", "窈窕淑女", "--sex", "female"}, "6\n", ""},
+        {{"--from-line", "窈窕淑女", "--sex", "male"}, "3\n", ""},
+        {{"--first-from", "秀", "--second-from", "英文", "--sex", "male"}, "1\n", ""},
+        {{"--first-from", "秀", "--second-from", "英", "--sex", "male"}, "0\n",
+         "norvessa-names: no name found: no name left suits that sex, a common name of the other sex included (--sex)\n"},
+        {{"--from-line", "淑女", "--sex", "male"}, "0\n",
+         "norvessa-names: no name found: no name left suits that sex, a common name of the other sex included (--sex)\n"},
+        {{"--from-line", "淑婷", "--sex", "male"}, "0\n",
+         "norvessa-names: no name found: no character of the line (--from-line) suits that sex (--sex)\n"},
+        {{"--from-line", "淑女", "--exclude", "淑"}, "0\n",
+         "norvessa-names: no name found: the characters left pair into no name (--exclude)\n"},
+    };
+    for (const auto &c : kCases) {
+        std::vector<std::string> arguments = {"--surname", "王", "--count"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Result result = RunNames(arguments);
+        EXPECT_EQ(result.status, 0) << arguments[4];
+        EXPECT_EQ(result.out, c.out) << arguments[4] << " " << arguments[5];
+        EXPECT_EQ(result.err, c.err) << arguments[4] << " " << arguments[5];
+    }
+    // A pool keeps, for a girl, only the characters whose lean suits: after
+    // 淑, 安 but neither 丁 nor 女, which the parent's own list keeps.
+    for (const auto &[second, kept] : {std::pair{"--common", false}, {"--second-from=丁女安", true}}) {
+        const std::vector<std::string> found =
+            Names(RunNames({"--surname", "王", "--first-from", "淑", second, "--sex", "female"}).out);
+        EXPECT_NE(std::find(found.begin(), found.end(), "王淑安"), found.end()) << second;
+        for (const char *name : {"王淑丁", "王淑女"})
+            EXPECT_EQ(std::find(found.begin(), found.end(), name) != found.end(), kept) << second << " " << name;
+    }
+    const Result json = RunNames({"--format", "json", "王丁女", "王秀英", "王丁豪"});
+    const std::vector<std::string> lines = Lines(json.out);
+    ASSERT_EQ(lines.size(), 3u) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["sex"], nullptr);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["sex"], "女");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["sex"], "男");
 }
 
 TEST(NamesHelp, HelpVersionAndManualPage) {
@@ -1016,8 +1066,9 @@ TEST(NamesCandidates, RecommendedHearsTheSurnameAsASurname) {
 // value), the grids' grades from the 81 numbers, 三才 from its table, the
 // readings as Taiwan reads them (沈 and 曾 as surnames, ㄕㄣˇ and ㄗㄥ,
 // noting no other reading; 仇 given, noting its ㄑㄧㄡˊ), the glosses and
-// leans of the name characters' table, an unfit character by its kind (仇
-// 罪惡), and 一心's first phrase of the classics, in 楚辭's 九辯.
+// leans of the name characters' table (京兵 男 by 京 alone, 兵 not in it;
+// 十仇 none, neither in it), an unfit character by its kind (仇 罪惡), and
+// 一心's first phrase of the classics, in 楚辭's 九辯.
 // TSV writes each line as it stands; JSON each cell as its member, a number
 // as a number and an empty text as null where the field may be none; the
 // table each column's cells in order, a space between.
@@ -1025,7 +1076,7 @@ TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
     // Each line's end after the counts, the grids and 三才: alike in both standards.
     const std::string gan = "\tㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ\t1-2-3\t平平仄\t\t乾爹\t蝶：蝴蝶；美：美麗、美好\t女\t\t\t";
     const std::string fan = "\tㄈㄢˋ ㄊㄨㄥˇ ㄧ\t4-3-1\t仄仄平\t一：ㄧˊ ㄧˋ\t飯桶\t統：統領、傳統；一：第一、專一\t男\t\t\t";
-    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t\t神經病\t京：京城、盛大\t\t\t\t";
+    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t\t神經病\t京：京城、盛大\t男\t\t\t";
     const std::string zeng = "\tㄗㄥ ㄧ ㄒㄧㄣ\t1-1-1\t平平平\t一：ㄧˊ ㄧˋ\t\t一：第一、專一；心：心意、內心\t女\t\t"
                              "\t《楚辭·九辯》「有美一人兮心不繹」";
     const std::string zheng = "\tㄓㄥˋ ㄕˊ ㄔㄡˊ\t4-2-2\t仄平平\t仇：ㄑㄧㄡˊ\t\t\t\t仇：罪惡\t\t";
