@@ -12,6 +12,7 @@
 #include <unicode/ucnv.h>
 #include <opencc/SimpleConverter.hpp>
 
+#include "Candidates.h"
 #include "CharTw.h"
 #include "Classics.h"
 #include "Cp950.h"
@@ -333,6 +334,22 @@ void HashProbe(benchmark::State &state) {
     }
 }
 BENCHMARK(HashProbe);
+
+// A search of both pools of name characters for a boy, against the same
+// search for either sex: 性別 takes out characters, then the pairs of a
+// girl's common name (秀英), at little more than the search it narrows.
+void PoolSearch(benchmark::State &state, analysis::SexWanted sex) {
+    analysis::CandidateQuery query;
+    query.surname = U'王';
+    query.first = query.second = analysis::NameCharacterPool(query.standard);
+    query.firstPooled = query.secondPooled = true;
+    query.sex = sex;
+    for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(analysis::Candidates(query).Size());
+}
+BENCHMARK_CAPTURE(PoolSearch, PoolSearchOfABoy, analysis::SexWanted::Male)->Name("PoolSearchOfABoy")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PoolSearch, PoolSearchOfEitherSex, analysis::SexWanted::Any)
+    ->Name("PoolSearchOfEitherSex")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

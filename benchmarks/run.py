@@ -94,6 +94,7 @@ def analysis(build, quick, table):
     add("Cp950FromInputFirstCall", "OpenCcOpen")
     add("Cp950FromInputLaterCalls", "Cp950FromInputOfBig5")
     add("ClassicsLookup", "HashProbe", ("<=", 1.5))
+    add("PoolSearchOfABoy", "PoolSearchOfEitherSex", ("<=", 1.5))
 
 
 # The window's start-up: run inside a session bus, under one Xvfb. Its floor is
