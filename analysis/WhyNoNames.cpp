@@ -25,14 +25,13 @@ NoNamesReason Because(Kind kind) {
     return reason;
 }
 
-}  // namespace
+bool Finds(const CandidateQuery &query) { return Candidates(query).Size() > 0; }
 
-NoNamesReason WhyNoNames(const CandidateQuery &query) {
+// A position that the lists leave no character at, or none of the counts
+// wanted; else each position's counts.
+std::optional<NoNamesReason> EmptyPosition(const CandidateQuery &query, std::set<int> (&counts)[2]) {
     NoNamesReason reason;
-    const int surname = query.surname ? CountStrokes(query.surname, query.standard).strokes : 0;
-    if (surname == 0) return Because(Kind::NoSurname);
     const std::vector<int> *wanted[] = {&query.filter.firstStrokes, &query.filter.secondStrokes};
-    std::set<int> counts[2];
     int at = 0;
     reason.line = query.fromLine != nullptr;
     for (const std::vector<char32_t> &listed : {ListedCharacters(query, 1), ListedCharacters(query, 2)}) {
@@ -50,88 +49,104 @@ NoNamesReason WhyNoNames(const CandidateQuery &query) {
         }
         ++at;
     }
-    reason.position = 0;
-    reason.line = false;
+    return std::nullopt;
+}
 
-    // A choice of the lists' (性別 first), taken back alone, lets some name
-    // through: what it takes out, characters or pairs, was all that made one.
-    const auto finds = [](const CandidateQuery &other) { return Candidates(other).Size() > 0; };
-    const auto takenOut = [&]() -> std::optional<NoNamesReason> {
-        const std::pair<ListStage, std::function<bool(CandidateQuery &)>> kChoices[] = {
-            {ListStage::Sex, [](CandidateQuery &q) { return std::exchange(q.sex, SexWanted::Any) != SexWanted::Any; }},
-            {ListStage::Excluded, [](CandidateQuery &q) { return !std::exchange(q.excluded, {}).empty(); }},
-            {ListStage::Unfit, [](CandidateQuery &q) { return std::exchange(q.noUnfit, false); }},
-            {ListStage::Sounds, [](CandidateQuery &q) { return !std::exchange(q.excludedSounds, {}).empty(); }},
-        };
-        for (const auto &[stage, takeBack] : kChoices) {
-            CandidateQuery other = query;
-            if (takeBack(other) && finds(other)) {
-                NoNamesReason taken = Because(Kind::TakenOut);
-                taken.emptied = stage;
-                return taken;
-            }
-        }
-        return std::nullopt;
+// A choice of the lists' (性別 first), taken back alone, lets some name
+// through: what it takes out, characters or pairs, was all that made one.
+std::optional<NoNamesReason> TakenOut(const CandidateQuery &query) {
+    const std::pair<ListStage, std::function<bool(CandidateQuery &)>> kChoices[] = {
+        {ListStage::Sex, [](CandidateQuery &q) { return std::exchange(q.sex, SexWanted::Any) != SexWanted::Any; }},
+        {ListStage::Excluded, [](CandidateQuery &q) { return !std::exchange(q.excluded, {}).empty(); }},
+        {ListStage::Unfit, [](CandidateQuery &q) { return std::exchange(q.noUnfit, false); }},
+        {ListStage::Sounds, [](CandidateQuery &q) { return !std::exchange(q.excludedSounds, {}).empty(); }},
     };
+    for (const auto &[stage, takeBack] : kChoices) {
+        CandidateQuery other = query;
+        if (takeBack(other) && Finds(other)) {
+            NoNamesReason taken = Because(Kind::TakenOut);
+            taken.emptied = stage;
+            return taken;
+        }
+    }
+    return std::nullopt;
+}
 
-    // The grids follow from the counts: a filter that no pair of them passes,
-    // and which, taken back alone, lets some pair pass.
-    const auto passing = [&](const NameFilter &filter) {
-        std::vector<NameAnalysis> analyses;
-        for (const int a : counts[0]) {
-            for (const int b : counts[1]) {
-                NameAnalysis analysis = ComputeGrids(surname, a, b);
-                if (filter.Passes(analysis)) analyses.push_back(analysis);
-            }
+// The analyses of the names of these counts that pass the filter.
+std::vector<NameAnalysis> Passing(const NameFilter &filter, int surname, const std::set<int> (&counts)[2]) {
+    std::vector<NameAnalysis> analyses;
+    for (const int a : counts[0]) {
+        for (const int b : counts[1]) {
+            NameAnalysis analysis = ComputeGrids(surname, a, b);
+            if (filter.Passes(analysis)) analyses.push_back(analysis);
         }
-        return analyses;
-    };
-    if (passing(query.filter).empty()) {
-        for (std::size_t grid = 0; grid < kGridCount; ++grid) {
-            reason.grid = static_cast<GridKind>(grid);
-            NameFilter without = query.filter;
-            without.elements[grid].reset();
-            if (query.filter.elements[grid] && !passing(without).empty()) {
-                reason.kind = Kind::Element;
-                return reason;
-            }
-            without = query.filter;
-            without.lucky[grid] = false;
-            if (query.filter.lucky[grid] && !passing(without).empty()) {
-                reason.kind = Kind::Lucky;
-                return reason;
-            }
-        }
+    }
+    return analyses;
+}
+
+// No name of these counts passes the filters of the grids, which follow from
+// the counts: the filter that, taken back alone, lets some pass.
+NoNamesReason OfTheGrids(const CandidateQuery &query, int surname, const std::set<int> (&counts)[2]) {
+    const auto passing = [&](const NameFilter &filter) { return Passing(filter, surname, counts); };
+    NoNamesReason reason;
+    for (std::size_t grid = 0; grid < kGridCount; ++grid) {
+        reason.grid = static_cast<GridKind>(grid);
         NameFilter without = query.filter;
-        without.sanCai = SanCaiWanted::Any;
-        if (const std::vector<NameAnalysis> left = passing(without); query.filter.sanCai != SanCaiWanted::Any && !left.empty()) {
-            reason.kind = Kind::SanCai;
-            const SanCai first = SanCaiOf(left.front());
-            if (std::all_of(left.begin(), left.end(), [&](const NameAnalysis &analysis) {
-                    return SanCaiOf(analysis).elements == first.elements;
-                }))
-                reason.only = first;
+        without.elements[grid].reset();
+        if (query.filter.elements[grid] && !passing(without).empty()) {
+            reason.kind = Kind::Element;
             return reason;
         }
-        // No filter of the grids alone: the characters that a choice took out had the counts.
-        return takenOut().value_or(reason);
+        without = query.filter;
+        without.lucky[grid] = false;
+        if (query.filter.lucky[grid] && !passing(without).empty()) {
+            reason.kind = Kind::Lucky;
+            return reason;
+        }
     }
-    // The grids leave names: how they sound leaves none.
+    NameFilter without = query.filter;
+    without.sanCai = SanCaiWanted::Any;
+    if (const std::vector<NameAnalysis> left = passing(without); query.filter.sanCai != SanCaiWanted::Any && !left.empty()) {
+        reason.kind = Kind::SanCai;
+        const SanCai first = SanCaiOf(left.front());
+        if (std::all_of(left.begin(), left.end(), [&](const NameAnalysis &analysis) {
+                return SanCaiOf(analysis).elements == first.elements;
+            }))
+            reason.only = first;
+        return reason;
+    }
+    // No filter of the grids alone: the characters that a choice took out had the counts.
+    return TakenOut(query).value_or(reason);
+}
+
+// The grids leave names: how they sound, or a choice of the lists', leaves none.
+NoNamesReason OfTheNames(const CandidateQuery &query) {
     CandidateQuery other = query;
     other.tones = ToneRule::Any;
-    if (query.tones != ToneRule::Any && finds(other)) return Because(Kind::Tones);
+    if (query.tones != ToneRule::Any && Finds(other)) return Because(Kind::Tones);
     other = query;
     other.noUnfortunateWords = false;
-    if (query.noUnfortunateWords && finds(other)) return Because(Kind::Puns);
+    if (query.noUnfortunateWords && Finds(other)) return Because(Kind::Puns);
     other = query;
     other.notPopular = false;
-    if (query.notPopular && finds(other)) return Because(Kind::Popular);
+    if (query.notPopular && Finds(other)) return Because(Kind::Popular);
     other = query;
     other.withSource = false;
-    if (query.withSource && finds(other)) return Because(Kind::Source);
-    if (const std::optional<NoNamesReason> taken = takenOut()) return *taken;
+    if (query.withSource && Finds(other)) return Because(Kind::Source);
+    if (const std::optional<NoNamesReason> taken = TakenOut(query)) return *taken;
     if (query.fromLine) return Because(Kind::Line);
-    return reason;
+    return {};
+}
+
+}  // namespace
+
+NoNamesReason WhyNoNames(const CandidateQuery &query) {
+    const int surname = query.surname ? CountStrokes(query.surname, query.standard).strokes : 0;
+    if (surname == 0) return Because(Kind::NoSurname);
+    std::set<int> counts[2];
+    if (const std::optional<NoNamesReason> empty = EmptyPosition(query, counts)) return *empty;
+    if (Passing(query.filter, surname, counts).empty()) return OfTheGrids(query, surname, counts);
+    return OfTheNames(query);
 }
 
 }  // namespace analysis
