@@ -430,10 +430,12 @@ struct Readings::Data {
     // are small enough to stay in the nearest cache.
     std::vector<std::uint32_t> secondsAt;  // where each first syllable's list begins in seconds, then where the last ends
     std::vector<std::uint16_t> seconds;
+    std::vector<std::uint64_t> secondsMarked;  // by first syllable: a bit for each second's number modulo 64
     std::vector<bool> surnameFlat = std::vector<bool>(kFlatEnd);  // by code point: a surname that reads otherwise
     bool BeginsWord(int a, int b) const {
         if (!a || !b) return false;
         const auto first = static_cast<std::size_t>(a);
+        if (!(secondsMarked[first] >> (static_cast<unsigned>(b) % 64) & 1)) return false;
         return std::find(seconds.begin() + secondsAt[first], seconds.begin() + secondsAt[first + 1], b) !=
                seconds.begin() + secondsAt[first + 1];
     }
@@ -625,9 +627,12 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
         begun[static_cast<std::size_t>(syllables[0])].push_back(static_cast<std::uint16_t>(syllables[1]));
     }
     data_->secondsAt.reserve(begun.size() + 1);
+    data_->secondsMarked.reserve(begun.size());
     for (const std::vector<std::uint16_t> &seconds : begun) {
         data_->secondsAt.push_back(static_cast<std::uint32_t>(data_->seconds.size()));
         data_->seconds.insert(data_->seconds.end(), seconds.begin(), seconds.end());
+        std::uint64_t &marked = data_->secondsMarked.emplace_back();
+        for (const std::uint16_t second : seconds) marked |= std::uint64_t{1} << (second % 64);
     }
     data_->secondsAt.push_back(static_cast<std::uint32_t>(data_->seconds.size()));
 }
