@@ -1,0 +1,400 @@
+#include "Command.h"
+
+#include <sched.h>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "Candidates.h"
+#include "Classics.h"
+#include "LinesInOrder.h"
+#include "NameFields.h"
+#include "Readings.h"
+#include "WhyNoNames.h"
+
+namespace names {
+namespace {
+
+// Why a search found no name, as a line on standard error says it.
+std::string ReasonText(const analysis::NoNamesReason &reason, const analysis::CandidateQuery &query,
+                       analysis::GridNaming naming) {
+    using Kind = analysis::NoNamesReason::Kind;
+    using Emptied = analysis::NoNamesReason::Emptied;
+    // A line's characters list both positions: said of the line.
+    const std::string position = reason.line            ? "the line (--from-line)"
+                                 : reason.position == 1 ? "the first given position"
+                                                        : "the second given position";
+    const std::string at = reason.line ? "of " : "at ";
+    const std::string grid(analysis::GridHeading(reason.grid, naming));
+    switch (reason.kind) {
+        case Kind::NoSurname: return "no surname that the standard counts";
+        case Kind::EmptyPosition:
+            switch (reason.emptied) {
+                case Emptied::Nothing: return position + " lists no character";
+                case Emptied::Excluded:
+                    return "every character " + at + position + " is excluded (--exclude)";
+                case Emptied::Unfit:
+                    return "every character " + at + position + " is unfit for a name (--no-unfit)";
+                case Emptied::Sex: return "no character " + at + position + " suits that sex (--sex)";
+                case Emptied::Sounds:
+                    return "every character " + at + position + " sounds like one of --exclude-sounds";
+            }
+            break;
+        case Kind::NoStrokes:
+            return "no character " + at + position + " has the stroke counts of " +
+                   (reason.position == 1 ? "--first-strokes" : "--second-strokes");
+        case Kind::Element: {
+            const analysis::Element element = *query.filter.elements[analysis::Index(reason.grid)];
+            return "no name of these stroke counts has " + grid + " " +
+                   std::string(analysis::Utf8NameOf(element)) + " (--element)";
+        }
+        case Kind::Lucky: return "no name of these stroke counts has a lucky " + grid + " (--lucky)";
+        case Kind::SanCai:
+            if (reason.only)
+                return "every name of these stroke counts has 三才 " + analysis::Utf8TextOf(*reason.only) +
+                       " (--sancai)";
+            return "no name of these stroke counts has the 三才 of --sancai";
+        case Kind::Tones: return "no name has the tones of --tones";
+        case Kind::Puns: return "every name sounds like an unfortunate word (--no-puns)";
+        case Kind::Popular: return "every name is a common given name (--not-popular)";
+        case Kind::Source: return "no name has a source in the classics (--with-source)";
+        case Kind::TakenOut:
+            switch (reason.emptied) {
+                case Emptied::Sex:
+                    return "no name left suits that sex, a common name of the other sex included (--sex)";
+                case Emptied::Excluded: return "the characters left pair into no name (--exclude)";
+                case Emptied::Unfit: return "the characters left pair into no name (--no-unfit)";
+                case Emptied::Sounds: return "the characters left pair into no name (--exclude-sounds)";
+                case Emptied::Nothing: break;
+            }
+            break;
+        case Kind::Line:
+            return "no pair of the line's characters, in order within one phrase, passes (--from-line)";
+        case Kind::Together: break;
+    }
+    return "the filters together leave no name";
+}
+
+// The analysis of each three stroke counts (0 to the standard's largest),
+// made once, with whether it passes the filters and what the writer keeps of
+// its row.
+class Analyses {
+public:
+    struct Analysed {
+        const analysis::NameAnalysis &analysis;
+        RowCache &row;
+    };
+
+    Analyses(Filters filters, analysis::StrokeStandard standard)
+        : counts_(analysis::MaxStrokes(standard) + 1), filters_(std::move(filters)) {}
+
+    // How many counts there are, 0 included.
+    int Counts() const { return counts_; }
+    const Filters &Filtering() const { return filters_; }
+
+    Analysed Of(int surname, int given1, int given2) {
+        std::int32_t &place = places_[Triple(surname, given1, given2)];
+        if (place < 0) {
+            place = static_cast<std::int32_t>(known_.size());
+            known_.push_back({analysis::ComputeGrids(surname, given1, given2), false});
+            known_.back().passes = filters_.Passes(known_.back().analysis);
+            rows_.emplace_back();
+        }
+        const auto at = static_cast<std::size_t>(place);
+        return {known_[at].analysis, rows_[at]};
+    }
+    // Whether names of these counts pass, from a table small enough to stay
+    // in the cache: most rows of a run that filters need no more.
+    bool Passes(int surname, int given1, int given2) {
+        std::int8_t &passes = passes_[Triple(surname, given1, given2)];
+        if (passes < 0) {
+            Of(surname, given1, given2);
+            passes =
+                known_[static_cast<std::size_t>(places_[Triple(surname, given1, given2)])].passes ? 1 : 0;
+        }
+        return passes > 0;
+    }
+
+private:
+    std::size_t Triple(int surname, int given1, int given2) const {
+        const auto counts = static_cast<std::size_t>(counts_);
+        return (static_cast<std::size_t>(surname) * counts + static_cast<std::size_t>(given1)) * counts +
+               static_cast<std::size_t>(given2);
+    }
+
+    int counts_;
+    Filters filters_;
+    struct Known {
+        analysis::NameAnalysis analysis;
+        bool passes;
+    };
+    // The analyses in the order first met, and apart from them, what the
+    // writer keeps of their rows, which is all that most rows read; each
+    // three counts' place among them, -1 for none yet.
+    std::vector<Known> known_;
+    std::vector<RowCache> rows_;
+    std::vector<std::int32_t> places_ =
+        std::vector<std::int32_t>(static_cast<std::size_t>(counts_ * counts_ * counts_), -1);
+    std::vector<std::int8_t> passes_ = std::vector<std::int8_t>(places_.size(), -1);
+};
+
+class Command {
+public:
+    // Without a writer, it counts the names that pass instead of writing them.
+    Command(Streams streams, std::unique_ptr<RowWriter> writer, Filters filters, Characters characters,
+            analysis::StrokeStandard standard, analysis::GridNaming naming)
+        : streams_(streams),
+          naming_(naming),
+          writer_(std::move(writer)),
+          characters_(std::move(characters)),
+          analyses_(std::move(filters), standard) {}
+
+    // One name, from the argument or input line of that number; a line on
+    // standard error where it cannot be analysed.
+    void Name(const char *source, std::size_t number, std::string_view text) {
+        std::array<const Character *, 3> characters{};
+        std::size_t count = 0;
+        const bool utf8 = characters_.ForEach(text, [&](const Character &character) {
+            if (count < characters.size()) characters[count] = &character;
+            return ++count <= characters.size();
+        });
+        if (!utf8) return Error(source, number, "invalid UTF-8");
+        if (count != characters.size())
+            return Error(source, number, QuotedLine(text) + " is not a three-character name");
+        // As AnalyseName of the three, whose grids follow from their counts.
+        if (!analyses_.Passes(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes)) return;
+        const analysis::CandidateQuery &query = analyses_.Filtering().query;
+        if (!writer_ && !query.NeedsSound()) {
+            ++passed_;
+            return;
+        }
+        const Analyses::Analysed analysed =
+            analyses_.Of(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes);
+        // The name as typed, where it is the name as analysed, as most are.
+        std::string_view name = text;
+        if (!characters[0]->itself || !characters[1]->itself || !characters[2]->itself) {
+            name_.clear();
+            for (const Character *character : characters) name_ += character->Utf8();
+            name = name_;
+        }
+        const char32_t analysedName[] = {characters[0]->analysed, characters[1]->analysed,
+                                         characters[2]->analysed};
+        const analysis::NameRow row(
+            {analysedName, 3}, analysed.analysis, name,
+            {&characters[0]->PartsAt(0), &characters[1]->PartsAt(1), &characters[2]->PartsAt(2)});
+        if (query.NeedsSound() && !query.Passes(analysed.analysis, row.Sound())) return;
+        ++passed_;
+        if (!writer_) return;
+        if (!errors_.empty()) WriteErrors();
+        writer_->Row(row, analysed.row);
+    }
+
+    // Every name that the query finds, in list order or sorted; where it
+    // finds none, a count says why.
+    void Candidates(const analysis::CandidateQuery &query, std::optional<analysis::CandidateColumn> sort) {
+        const analysis::Candidates candidates(query);
+        passed_ += candidates.Size();
+        if (!writer_) {
+            if (candidates.Size() == 0) {
+                const std::string why = analyses_.Filtering().contradictory
+                                            ? "two elements asked of one grid (--element) leave no name"
+                                            : ReasonText(analysis::WhyNoNames(query), query, naming_);
+                streams_.err << kProgram << ": no name found: " << why << '\n';
+            }
+            return;
+        }
+        const Character &surname = characters_.Of(query.surname);
+        const auto write = [&](char32_t first, char32_t second) {
+            const Character &given1 = characters_.Of(first);
+            const Character &given2 = characters_.Of(second);
+            name_ = surname.Utf8();
+            name_ += given1.Utf8();
+            name_ += given2.Utf8();
+            const Analyses::Analysed analysed = analyses_.Of(surname.strokes, given1.strokes, given2.strokes);
+            const char32_t analysedName[] = {query.surname, first, second};
+            analysis::NameRow row({analysedName, 3}, analysed.analysis, name_,
+                                  {&surname.PartsAt(0), &given1.PartsAt(1), &given2.PartsAt(2)});
+            row.SetFromLine(query.fromLine.get());
+            writer_->Row(row, analysed.row);
+        };
+        if (!sort) return candidates.ForEach(write);
+        const std::shared_ptr<const analysis::CandidateOrder> order = candidates.Ordered(*sort, false);
+        for (std::size_t row = 0; row < order->Size(); ++row) {
+            const analysis::Candidate candidate = candidates.At(*order, row);
+            write(candidate.characters[1], candidate.characters[2]);
+        }
+    }
+
+    void Header() {
+        if (writer_) writer_->Header();
+    }
+    // Writes out the rows and error lines it holds.
+    void Drain() {
+        if (!errors_.empty()) WriteErrors();
+        if (writer_) writer_->Flush();
+    }
+    void Finish() {
+        Drain();
+        if (!writer_) streams_.out << passed_ << '\n' << std::flush;
+    }
+    // What another command counted of names it was given.
+    void Absorb(const Command &other) {
+        failed_ = failed_ || other.failed_;
+        passed_ += other.passed_;
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    // Each error line after the rows before it and before those after it, as
+    // a terminal shows both; written a buffer at a time, as the rows are.
+    void Error(const char *source, std::size_t number, const std::string &message) {
+        failed_ = true;
+        if (writer_ && writer_->Holds()) writer_->Flush();
+        ((((errors_ += kProgram) += ": ") += source) += ' ') += std::to_string(number);
+        ((errors_ += ": ") += message) += '\n';
+        if (errors_.size() >= 1 << 16) WriteErrors();
+    }
+    void WriteErrors() {
+        streams_.err.write(errors_.data(), static_cast<std::streamsize>(errors_.size()));
+        streams_.err.flush();
+        errors_.clear();
+    }
+
+    Streams streams_;
+    analysis::GridNaming naming_;
+    std::unique_ptr<RowWriter> writer_;
+    Characters characters_;
+    Analyses analyses_;
+    std::string name_;    // reused for every row
+    std::string errors_;  // error lines not yet written
+    bool failed_ = false;
+    std::size_t passed_ = 0;  // names that passed the filters
+};
+
+// A command of its own for each worker over the input's lines.
+class CommandOnLines : public LineHandler {
+public:
+    explicit CommandOnLines(std::unique_ptr<Command> command) : command_(std::move(command)) {}
+
+    void Line(std::size_t number, std::string_view line) override {
+        // A byte-order mark before the first line, and blank lines, are no names.
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+        line = Trimmed(line);
+        if (!line.empty()) command_->Name("line", number, line);
+    }
+    void Drain() override { command_->Drain(); }
+    const Command &Counted() const { return *command_; }
+
+private:
+    std::unique_ptr<Command> command_;
+};
+
+// Workers for the input's lines: a million names take a fraction of a second
+// on one core, and most machines have more; eight at most, as GNU sort takes,
+// for each keeps tables of its own.
+std::size_t LineWorkers() {
+    cpu_set_t cores;
+    const int usable = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    return std::clamp<std::size_t>(static_cast<std::size_t>(usable), 1, 8);
+}
+
+// A readings cache that was not read, said in a line: the readings are right
+// all the same.
+void SayCacheProblem(std::ostream &err) {
+    const std::optional<std::filesystem::path> path = analysis::Readings::CachePath();
+    if (!path) return;
+    const std::string cache = "the readings cache " + Printable(path->string());
+    switch (analysis::Readings::SharedCacheProblem()) {
+        case analysis::CacheProblem::None: return;
+        case analysis::CacheProblem::MadeAnew:
+            err << kProgram << ": " << cache << " was damaged and is made anew\n";
+            return;
+        case analysis::CacheProblem::NotReplaced:
+            err << kProgram << ": " << cache << " is damaged and cannot be made anew: it is not used\n";
+            return;
+        case analysis::CacheProblem::OthersFile:
+            err << kProgram << ": " << cache << " is another user's: it is left as it is and not used\n";
+            return;
+        case analysis::CacheProblem::OthersFolder:
+            err << kProgram << ": the folder of the readings cache "
+                << Printable(path->parent_path().string())
+                << " is another user's: no cache is written there\n";
+            return;
+    }
+}
+
+// The names of the query, else of the arguments, else of the input's lines,
+// through the command.
+void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> &query,
+                const std::optional<analysis::CandidateColumn> &sort,
+                const std::vector<std::string> &nameArguments, Streams streams, bool writesRows,
+                const std::function<std::unique_ptr<Command>(const HandlerOutput &)> &workerCommand) {
+    // The rows show each name's source and how it sounds: the two are read
+    // side by side, and an index of the classics that cannot be read is told
+    // before the first row.
+    if (writesRows) {
+        auto readings = std::async(std::launch::async, [] { analysis::Readings::Shared(); });
+        analysis::Classics::Shared();
+        readings.get();
+        SayCacheProblem(streams.err);
+    }
+    if (query) {
+        command.Candidates(*query, sort);
+    } else if (!nameArguments.empty()) {
+        for (std::size_t i = 0; i < nameArguments.size(); ++i) {
+            command.Name("argument", i + 1, Trimmed(nameArguments[i]));
+        }
+    } else {
+        command.Drain();  // the header first
+        const auto handlers = HandleLinesInOrder(
+            streams.in, streams.out, streams.err,
+            [&](const HandlerOutput &output) {
+                return std::make_unique<CommandOnLines>(workerCommand(output));
+            },
+            LineWorkers());
+        for (const std::unique_ptr<LineHandler> &handler : handlers)
+            command.Absorb(static_cast<const CommandOnLines &>(*handler).Counted());
+    }
+    command.Finish();
+    if (!writesRows) SayCacheProblem(streams.err);  // where a filter read them
+}
+
+}  // namespace
+
+int Analyse(Settings settings, Streams streams) {
+    // The rows to the standard output, or a worker's to its batch; none where
+    // they are only counted.
+    const auto writerTo = [&](auto &to) {
+        return settings.countOnly ? nullptr
+                                  : RowWriter::Create(settings.format, settings.texts, settings.standard, to,
+                                                      settings.naming);
+    };
+    const auto workerCommand = [&, filters = settings.filters](const HandlerOutput &output) {
+        return std::make_unique<Command>(Streams{streams.in, output.out, output.err, streams.outIsTerminal},
+                                         writerTo(output.rows), filters, Characters(settings.standard),
+                                         settings.standard, settings.naming);
+    };
+    Command command(streams, writerTo(streams.out), std::move(settings.filters),
+                    std::move(*settings.characters), settings.standard, settings.naming);
+    try {
+        command.Header();
+        RunCommand(command, settings.query, settings.sort, settings.names, streams, !settings.countOnly,
+                   workerCommand);
+    } catch (const analysis::ClassicsError &error) {
+        streams.err << kProgram << ": " << error.what() << '\n';
+        return 1;
+    }
+    if (!streams.out) {
+        streams.err << kProgram << ": cannot write the output\n";
+        return 1;
+    }
+    return command.Failed() ? 1 : 0;
+}
+
+}  // namespace names
