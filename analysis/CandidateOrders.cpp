@@ -55,6 +55,9 @@ Candidates::Ranked Candidates::ApartBySyllable(CandidateOrder &order, const Runs
         }
     };
     std::vector<Entry> entries, own;
+    std::size_t runCount = 3 * movedSeconds.size();  // a moved second adds at most three entries
+    for (std::uint32_t f = 0; f < first_.size(); ++f) runCount += runs[groupOf[f]].size();
+    entries.reserve(runCount);
     for (std::uint32_t f = 0; f < first_.size(); ++f) {
         const std::uint32_t g = groupOf[f];
         const std::size_t from = f ? movedEnds[f - 1] : 0, to = movedEnds[f];
