@@ -441,6 +441,19 @@ struct Readings::Data {
     }
     bool fromCache = false;
     CacheProblem cacheProblem = CacheProblem::None;
+
+    // Made in these steps, in this order, by Readings' constructor.
+    void Load(const std::optional<std::filesystem::path> &cachePath, bool writeCacheToo);
+    void ReadTables();
+    void AddSurnames();
+    void AddGivens();
+    void IndexWords();
+    // A character's everyday reading, null for none.
+    const CharacterReading *Of(char32_t character) const;
+    // A syllable's number, 0 for none.
+    int NumberOf(const std::string &syllable) const;
+    // A reading of names' own made whole from its reading and others, with its key.
+    SoundKey Shown(CharacterReading &reading) const;
 };
 
 namespace {
@@ -508,34 +521,37 @@ std::pair<Made, bool> MadeFromSources(bool chewing) {
 
 }  // namespace
 
-Readings::Readings(const std::optional<std::filesystem::path> &cache, bool writeCacheToo)
-    : data_(std::make_unique<Data>()) {
-    // The cache where it is whole and made from the same library, data and
-    // tables; else made anew, and kept where asked. Another user's cache is
-    // left as it is, and one that cannot be replaced is not used.
+// The cache where it is whole and made from the same library, data and
+// tables; else made anew, and kept where asked. Another user's cache is
+// left as it is, and one that cannot be replaced is not used.
+void Readings::Data::Load(const std::optional<std::filesystem::path> &cachePath, bool writeCacheToo) {
     const std::string identity = Chewing::Identity();
     const std::string key = CacheKey(identity);
     std::optional<user_files::MappedFile> kept;
-    CacheProblem &problem = data_->cacheProblem;
-    if (cache && !identity.empty()) kept = ReadCache(*cache, key, problem);
-    data_->fromCache = kept.has_value();
+    CacheProblem &problem = cacheProblem;
+    if (cachePath && !identity.empty()) kept = ReadCache(*cachePath, key, problem);
+    fromCache = kept.has_value();
     if (kept) {
-        data_->mapping = std::move(kept->mapping);
-        data_->cache = kept->bytes;
+        mapping = std::move(kept->mapping);
+        cache = kept->bytes;
     } else {
         auto [fresh, withChewing] = MadeFromSources(!identity.empty());
-        data_->made = Encoded(fresh, key);
-        if (withChewing && cache && writeCacheToo && problem != CacheProblem::OthersFile)
-            problem = CacheWritten(*cache, data_->made, problem);
-        data_->cache = data_->made;  // read in place, as a program reads the cache
+        made = Encoded(fresh, key);
+        if (withChewing && cachePath && writeCacheToo && problem != CacheProblem::OthersFile)
+            problem = CacheWritten(*cachePath, made, problem);
+        cache = made;  // read in place, as a program reads the cache
     }
-    std::optional<Tables> tables = TablesOf(data_->cache);
-    if (!tables) throw std::logic_error("readings made into tables that do not fit");
-    const Tables &table = data_->tables = *tables;
-    data_->flat = table.flat;
-    data_->keys = table.keys;
-    for (std::size_t number = 1; number <= table.syllableEnds.size(); ++number) data_->syllables.emplace_back(table.Syllable(number));
-    data_->readings.Assign(table.keys.size(), [data = data_.get()](std::size_t place) {
+}
+
+// The tables of the cache's bytes, and each character's reading from them, made when first asked.
+void Readings::Data::ReadTables() {
+    std::optional<Tables> read = TablesOf(cache);
+    if (!read) throw std::logic_error("readings made into tables that do not fit");
+    const Tables &table = tables = *read;
+    flat = table.flat;
+    keys = table.keys;
+    for (std::size_t number = 1; number <= table.syllableEnds.size(); ++number) syllables.emplace_back(table.Syllable(number));
+    readings.Assign(table.keys.size(), [data = this](std::size_t place) {
         // Its reading from its key; its others from its line, after its code and reading.
         const SoundKey &key = data->keys[place];
         CharacterReading reading;
@@ -556,25 +572,34 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
         reading.othersText = OthersText(reading.others);
         return reading;
     });
+}
 
-    const auto numberOf = [&](const std::string &syllable) {
-        const auto found = std::lower_bound(data_->syllables.begin() + 1, data_->syllables.end(), syllable);
-        return found != data_->syllables.end() && *found == syllable ? static_cast<int>(found - data_->syllables.begin()) : 0;
-    };
-    const auto shown = [&](CharacterReading &reading) {
-        reading.syllable = numberOf(reading.reading.syllable);
-        reading.text = reading.reading.Text();
-        reading.tone = reading.reading.tone;
-        reading.othersText = OthersText(reading.others);
-        SoundKey key;
-        key.syllable = static_cast<std::uint16_t>(reading.syllable);
-        key.tone = static_cast<std::uint8_t>(reading.tone);
-        key.polyphonic = !reading.others.empty();
-        key.size = static_cast<std::uint8_t>(reading.text.copy(key.text, sizeof key.text));
-        return key;
-    };
+const CharacterReading *Readings::Data::Of(char32_t character) const {
+    if (character >= kFlatEnd) return nullptr;
+    const std::uint16_t at = flat[character];
+    return at ? &readings[at - 1u] : nullptr;
+}
 
-    // A surname's reading, where it is one of the character's others.
+int Readings::Data::NumberOf(const std::string &syllable) const {
+    const auto found = std::lower_bound(syllables.begin() + 1, syllables.end(), syllable);
+    return found != syllables.end() && *found == syllable ? static_cast<int>(found - syllables.begin()) : 0;
+}
+
+SoundKey Readings::Data::Shown(CharacterReading &reading) const {
+    reading.syllable = NumberOf(reading.reading.syllable);
+    reading.text = reading.reading.Text();
+    reading.tone = reading.reading.tone;
+    reading.othersText = OthersText(reading.others);
+    SoundKey key;
+    key.syllable = static_cast<std::uint16_t>(reading.syllable);
+    key.tone = static_cast<std::uint8_t>(reading.tone);
+    key.polyphonic = !reading.others.empty();
+    key.size = static_cast<std::uint8_t>(reading.text.copy(key.text, sizeof key.text));
+    return key;
+}
+
+// A surname's reading, where it is one of the character's others.
+void Readings::Data::AddSurnames() {
     for (const SurnameReading &surname : SurnameReadings()) {
         const CharacterReading *reading = Of(surname.character);
         if (!reading) continue;
@@ -585,19 +610,21 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
         read.reading = *other;
         read.others.erase(read.others.begin() + (other - reading->others.begin()));
         read.others.insert(read.others.begin(), reading->reading);
-        const SoundKey key = shown(read);
-        data_->surnames.push_back({std::move(read), key, surname.character});
-        if (surname.character < kFlatEnd) data_->surnameFlat[surname.character] = true;
+        const SoundKey key = Shown(read);
+        surnames.push_back({std::move(read), key, surname.character});
+        if (surname.character < kFlatEnd) surnameFlat[surname.character] = true;
     }
+}
 
-    // A given character's reading in names, where the table of name
-    // characters reads it by its gloss otherwise than everyday words: its
-    // everyday reading then the first of its others. Applied to what the
-    // cache holds, as the surnames are, so that the cache need not know it.
+// A given character's reading in names, where the table of name
+// characters reads it by its gloss otherwise than everyday words: its
+// everyday reading then the first of its others. Applied to what the
+// cache holds, as the surnames are, so that the cache need not know it.
+void Readings::Data::AddGivens() {
     for (const NameCharacter &row : NameCharacters()) {
         if (row.reading.empty() || row.character >= kFlatEnd) continue;
         const Reading named = ParsedReading(row.reading);
-        if (!numberOf(named.syllable)) continue;  // a syllable no character has
+        if (!NumberOf(named.syllable)) continue;  // a syllable no character has
         CharacterReading read;
         if (const CharacterReading *reading = Of(row.character)) {
             if (reading->reading == named) continue;
@@ -606,35 +633,43 @@ Readings::Readings(const std::optional<std::filesystem::path> &cache, bool write
             read.others.insert(read.others.begin(), reading->reading);
         }
         read.reading = named;
-        const SoundKey key = shown(read);
-        data_->givens.push_back({std::move(read), key, row.character});
-        data_->givenFlat[row.character] = true;
+        const SoundKey key = Shown(read);
+        givens.push_back({std::move(read), key, row.character});
+        givenFlat[row.character] = true;
     }
-    std::sort(data_->givens.begin(), data_->givens.end(), [](const Data::Own &a, const Data::Own &b) { return a.character < b.character; });
+    std::sort(givens.begin(), givens.end(), [](const Own &a, const Own &b) { return a.character < b.character; });
+}
 
-    // Each word by the readings libchewing takes for it, else its characters' own, as the tables keep them.
-    std::vector<std::vector<std::uint16_t>> begun(data_->syllables.size());
+// Each word by the readings libchewing takes for it, else its characters' own, as the tables keep them.
+void Readings::Data::IndexWords() {
+    std::vector<std::vector<std::uint16_t>> begun(syllables.size());
     for (std::size_t place = 0; place < UnfortunateWords().size(); ++place) {
-        const std::uint32_t start = place > 0 ? table.wordEnds[place - 1] : 0;
-        const std::span<const std::uint16_t> numbers = table.wordSyllables.subspan(start, table.wordEnds[place] - start);
-        const std::vector<int> syllables(numbers.begin(), numbers.end());
-        data_->wordSyllables.push_back(syllables);
-        if (std::find(syllables.begin(), syllables.end(), 0) != syllables.end() || syllables.size() < 2 ||
-            syllables.size() > 3)
-            continue;
-        data_->words.emplace(KeyOf(syllables[0], syllables[1], syllables.size() == 3 ? syllables[2] : 0),
-                             static_cast<int>(data_->wordSyllables.size()));
-        begun[static_cast<std::size_t>(syllables[0])].push_back(static_cast<std::uint16_t>(syllables[1]));
+        const std::uint32_t start = place > 0 ? tables.wordEnds[place - 1] : 0;
+        const std::span<const std::uint16_t> numbers = tables.wordSyllables.subspan(start, tables.wordEnds[place] - start);
+        const std::vector<int> word(numbers.begin(), numbers.end());
+        wordSyllables.push_back(word);
+        if (std::find(word.begin(), word.end(), 0) != word.end() || word.size() < 2 || word.size() > 3) continue;
+        words.emplace(KeyOf(word[0], word[1], word.size() == 3 ? word[2] : 0), static_cast<int>(wordSyllables.size()));
+        begun[static_cast<std::size_t>(word[0])].push_back(static_cast<std::uint16_t>(word[1]));
     }
-    data_->secondsAt.reserve(begun.size() + 1);
-    data_->secondsMarked.reserve(begun.size());
-    for (const std::vector<std::uint16_t> &seconds : begun) {
-        data_->secondsAt.push_back(static_cast<std::uint32_t>(data_->seconds.size()));
-        data_->seconds.insert(data_->seconds.end(), seconds.begin(), seconds.end());
-        std::uint64_t &marked = data_->secondsMarked.emplace_back();
-        for (const std::uint16_t second : seconds) marked |= std::uint64_t{1} << (second % 64);
+    secondsAt.reserve(begun.size() + 1);
+    secondsMarked.reserve(begun.size());
+    for (const std::vector<std::uint16_t> &following : begun) {
+        secondsAt.push_back(static_cast<std::uint32_t>(seconds.size()));
+        seconds.insert(seconds.end(), following.begin(), following.end());
+        std::uint64_t &marked = secondsMarked.emplace_back();
+        for (const std::uint16_t second : following) marked |= std::uint64_t{1} << (second % 64);
     }
-    data_->secondsAt.push_back(static_cast<std::uint32_t>(data_->seconds.size()));
+    secondsAt.push_back(static_cast<std::uint32_t>(seconds.size()));
+}
+
+Readings::Readings(const std::optional<std::filesystem::path> &cache, bool writeCacheToo)
+    : data_(std::make_unique<Data>()) {
+    data_->Load(cache, writeCacheToo);
+    data_->ReadTables();
+    data_->AddSurnames();
+    data_->AddGivens();
+    data_->IndexWords();
 }
 
 Readings::~Readings() = default;
@@ -671,11 +706,7 @@ CacheProblem Readings::SharedCacheProblem() {
 bool Readings::FromCache() const { return data_->fromCache; }
 CacheProblem Readings::ProblemWithCache() const { return data_->cacheProblem; }
 
-const CharacterReading *Readings::Of(char32_t character) const {
-    if (character >= kFlatEnd) return nullptr;
-    const std::uint16_t at = data_->flat[character];
-    return at ? &data_->readings[at - 1u] : nullptr;
-}
+const CharacterReading *Readings::Of(char32_t character) const { return data_->Of(character); }
 
 const CharacterReading *Readings::OfSurname(char32_t character) const {
     const Data::Own *surname = data_->SurnameOf(character);
