@@ -82,15 +82,12 @@ def quoted(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def main():
-    if len(sys.argv) != 6:
-        sys.exit(__doc__)
-    names_path, unfit_path, popular_path, output, popular_output = sys.argv[1:]
-
-    # The characters of the common names of the decades since TODAY, and the
-    # names of two characters (a given name of one, 玉 or 梅, has no place in
-    # a name of three, but tells the sex of a name of two): the years of all
-    # first, then by decade.
+def read_popular(popular_path):
+    """The characters of the common names of the decades since TODAY, those
+    that only the common names of the decades before PAST hold, and the names
+    of two characters and of one (a given name of one, 玉 or 梅, has no place
+    in a name of three, but tells the sex of a name of two): the years of all
+    first, then by decade."""
     today, past, later = set(), set(), set()
     popular, single = [], []
     for number, (born_from, born_to, sex, rank, name, people) in rows(
@@ -110,7 +107,11 @@ def main():
         (popular if len(name) == 2 else single).append((name, years, sex, int(rank), int(people)))
     popular.sort(key=lambda row: (ord(row[0][0]), ord(row[0][1]), row[1], row[2], row[3]))
     single.sort(key=lambda row: (ord(row[0][0]), row[1], row[2], row[3]))
+    return today, past - later, popular, single
 
+
+def read_unfit(unfit_path):
+    """Each unfit character's kind and reason."""
     unfit = {}
     for number, (character, kind, reason) in rows(unfit_path, ["character", "kind", "reason"]):
         if kind not in KINDS:
@@ -120,9 +121,12 @@ def main():
         if character in unfit:
             fail(unfit_path, number, f"{character} twice")
         unfit[character] = (KINDS[kind], reason)
+    return unfit
 
-    # The characters that only the common names of the decades before PAST hold.
-    only_past = past - later
+
+def read_names(names_path, unfit, today, only_past):
+    """Each name character's row, checked against the unfit characters and the
+    eras of the common names."""
     names = {}
     for number, (character, gloss, lean, uses, source, era, place, reading, era_why) in rows(
             names_path, ["character", "gloss", "lean", "uses", "source", "era", "place", "reading", "era_why"]):
@@ -153,9 +157,10 @@ def main():
         if character in unfit:
             fail(names_path, number, f"{character} is unfit for a name: {unfit[character][1]}")
         names[character] = (gloss, LEANS[lean], int(uses), SOURCES[source], ERAS[era], PLACES[place], reading)
-    for character in sorted(today - names.keys()):
-        fail(popular_path, 0, f"{character}, of a common name, is not in {names_path}")
+    return names
 
+
+def write_characters(output, names, unfit, today):
     with open(output, "w", encoding="utf-8") as header:
         header.write("// Made by make-name-characters.py from data/name-characters.tsv,\n"
                      "// data/unfit-characters.tsv and data/popular-names.tsv: do not edit.\n#pragma once\n\n"
@@ -172,6 +177,8 @@ def main():
             header.write(f"    {{U'{character}', UnfitKind::{kind}, {quoted(reason)}}},\n")
         header.write("};\n\n}  // namespace analysis::name_characters\n")
 
+
+def write_popular(popular_output, popular, single):
     with open(popular_output, "w", encoding="utf-8") as header:
         header.write("// Made by make-name-characters.py from data/popular-names.tsv: do not edit.\n#pragma once\n\n"
                      "namespace analysis::popular_names {\n\n"
@@ -186,6 +193,19 @@ def main():
             lean = "Male" if sex == "M" else "Female"
             header.write(f"    {{U'{name[0]}', 0, {born_from}, {born_to}, Lean::{lean}, {rank}, {people}}},\n")
         header.write("};\n\n}  // namespace analysis::popular_names\n")
+
+
+def main():
+    if len(sys.argv) != 6:
+        sys.exit(__doc__)
+    names_path, unfit_path, popular_path, output, popular_output = sys.argv[1:]
+    today, only_past, popular, single = read_popular(popular_path)
+    unfit = read_unfit(unfit_path)
+    names = read_names(names_path, unfit, today, only_past)
+    for character in sorted(today - names.keys()):
+        fail(popular_path, 0, f"{character}, of a common name, is not in {names_path}")
+    write_characters(output, names, unfit, today)
+    write_popular(popular_output, popular, single)
 
 
 main()
