@@ -199,9 +199,108 @@ def startup_inner(rounds, commands):
     print(json.dumps(results))
 
 
+# A command's time in seconds, reading that file and writing to that one;
+# cores: the process kept to that many of the cores this one may use.
+def timed(command, stdin=None, stdout=subprocess.DEVNULL, status=0, cores=None):
+    lent = sorted(os.sched_getaffinity(0))[:cores] if cores else None
+    started = time.monotonic()
+    with open(stdin or os.devnull, "rb") as source:
+        if subprocess.run(command, stdin=source, stdout=stdout, stderr=subprocess.DEVNULL,
+                          preexec_fn=(lambda: os.sched_setaffinity(0, lent)) if lent else None).returncode != status:
+            raise RuntimeError(f"{command} did not exit {status}")
+    return time.monotonic() - started
+
+
+# One name with its reading, in seconds, the readings cache in that folder:
+# made anew (fresh), read warm, or read with it, the index and the program
+# dropped from the page cache (evicted).
+def one_reading(build, cache, fresh=False, evicted=False):
+    program = os.path.join(build, "names", "norvessa-names")
+    index = os.path.join(build, "share", "norvessa", "classics.index")
+    if fresh:
+        subprocess.run(["rm", "-rf", cache], check=True)
+    if evicted:
+        for dropped in (os.path.join(cache, "norvessa", "readings"), index, program):
+            descriptor = os.open(dropped, os.O_RDONLY)
+            os.fsync(descriptor)
+            os.posix_fadvise(descriptor, 0, 0, os.POSIX_FADV_DONTNEED)
+            os.close(descriptor)
+    started = time.monotonic()
+    subprocess.run([program, "王小明"], env={**os.environ, "XDG_CACHE_HOME": cache},
+                   stdout=subprocess.DEVNULL, check=True)
+    return time.monotonic() - started
+
+
+# The files the names are timed over, in that folder: count seeded names of the
+# frequently used block, as many lines that are no names, each an error line,
+# the TSV of those names, and the candidates of a search printed.
+def names_files(program, folder, frequent, count, candidates):
+    files = {key: os.path.join(folder, name) for key, name in (
+        ("names", "names.txt"), ("bad", "bad.txt"), ("tsv", "names.tsv"), ("printed", "printed.tsv"))}
+    with open(files["names"], "w", encoding="utf-8") as file:
+        for _ in range(count):
+            file.write("".join(random.choice(frequent) for _ in range(3)) + "\n")
+    with open(files["bad"], "w", encoding="utf-8") as file:
+        file.write("ab\n" * count)
+    subprocess.run([program, *candidates, "--element", "地格=金", "--element", "外格=火"],
+                   stdout=open(files["printed"], "wb"), check=True)
+    subprocess.run([program, "--format", "tsv"], stdin=open(files["names"], "rb"),
+                   stdout=open(files["tsv"], "wb"), check=True)
+    return files
+
+
+# Each measure's times over the rounds, in seconds.
+def names_runs(build, folder, frequent, count, rounds):
+    program = os.path.join(build, "names", "norvessa-names")
+    candidates = ["--surname", "王", "--given-from", "".join(frequent)]
+    files = names_files(program, folder, frequent, count, candidates)
+    path, bad, printed, tsv_output = files["names"], files["bad"], files["printed"], files["tsv"]
+    # The finder's largest kind of search, decided and counted, not printed.
+    finder_search = ["--surname", "王", "--common", "--element", "天格=土", "--element", "人格=木", "--count"]
+    luck_search = ["--surname", "王", "--common", "--lucky", "all", "--sancai", "吉", "--count"]
+    # The pool of name characters with every filter of characters and sounds.
+    pool_search = ["--surname", "王", "--name-chars", "--no-unfit", "--sex", "male", "--tones", "alternate",
+                   "--no-puns", "--count"]
+    # The largest pool, kept to the names with a source in the classics.
+    source_search = ["--surname", "王", "--common", "--name-chars", "--with-source", "--count"]
+    runs = {key: [] for key in ("tsv", "tsv_one_core", "tsv_two_cores", "json", "iconv", "decide", "empty",
+                                "print", "cat", "count", "luck_count", "pool_count", "source_count", "made",
+                                "warm", "evicted", "version", "cat_tsv", "bad", "iconv_one_core",
+                                "cat_tsv_one_core")}
+    # One name with its reading: the readings cache made anew (libchewing
+    # typed through), read warm, and read with it, the index and the
+    # program dropped from the page cache, each against a bare --version.
+    cache = os.path.join(folder, "cache")
+    for _ in range(rounds):
+        runs["made"].append(one_reading(build, cache, fresh=True))
+        runs["evicted"].append(one_reading(build, cache, evicted=True))
+        for _ in range(5):  # short runs: more of them
+            runs["warm"].append(one_reading(build, cache))
+            runs["version"].append(timed([program, "--version"]))
+        runs["tsv"].append(timed([program, "--format", "tsv"], path))
+        runs["tsv_one_core"].append(timed([program, "--format", "tsv"], path, cores=1))
+        runs["iconv_one_core"].append(timed(["iconv", "-f", "UTF-8", "-t", "CP950"], path, cores=1))
+        runs["cat_tsv_one_core"].append(timed(["cat"], tsv_output, cores=1))
+        runs["tsv_two_cores"].append(timed([program, "--format", "tsv"], path, cores=2))
+        runs["json"].append(timed([program, "--format", "json"], path))
+        runs["bad"].append(timed([program, "--format", "tsv"], bad, status=1))
+        runs["count"].append(timed([program, *finder_search]))
+        runs["luck_count"].append(timed([program, *luck_search]))
+        runs["pool_count"].append(timed([program, *pool_search]))
+        runs["source_count"].append(timed([program, *source_search]))
+        runs["iconv"].append(timed(["iconv", "-f", "UTF-8", "-t", "CP950"], path))
+        # 王's heaven grid is 土, so asking for 水 decides every pair and prints none.
+        runs["decide"].append(timed([program, *candidates, "--element", "天格=水", "--element", "person=water"]))
+        runs["empty"].append(timed([program]))
+        runs["print"].append(timed([program, *candidates, "--element", "地格=金", "--element", "外格=火"]))
+        runs["cat"].append(timed(["cat"], printed))
+        runs["cat_tsv"].append(timed(["cat"], tsv_output))
+    rows = sum(1 for _ in open(printed, "rb")) - 1
+    return runs, rows
+
+
 # norvessa-names over a seeded file of names, against iconv of the same file.
 def names(build, quick, table):
-    program = os.path.join(build, "names", "norvessa-names")
     frequent = [bytes([lead, trail]).decode("cp950")
                 for lead in range(0xA4, 0xC7)
                 for trail in list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF))
@@ -210,89 +309,8 @@ def names(build, quick, table):
     rounds = 1 if quick else 7
     random.seed(20261216)
     with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "names.txt")
-        with open(path, "w", encoding="utf-8") as file:
-            for _ in range(count):
-                file.write("".join(random.choice(frequent) for _ in range(3)) + "\n")
-        # As many lines that are no names, each an error line.
-        bad = os.path.join(folder, "bad.txt")
-        with open(bad, "w", encoding="utf-8") as file:
-            file.write("ab\n" * count)
-        candidates = ["--surname", "王", "--given-from", "".join(frequent)]
-        printed = os.path.join(folder, "printed.tsv")
-        subprocess.run([program, *candidates, "--element", "地格=金", "--element", "外格=火"],
-                       stdout=open(printed, "wb"), check=True)
-
-        def timed(command, stdin=None, stdout=subprocess.DEVNULL, status=0, cores=None):
-            # cores: the process kept to that many of the cores this one may use.
-            lent = sorted(os.sched_getaffinity(0))[:cores] if cores else None
-            started = time.monotonic()
-            with open(stdin or os.devnull, "rb") as source:
-                if subprocess.run(command, stdin=source, stdout=stdout, stderr=subprocess.DEVNULL,
-                                  preexec_fn=(lambda: os.sched_setaffinity(0, lent)) if lent else None).returncode != status:
-                    raise RuntimeError(f"{command} did not exit {status}")
-            return time.monotonic() - started
-
-        # The finder's largest kind of search, decided and counted, not printed.
-        tsv_output = os.path.join(folder, "names.tsv")
-        subprocess.run([program, "--format", "tsv"], stdin=open(path, "rb"), stdout=open(tsv_output, "wb"), check=True)
-        finder_search = ["--surname", "王", "--common", "--element", "天格=土", "--element", "人格=木", "--count"]
-        luck_search = ["--surname", "王", "--common", "--lucky", "all", "--sancai", "吉", "--count"]
-        # The pool of name characters with every filter of characters and sounds.
-        pool_search = ["--surname", "王", "--name-chars", "--no-unfit", "--sex", "male", "--tones", "alternate",
-                       "--no-puns", "--count"]
-        # The largest pool, kept to the names with a source in the classics.
-        source_search = ["--surname", "王", "--common", "--name-chars", "--with-source", "--count"]
-        runs = {key: [] for key in ("tsv", "tsv_one_core", "tsv_two_cores", "json", "iconv", "decide", "empty",
-                                    "print", "cat", "count", "luck_count", "pool_count", "source_count", "made",
-                                    "warm", "evicted", "version", "cat_tsv", "bad", "iconv_one_core",
-                                    "cat_tsv_one_core")}
-        # One name with its reading: the readings cache made anew (libchewing
-        # typed through), read warm, and read with it, the index and the
-        # program dropped from the page cache, each against a bare --version.
-        cache = os.path.join(folder, "cache")
-        index = os.path.join(build, "share", "norvessa", "classics.index")
-
-        def reading(fresh=False, evicted=False):
-            if fresh:
-                subprocess.run(["rm", "-rf", cache], check=True)
-            if evicted:
-                for dropped in (os.path.join(cache, "norvessa", "readings"), index, program):
-                    descriptor = os.open(dropped, os.O_RDONLY)
-                    os.fsync(descriptor)
-                    os.posix_fadvise(descriptor, 0, 0, os.POSIX_FADV_DONTNEED)
-                    os.close(descriptor)
-            started = time.monotonic()
-            subprocess.run([program, "王小明"], env={**os.environ, "XDG_CACHE_HOME": cache},
-                           stdout=subprocess.DEVNULL, check=True)
-            return time.monotonic() - started
-
-        for _ in range(rounds):
-            runs["made"].append(reading(fresh=True))
-            runs["evicted"].append(reading(evicted=True))
-            for _ in range(5):  # short runs: more of them
-                runs["warm"].append(reading())
-                runs["version"].append(timed([program, "--version"]))
-            runs["tsv"].append(timed([program, "--format", "tsv"], path))
-            runs["tsv_one_core"].append(timed([program, "--format", "tsv"], path, cores=1))
-            runs["iconv_one_core"].append(timed(["iconv", "-f", "UTF-8", "-t", "CP950"], path, cores=1))
-            runs["cat_tsv_one_core"].append(timed(["cat"], tsv_output, cores=1))
-            runs["tsv_two_cores"].append(timed([program, "--format", "tsv"], path, cores=2))
-            runs["json"].append(timed([program, "--format", "json"], path))
-            runs["bad"].append(timed([program, "--format", "tsv"], bad, status=1))
-            runs["count"].append(timed([program, *finder_search]))
-            runs["luck_count"].append(timed([program, *luck_search]))
-            runs["pool_count"].append(timed([program, *pool_search]))
-            runs["source_count"].append(timed([program, *source_search]))
-            runs["iconv"].append(timed(["iconv", "-f", "UTF-8", "-t", "CP950"], path))
-            # 王's heaven grid is 土, so asking for 水 decides every pair and prints none.
-            runs["decide"].append(timed([program, *candidates, "--element", "天格=水", "--element", "person=water"]))
-            runs["empty"].append(timed([program]))
-            runs["print"].append(timed([program, *candidates, "--element", "地格=金", "--element", "外格=火"]))
-            runs["cat"].append(timed(["cat"], printed))
-            runs["cat_tsv"].append(timed(["cat"], tsv_output))
-        median = {key: statistics.median(times) * 1e3 for key, times in runs.items()}
-        rows = sum(1 for _ in open(printed, "rb")) - 1
+        runs, rows = names_runs(build, folder, frequent, count, rounds)
+    median = {key: statistics.median(times) * 1e3 for key, times in runs.items()}
     pairs = len(frequent) ** 2
     # Its floor reads the same input, converting it as iconv does, and writes the same bytes out.
     table.add(f"norvessa-names TSV, {count:,} names", median["tsv"], "iconv of the same file and cat of the output",
