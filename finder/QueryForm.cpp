@@ -193,6 +193,12 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     reset->setAccessibleName("重設");
     reset->setToolTip("清除所有欄位與選擇，回到第一次開啟時的樣子");
 
+    LayOut();
+    FollowChanges();
+    firstRun_ = State();
+}
+
+void QueryForm::LayOut() {
     auto *names = new QGroupBox("姓名");
     auto *namesLayout = new QFormLayout(names);
     const auto position = [](QLineEdit *edit, QLineEdit *strokes, QCheckBox *common, QCheckBox *nameCharacters) {
@@ -241,8 +247,9 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(names, 3);
     layout->addWidget(grids, 2);
+}
 
-    // The query follows every change of a control.
+void QueryForm::FollowChanges() {
     for (QLineEdit *edit : {static_cast<QLineEdit *>(surname), first, firstStrokes, second, secondStrokes, fromLine,
                             excluded, excludedSounds})
         connect(edit, &QLineEdit::textChanged, this, &QueryForm::Changed);
@@ -266,7 +273,6 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
         SetState(firstRun_);
         emit ResetRequested();
     });
-    firstRun_ = State();
 }
 
 void QueryForm::NameGrids() {

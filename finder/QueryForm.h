@@ -95,6 +95,10 @@ private:
     QList<QWidget *> KeptControls() const;
     // Names the grids' captions and controls as 格名 chooses.
     void NameGrids();
+    // The constructor's steps after the controls are made: the two groups
+    // laid out, 姓名 beside 五行, then the query following every change.
+    void LayOut();
+    void FollowChanges();
 
     QVariantMap firstRun_;
     std::array<QLabel *, analysis::kGridCount> gridCaptions_{};
