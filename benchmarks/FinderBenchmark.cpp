@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -39,6 +40,7 @@
 #include "FinderWindow.h"
 #include "ResultsModel.h"
 #include "Shortlist.h"
+#include "ShortlistTab.h"
 #include "NamesView.h"
 
 namespace {
@@ -154,8 +156,9 @@ Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::f
     return measured;
 }
 
-// A shortlist of 100,000 names opened, against the same file read and parsed
-// as JSON alone: the list must load in linear time.
+// A shortlist of 100,000 names opened as the finder opens it, from its file
+// read beside the window to the list shown in the tab's view, against the same
+// file read and parsed as JSON alone: the list must load in linear time.
 struct Loaded {
     double list = 0, json = 0;
 };
@@ -172,11 +175,21 @@ Loaded MeasureShortlist(int rounds) {
     if (!file.open(QIODevice::WriteOnly) || file.write(Shortlist::Encode(entries)) < 0 || !file.commit()) std::exit(1);
     std::vector<double> list, json;
     for (int round = 0; round < rounds; ++round) {
+        Shortlist shortlist(path);
+        Notice notice;
+        ShortlistTab tab(&shortlist, &notice);
+        tab.resize(1000, 600);
+        tab.show();
+        QCoreApplication::processEvents();  // the tab shown empty, as the window first shows it
+        QSignalSpy loaded(&shortlist, &Shortlist::Loaded);
         list.push_back(Seconds([&] {
-            Shortlist shortlist(path);
-            shortlist.Load();
-            if (shortlist.rowCount() != 100'000) std::exit(1);
+            shortlist.StartLoading();
+            while (loaded.isEmpty()) loaded.wait(10000);
+            QCoreApplication::processEvents();
+            tab.shortlistView->viewport()->repaint();
         }));
+        const QScrollBar *rows = tab.shortlistView->verticalScrollBar();
+        if (shortlist.rowCount() != 100'000 || rows->maximum() + rows->pageStep() != 100'000) std::exit(1);
         json.push_back(Seconds([&] {
             QFile read(path);
             if (!read.open(QIODevice::ReadOnly) || QJsonDocument::fromJson(read.readAll()).object().isEmpty()) std::exit(1);
@@ -246,6 +259,11 @@ int main(int argc, char *argv[]) {
     const int rounds = options.contains("--quick") ? 1 : 5;
     Application application(argc, argv, kFinder);
     if (options.contains("--largest")) return Largest(rounds);
+    if (options.contains("--shortlist")) {
+        const Loaded shortlist = MeasureShortlist(rounds);
+        std::printf(R"({"list": %.6f, "json": %.6f})" "\n", shortlist.list, shortlist.json);
+        return 0;
+    }
 
     analysis::CandidateQuery query;
     query.surname = U'王';

@@ -360,7 +360,7 @@ def finder(build, quick, table, names_counts):
     arguments = [os.path.join(build, "benchmarks", "finder_benchmark")] + (["--quick"] if quick else [])
     result = json.loads(subprocess.run(arguments, check=True, capture_output=True, text=True).stdout)
     rows = result["rows"]
-    table.add("finder: a shortlist of 100,000 names opened", result["shortlist"]["list"] * 1e3,
+    table.add("finder: a shortlist of 100,000 names read and shown in its tab", result["shortlist"]["list"] * 1e3,
               "its file read and parsed as JSON", result["shortlist"]["json"] * 1e3, "ms", ("<=", 2))
     table.add(f"finder: table filled, {rows:,} names", result["fill"] * 1e3,
               "norvessa-names deciding it (--count)", names_count, "ms", ("<=", 2))
