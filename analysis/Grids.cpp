@@ -49,6 +49,40 @@ NameAnalysis ComputeGrids(std::int32_t s, std::int32_t g1, std::int32_t g2) {
     return result;
 }
 
+std::string_view Utf8NameOf(NameShape shape) {
+    constexpr std::string_view kNames[] = {"單姓雙名", "單姓單名", "複姓雙名", "複姓單名"};
+    return kNames[static_cast<std::size_t>(shape)];
+}
+
+NameShape ShapeOf(std::size_t surnameSize, std::size_t givenSize) {
+    if (surnameSize >= 2) return givenSize >= 2 ? NameShape::CompoundDouble : NameShape::CompoundSingle;
+    return givenSize >= 2 ? NameShape::SingleDouble : NameShape::SingleSingle;
+}
+
+ShapedAnalysis ComputeShapedGrids(std::span<const std::int32_t> surname, std::span<const std::int32_t> given) {
+    ShapedAnalysis result;
+    result.shape = ShapeOf(surname.size(), given.size());
+    const bool compound = surname.size() >= 2, twoGiven = given.size() >= 2;
+    const std::int32_t s1 = surname.empty() ? 0 : surname[0], s2 = compound ? surname[1] : 0;
+    const std::int32_t g1 = given.empty() ? 0 : given[0], g2 = twoGiven ? given[1] : 0;
+    // Of three characters, the grids as they have always been.
+    NameAnalysis &grids = result.grids = ComputeGrids(s1, g1, g2);
+    result.Surname2Strokes = s2;
+    const std::int32_t notional = (compound ? 0 : 1) + (twoGiven ? 0 : 1);  // 假數
+    const std::int32_t lastSurname = compound ? s2 : s1;
+    grids.Grids[Index(GridKind::Heaven)] = compound ? s1 + s2 : s1 + 1;
+    grids.Grids[Index(GridKind::Ground)] = lastSurname + g1;
+    grids.Grids[Index(GridKind::Person)] = twoGiven ? g1 + g2 : g1 + 1;
+    grids.Grids[Index(GridKind::Total)] = s1 + s2 + g1 + g2;
+    // What 總格 and the 假數 hold beyond the surname's last and the first given character.
+    grids.Grids[Index(GridKind::Outer)] = s1 + s2 + g1 + g2 + notional - (lastSurname + g1);
+    for (std::size_t grid = 0; grid < kGridCount; ++grid) {
+        grids.Digits[grid] = grids.Grids[grid] % 10;
+        grids.Elements[grid] = ElementOfDigit(grids.Digits[grid]);
+    }
+    return result;
+}
+
 // By the same pairs, as a table: the filters and 三才 read it for every name.
 constexpr auto kElementOfDigit = [] {
     std::array<Element, 10> elements{};
