@@ -118,8 +118,10 @@ ReadResult ReadOwn(const std::filesystem::path &path, std::size_t largest) {
     const Descriptor fd(OpenOwn(path, largest, file, result));
     if (!fd) return result;
 
-    // Read to the end, a file that grows meanwhile no further than the largest.
-    std::string text(static_cast<std::size_t>(file.st_size), '\0');
+    // Read to the end, a file that grows meanwhile no further than the
+    // largest: a byte more than its size, so that the read that finds the
+    // end needs no larger buffer.
+    std::string text(static_cast<std::size_t>(file.st_size) + 1, '\0');
     std::size_t at = 0;
     for (;;) {
         if (at == text.size()) {
