@@ -3,12 +3,15 @@
 // is known to be both of its first characters. This project's own table
 // (data/compound-surnames.tsv), made into a table of the program when it is
 // built; the rows of the 臺灣台語常用詞辭典's 附錄 are the Ministry of
-// Education's (CC BY-ND 3.0 TW), to be credited wherever they are shown.
+// Education's (CC BY-ND 3.0 TW), to be credited wherever they are shown
+// (kCompoundSurnamesCredit).
 
 #include <span>
 #include <string_view>
 
 namespace analysis {
+
+inline constexpr std::string_view kCompoundSurnamesCredit = "教育部《臺灣台語常用詞辭典》";
 
 // A two-character surname of the table (data/compound-surnames.tsv).
 struct CompoundSurname {

@@ -208,4 +208,5 @@ def main():
     write_popular(popular_output, popular, single)
 
 
-main()
+if __name__ == "__main__":  # make-compound-surnames.py reads its check of a syllable
+    main()
