@@ -38,6 +38,7 @@ const Character &Characters::Analysed(char32_t codePoint, Character &character) 
     U8_APPEND_UNSAFE(character.utf8, length, character.analysed);
     character.itself = character.analysed == codePoint;
     character.utf8Size = static_cast<std::uint8_t>(length);
+    character.parts = &parts_.emplace_back();
     return character;
 }
 

@@ -5,6 +5,7 @@
 #include <unicode/utf8.h>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,25 +19,26 @@
 namespace names {
 
 // One character as analysed: the character, in UTF-8, and its strokes in the
-// standard counted.
+// standard counted. Small, for a row reads three: what the rows read of it
+// stands apart, kept by Characters.
 struct Character {
+    using Parts = std::array<std::optional<analysis::CharacterParts>, 2>;  // as a surname, as a given character
+
     char32_t analysed = 0;
     char utf8[4];
     std::uint8_t utf8Size = 0;
     std::uint8_t strokes = 0;
     bool itself = false;  // analysed as the character typed
+    Parts *parts = nullptr;
 
     std::string_view Utf8() const { return {utf8, utf8Size}; }
     // What the rows read of it as a surname (0) or a given character, found at
     // the first call.
     const analysis::CharacterParts &PartsAt(std::size_t at) const {
-        const std::size_t place = at == 0 ? 0 : 1;
-        if (!parts[place]) parts[place] = analysis::PartsOf(analysed, at);
-        return *parts[place];
+        std::optional<analysis::CharacterParts> &made = (*parts)[at == 0 ? 0 : 1];
+        if (!made) made = analysis::PartsOf(analysed, at);
+        return *made;
     }
-
-private:
-    mutable std::array<std::optional<analysis::CharacterParts>, 2> parts;
 };
 
 // Each character as analysed, converted at its first occurrence: a run over a
@@ -90,6 +92,7 @@ private:
     }();
     std::vector<std::uint16_t> bmp_ = std::vector<std::uint16_t>(0x10000);
     std::unordered_map<char32_t, Character> astral_;
+    std::deque<Character::Parts> parts_;  // each character's, where they stay put
 };
 
 }  // namespace names
