@@ -21,6 +21,11 @@ void AppendNumber(std::string &out, unsigned number) {
 std::span<const PopularName> PopularNames() { return popular_names::kPopularNames; }
 
 std::span<const PopularName> PopularLinesOf(char32_t first, char32_t second) {
+    if (second == 0) {
+        const std::span<const PopularName> singles = popular_names::kOneCharacterNames;
+        const auto begin = std::find_if(singles.begin(), singles.end(), [&](const PopularName &line) { return line.first == first; });
+        return {begin, std::find_if(begin, singles.end(), [&](const PopularName &line) { return line.first != first; })};
+    }
     const std::span<const PopularName> lines = PopularNames();
     const std::pair name(first, second);
     auto begin = std::lower_bound(lines.begin(), lines.end(), name, [](const PopularName &line, const auto &wanted) {
@@ -39,12 +44,7 @@ bool BeginsPopularName(char32_t first) {
 }
 
 std::optional<Lean> CommonNameSex(char32_t first, char32_t second) {
-    std::span<const PopularName> lines = PopularLinesOf(first, second);
-    if (second == 0) {
-        const std::span<const PopularName> singles = popular_names::kOneCharacterNames;
-        const auto begin = std::find_if(singles.begin(), singles.end(), [&](const PopularName &line) { return line.first == first; });
-        lines = {begin, std::find_if(begin, singles.end(), [&](const PopularName &line) { return line.first != first; })};
-    }
+    const std::span<const PopularName> lines = PopularLinesOf(first, second);
     if (lines.empty()) return std::nullopt;
     const Lean sex = lines.front().sex;
     if (std::any_of(lines.begin(), lines.end(), [&](const PopularName &line) { return line.sex != sex; })) return std::nullopt;

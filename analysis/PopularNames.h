@@ -29,7 +29,8 @@ struct PopularName {
 
 // Every line, by the name's code points, the years of all first, then by decade.
 std::span<const PopularName> PopularNames();
-// The lines of a given name of two characters; none where it is not among the most common.
+// The lines of a given name of two characters, or of one where second is 0
+// (傑, 梅, 雪); none where it is not among the most common.
 std::span<const PopularName> PopularLinesOf(char32_t first, char32_t second);
 inline bool IsPopular(char32_t first, char32_t second) { return !PopularLinesOf(first, second).empty(); }
 // Whether some popular given name begins with the character: most do not,
