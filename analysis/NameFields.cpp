@@ -76,6 +76,10 @@ constexpr FieldInfo kFields[] = {
 
     // 出處: the first phrase of the classics that holds the two given characters in order.
     {.field = F::Source, .key = "source", .jsonKey = "source", .jsonType = J::StringOrNull, .heading = "出處", .tooltip = "名字二字依序同見於古典詩文的一句：最早的出處，其餘見提示（詩經、楚辭、論語、孟子、大學、中庸、唐詩三百首、宋詞三百首）", .sort = C::Source, .cells = 30, .widest = "《詩經·小雅·鹿鳴之什》「呦呦鹿鳴」"},
+
+    // Of a name of any shape: a single surname has no second count; and its shape.
+    {.field = F::Surname2Strokes, .key = "surname2_strokes", .jsonGroup = "strokes", .jsonKey = "surname2", .jsonType = J::Number, .heading = "姓二", .sort = C::SurnameStrokes, .table = After(F::SurnameStrokes), .finder = kNowhere},
+    {.field = F::Shape, .key = "shape", .jsonKey = "shape", .jsonType = J::String, .heading = "姓名形式", .sort = C::Name, .table = kNowhere, .finder = kNowhere},
 };
 // clang-format on
 
@@ -143,14 +147,35 @@ int ColumnOf(View view, Field field) {
     return -1;
 }
 
-CharacterParts PartsOf(char32_t character, std::size_t at) {
+namespace {
+
+// A compound surname's syllable at that place, "ㄧㄤˊ" of "ㄡ ㄧㄤˊ"; empty for none.
+std::string_view SyllableOf(const CompoundSurname &compound, std::size_t at) {
+    const std::string_view zhuyin = compound.zhuyin;
+    const std::size_t space = zhuyin.find(' ');
+    if (at == 0) return zhuyin.substr(0, space);
+    return space == std::string_view::npos ? std::string_view() : zhuyin.substr(space + 1);
+}
+
+// A character's parts at its place, read as a surname or as a given character.
+CharacterParts MadeParts(char32_t character, std::size_t at, bool surname, const CompoundSurname *compound) {
     CharacterParts parts;
-    parts.sound = Readings::Shared().SoundAt(character, at);
+    parts.sound = Readings::Shared().SoundAt(character, surname ? 0 : at);
+    // A compound surname reads as the table says (尉遲 ㄩˋ ㄔˊ), which may be
+    // neither character's own reading; puns still hear its own.
+    if (const std::string_view syllable = compound ? SyllableOf(*compound, at) : std::string_view();
+        parts.sound.reading && !syllable.empty() && syllable.size() <= sizeof parts.sound.key.text &&
+        syllable != parts.sound.key.Text()) {
+        SoundKey &key = parts.sound.key;
+        key.tone = static_cast<std::uint8_t>(ParsedReading(syllable).tone);
+        key.size = static_cast<std::uint8_t>(syllable.size());
+        std::copy(syllable.begin(), syllable.end(), key.text);
+    }
     // A surname is read as a surname: a family needs no note of how else its
     // character reads (the analysis window's tooltip still tells it). A given
     // character keeps its note.
-    if (at == 0) parts.sound.key.polyphonic = false;
-    if (at > 0) {
+    if (surname) parts.sound.key.polyphonic = false;
+    if (!surname) {
         parts.known = NameCharacterOf(character);
         parts.unfit = UnfitCharacterOf(character);
         parts.beginsPopular = BeginsPopularName(character);
@@ -178,38 +203,73 @@ CharacterParts PartsOf(char32_t character, std::size_t at) {
     return parts;
 }
 
+}  // namespace
+
+CharacterParts PartsOf(char32_t character, std::size_t at) { return MadeParts(character, at, at == 0, nullptr); }
+
+CharacterParts PartsOfSurname(char32_t character, std::size_t at, const CompoundSurname *compound) {
+    return MadeParts(character, at, true, compound);
+}
+
 NameRow::NameRow(std::u32string_view characters, const NameAnalysis &analysis, std::string_view utf8, const Parts &parts)
-    : size_(std::min(characters.size(), characters_.size())), analysis_(&analysis), utf8_(utf8), parts_(parts) {
+    : size_(std::min(characters.size(), characters_.size())),
+      shape_(size_ == 2 ? NameShape::SingleSingle : NameShape::SingleDouble),
+      analysis_(&analysis),
+      utf8_(utf8),
+      parts_(parts) {
     std::copy_n(characters.begin(), size_, characters_.begin());
 }
 
-NameRow::NameRow(std::u32string_view characters, StrokeStandard standard)
+NameRow::NameRow(std::u32string_view characters, const ShapedAnalysis &analysis, std::string_view utf8, const Parts &parts)
+    : NameRow(characters, analysis.grids, utf8, parts) {
+    shape_ = analysis.shape;
+    surname2Strokes_ = analysis.Surname2Strokes;
+}
+
+NameRow::NameRow(std::u32string_view characters, StrokeStandard standard, std::size_t surnameSize)
     : size_(std::min(characters.size(), characters_.size())) {
     std::copy_n(characters.begin(), size_, characters_.begin());
-    const auto count = [&](std::size_t at) { return at < size_ ? CountStrokes(characters_[at], standard).strokes : 0; };
-    analysis_ = &own_.emplace(ComputeGrids(count(0), count(1), count(2)));
+    std::array<std::int32_t, 4> counts{};
+    for (std::size_t at = 0; at < size_; ++at) counts[at] = CountStrokes(characters_[at], standard).strokes;
+    const std::size_t surname = std::min(surnameSize, size_);
+    // Three characters of one surname are counted as they always were.
+    if (surname == 1 && size_ >= 3) {
+        analysis_ = &own_.emplace(ComputeGrids(counts[0], counts[1], counts[2]));
+        return;
+    }
+    const ShapedAnalysis shaped = ComputeShapedGrids(std::span(counts).first(surname), std::span(counts).subspan(surname, size_ - surname));
+    shape_ = shaped.shape;
+    surname2Strokes_ = shaped.Surname2Strokes;
+    analysis_ = &own_.emplace(shaped.grids);
 }
 
 void NameRow::Parted() const {
-    if (!ownParts_) ownParts_ = std::make_unique<std::array<CharacterParts, 3>>();
+    if (!ownParts_) ownParts_ = std::make_unique<std::array<CharacterParts, 4>>();
+    const bool compound = SurnameSize() == 2 && size_ >= 2;
+    const CompoundSurname *table = compound ? CompoundSurnameOf(characters_[0], characters_[1]) : nullptr;
     for (std::size_t at = 0; at < parts_.size(); ++at) {
         if (parts_[at]) continue;
-        if (at < size_) (*ownParts_)[at] = PartsOf(characters_[at], at);
+        if (at < size_)
+            (*ownParts_)[at] = compound && at < 2 ? PartsOfSurname(characters_[at], at, table) : PartsOf(characters_[at], at);
         parts_[at] = &(*ownParts_)[at];
     }
 }
 
+// Of four characters, the last three: the second surname character, which
+// the given name follows, read as a surname.
 const NameSound &NameRow::Sounded() const {
+    const std::size_t from = size_ > 3 ? size_ - 3 : 0;
     std::array<CharacterSound, 3> sounds;
-    for (std::size_t at = 0; at < size_; ++at) sounds[at] = PartAt(at).sound;
-    return sound_.emplace(Readings::Shared().SoundOf(Characters(), {sounds.data(), size_}));
+    for (std::size_t at = from; at < size_; ++at) sounds[at - from] = PartAt(at).sound;
+    return sound_.emplace(Readings::Shared().SoundOf(Characters().substr(from), {sounds.data(), size_ - from}));
 }
 
 std::string_view NameRow::UnfortunateWord() const {
     if (sound_) return sound_->unfortunateWord;
+    const std::size_t from = size_ > 3 ? size_ - 3 : 0;
     std::array<const CharacterSound *, 3> sounds{};
-    for (std::size_t at = 0; at < size_; ++at) sounds[at] = &PartAt(at).sound;
-    return Readings::Shared().UnfortunateWordOf({sounds.data(), size_});
+    for (std::size_t at = from; at < size_; ++at) sounds[at - from] = &PartAt(at).sound;
+    return Readings::Shared().UnfortunateWordOf({sounds.data(), size_ - from});
 }
 
 namespace {
@@ -244,7 +304,9 @@ template <typename Text>
             return;
         case F::SurnameStrokes: return AppendNumber(out, analysis.SurnameStrokes);
         case F::Given1Strokes: return AppendNumber(out, analysis.Given1Strokes);
-        case F::Given2Strokes: return AppendNumber(out, analysis.Given2Strokes);
+        case F::Given2Strokes:
+            if (row.Given().size() == 2) AppendNumber(out, analysis.Given2Strokes);
+            return;
         case F::HeavenGrid: case F::GroundGrid: case F::PersonGrid: case F::TotalGrid: case F::OuterGrid:
             return AppendNumber(out, analysis.Grids[grid(F::HeavenGrid)]);
         case F::HeavenDigit: case F::GroundDigit: case F::PersonDigit: case F::TotalDigit: case F::OuterDigit:
@@ -269,28 +331,38 @@ template <typename Text>
         case F::Meanings: return AppendPieces(out, row, CharacterParts::Gloss, 1, kBetweenNotes);
         // A common name of one sex that sex's, any other its characters' together
         // (LeanOfGivenName); a given name of one character only where it is a common one.
-        case F::Sex:
-            if (row.Characters().size() == 3) {
-                const std::u32string_view given = row.Characters().substr(1);
-                out += Utf8NameOf(row.PartAt(1).beginsPopular ? LeanOfGivenName(given[0], given[1])
-                                                              : LeanOfGivenName(row.PartAt(1).known, row.PartAt(2).known));
-            } else if (row.Characters().size() == 2) {
-                if (const std::optional<Lean> sex = CommonNameSex(row.Characters()[1])) out += Utf8NameOf(*sex);
+        case F::Sex: {
+            const std::u32string_view given = row.Given();
+            const std::size_t first = row.SurnameSize();
+            if (given.size() == 2) {
+                out += Utf8NameOf(row.PartAt(first).beginsPopular
+                                      ? LeanOfGivenName(given[0], given[1])
+                                      : LeanOfGivenName(row.PartAt(first).known, row.PartAt(first + 1).known));
+            } else if (given.size() == 1) {
+                if (const std::optional<Lean> sex = CommonNameSex(given[0])) out += Utf8NameOf(*sex);
             }
             return;
+        }
         case F::Unfit: return AppendPieces(out, row, CharacterParts::WhyUnfit, 1, kBetweenNotes);
+        // A given name of one character as the common names' tables give it (傑, 梅, 雪).
         case F::Popular:
-            if (row.Characters().size() == 3 && row.PartAt(1).beginsPopular) {
+            if (const std::u32string_view given = row.Given();
+                given.size() == 1 || (given.size() == 2 && row.PartAt(row.SurnameSize()).beginsPopular)) {
                 bool any = false;
-                for (const PopularName &line : PopularLinesOf(row.Characters()[1], row.Characters()[2])) {
+                for (const PopularName &line : PopularLinesOf(given[0], given.size() == 2 ? given[1] : 0)) {
                     if (std::exchange(any, true)) out += std::string_view("；");
                     out += std::string_view(PopularLineText(line));
                 }
             }
             return;
+        // A single given character has none.
         case F::Source:
             if (const NameSources sources = SourcesOf(row, 1); !sources.first.empty()) out += std::string_view(sources.first.front());
             return;
+        case F::Surname2Strokes:
+            if (row.SurnameSize() == 2) AppendNumber(out, row.Surname2Strokes());
+            return;
+        case F::Shape: out += Utf8NameOf(row.Shape()); return;
     }
 }
 
@@ -313,8 +385,8 @@ template void AppendTexts(TextBuffer &, std::span<const FieldInfo>, const NameRo
 
 NameSources SourcesOf(const NameRow &row, std::size_t most) {
     NameSources sources;
-    if (row.Characters().size() != 3 || most == 0) return sources;
-    const char32_t first = row.Characters()[1], second = row.Characters()[2];
+    if (row.Given().size() != 2 || most == 0) return sources;
+    const char32_t first = row.Given()[0], second = row.Given()[1];
     // Read once for the process: a row asks for no more than a look at its bits.
     static const Classics *const classics = Classics::IfReadable();
     if (const FromLine *line = row.TakenFrom()) {

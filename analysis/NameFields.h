@@ -18,6 +18,7 @@
 
 #include "Candidates.h"
 #include "Classics.h"
+#include "CompoundSurnames.h"
 #include "Grids.h"
 #include "Readings.h"
 #include "Strokes.h"
@@ -40,8 +41,9 @@ enum class Field : std::uint8_t {
     Zhuyin, Tones, Levels, Polyphonic, UnfortunateWord,
     Meanings, Sex, Unfit,
     Popular, Source,
+    Surname2Strokes, Shape,  // of names of every shape, after the columns of three-character names
 };
-inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Source) + 1;
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Shape) + 1;
 
 constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
 // A grid's own fields, by GridKind.
@@ -81,8 +83,9 @@ struct Shown {
     Field column = Field::Name;  // for After
 };
 
-// How a field is written in JSON: a number, a string, or a string that is
-// null where it is empty.
+// How a field is written in JSON: a number (null where it is empty, as a
+// single given name's second count is), a string, or a string that is null
+// where it is empty.
 enum class JsonType : std::uint8_t { Number, String, StringOrNull };
 
 // In the order its table reads, a row a field: a few dozen rows, whose padding costs nothing.
@@ -139,25 +142,37 @@ struct CharacterParts {
     std::array<std::uint16_t, kPieces + 1> ends{};  // where each piece begins in text, then where the last ends
 };
 CharacterParts PartsOf(char32_t character, std::size_t at);
+// A character of a two-character surname, at 0 or 1: read as a surname, as
+// the table of compound surnames reads it where it is one of the table's.
+CharacterParts PartsOfSurname(char32_t character, std::size_t at, const CompoundSurname *compound);
 
-// A name in one stroke standard, as its fields are made from: its three
-// characters as analysed, its analysis and how it sounds, looked up once.
+// A name in one stroke standard, as its fields are made from: its two to
+// four characters as analysed, its shape, its analysis and how it sounds,
+// looked up once.
 class NameRow {
 public:
-    using Parts = std::array<const CharacterParts *, 3>;
-    // Of an analysis that outlives the row; utf8, where given, is the name as
-    // UTF-8, the characters' own; parts, where given, its characters' parts
-    // at their places, which outlive it too.
+    using Parts = std::array<const CharacterParts *, 4>;
+    // Of an analysis that outlives the row, a single surname's; utf8, where
+    // given, is the name as UTF-8, the characters' own; parts, where given,
+    // its characters' parts at their places, which outlive it too.
     NameRow(std::u32string_view characters, const NameAnalysis &analysis, std::string_view utf8 = {},
             const Parts &parts = {});
-    // Counted in that standard.
-    NameRow(std::u32string_view characters, StrokeStandard standard);
+    // The same of a name of any shape, whose characters are its shape's.
+    NameRow(std::u32string_view characters, const ShapedAnalysis &analysis, std::string_view utf8 = {},
+            const Parts &parts = {});
+    // Counted in that standard, the surname of its first surnameSize characters.
+    NameRow(std::u32string_view characters, StrokeStandard standard, std::size_t surnameSize = 1);
     NameRow(const NameRow &) = delete;
     NameRow &operator=(const NameRow &) = delete;
 
     std::u32string_view Characters() const { return {characters_.data(), size_}; }
     std::string_view Utf8() const { return utf8_; }
     const NameAnalysis &Analysis() const { return *analysis_; }
+    NameShape Shape() const { return shape_; }
+    std::size_t SurnameSize() const { return SurnameSizeOf(shape_); }
+    std::u32string_view Given() const { return Characters().substr(std::min(SurnameSize(), size_)); }
+    // The second surname character's count, 0 for a single surname.
+    std::int32_t Surname2Strokes() const { return surname2Strokes_; }
     // A character's parts, looked up at the first call where not given.
     const CharacterParts &PartAt(std::size_t at) const {
         if (!parts_[at]) Parted();
@@ -172,8 +187,10 @@ public:
     const FromLine *TakenFrom() const { return fromLine_; }
 
 private:
-    std::array<char32_t, 3> characters_{};
+    std::array<char32_t, 4> characters_{};
     std::size_t size_ = 0;
+    NameShape shape_ = NameShape::SingleDouble;
+    std::int32_t surname2Strokes_ = 0;
     std::optional<NameAnalysis> own_;  // counted here; a row of a table borrows its analysis
     const NameAnalysis *analysis_ = nullptr;
     std::string_view utf8_;
@@ -181,7 +198,7 @@ private:
     void Parted() const;
     const NameSound &Sounded() const;
     mutable Parts parts_{};
-    mutable std::unique_ptr<std::array<CharacterParts, 3>> ownParts_;  // where not given
+    mutable std::unique_ptr<std::array<CharacterParts, 4>> ownParts_;  // where not given
     mutable std::optional<NameSound> sound_;
 };
 

@@ -241,7 +241,7 @@ def names_files(program, folder, frequent, count, candidates):
         for _ in range(count):
             file.write("".join(random.choice(frequent) for _ in range(3)) + "\n")
     with open(files["bad"], "w", encoding="utf-8") as file:
-        file.write("ab\n" * count)
+        file.write("abcde\n" * count)  # five characters: no name of any shape
     subprocess.run([program, *candidates, "--element", "地格=金", "--element", "外格=火"],
                    stdout=open(files["printed"], "wb"), check=True)
     subprocess.run([program, "--format", "tsv"], stdin=open(files["names"], "rb"),

@@ -7,11 +7,14 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "Candidates.h"
 #include "Classics.h"
+#include "CompoundSurnames.h"
 #include "LinesInOrder.h"
 #include "NameFields.h"
 #include "Readings.h"
@@ -117,6 +120,26 @@ public:
         return passes > 0;
     }
 
+    // A name of another shape than 單姓雙名, its analysis made once for each
+    // shape and counts: few names are, so a map keeps them.
+    struct Shaped {
+        analysis::ShapedAnalysis analysis;
+        bool passes = false;
+        RowCache row;
+    };
+    Shaped &OfShape(std::span<const std::int32_t> surname, std::span<const std::int32_t> given) {
+        std::uint64_t key = surname.size() * 4 + given.size();
+        for (const std::span<const std::int32_t> side : {surname, given}) {
+            for (const std::int32_t count : side) key = key << 8 | static_cast<std::uint8_t>(count);
+        }
+        const auto [at, added] = shaped_.try_emplace(key);
+        if (added) {
+            at->second.analysis = analysis::ComputeShapedGrids(surname, given);
+            at->second.passes = filters_.Passes(at->second.analysis.grids);
+        }
+        return at->second;
+    }
+
 private:
     std::size_t Triple(int surname, int given1, int given2) const {
         const auto counts = static_cast<std::size_t>(counts_);
@@ -140,7 +163,23 @@ private:
     std::vector<Known> known_;
     std::vector<Place> places_ = std::vector<Place>(static_cast<std::size_t>(counts_ * counts_ * counts_));
     std::vector<std::int8_t> passes_ = std::vector<std::int8_t>(places_.size(), -1);
+    std::unordered_map<std::uint64_t, Shaped> shaped_;
 };
+
+// Where a name's surname ends of so many characters without a space: of
+// three, after a compound surname of the table (歐陽修); of four, there
+// alone; 0 for none (a name of one character or of five or more).
+std::size_t SurnameSizeOf(std::size_t size, bool compound) {
+    switch (size) {
+        case 2: return 1;
+        case 3: return compound ? 2 : 1;
+        case 4: return compound ? 2 : 0;
+        default: return 0;
+    }
+}
+
+// Where a space or an ideographic space stands in a name, or npos.
+std::size_t SpaceIn(std::string_view text) { return std::min(text.find(' '), text.find("\u3000")); }
 
 class Command {
 public:
@@ -154,17 +193,43 @@ public:
           analyses_(std::move(filters), standard) {}
 
     // One name, from the argument or input line of that number; a line on
-    // standard error where it cannot be analysed.
+    // standard error where it cannot be analysed. A space after the surname
+    // says where it ends; else a compound surname of the table does.
     void Name(const char *source, std::size_t number, std::string_view text) {
-        std::array<const Character *, 3> characters{};
-        std::size_t count = 0;
-        const bool utf8 = characters_.ForEach(text, [&](const Character &character) {
-            if (count < characters.size()) characters[count] = &character;
-            return ++count <= characters.size();
-        });
-        if (!utf8) return Error(source, number, "invalid UTF-8");
-        if (count != characters.size())
-            return Error(source, number, QuotedLine(text) + " is not a three-character name");
+        std::array<const Character *, 4> characters{};
+        std::size_t count = 0, spacedAt = 0;
+        const auto take = [&](std::string_view part) {
+            return characters_.ForEach(part, [&](const Character &character) {
+                if (count < characters.size()) characters[count] = &character;
+                return ++count <= characters.size();
+            });
+        };
+        const std::size_t space = SpaceIn(text);
+        if (space != std::string_view::npos) {
+            const std::size_t after = space + (text[space] == ' ' ? 1 : std::string_view("\u3000").size());
+            const std::string_view surname = Trimmed(text.substr(0, space)), given = Trimmed(text.substr(after));
+            if (!take(surname)) return Error(source, number, "invalid UTF-8");
+            spacedAt = count;
+            if (!take(given)) return Error(source, number, "invalid UTF-8");
+            if (spacedAt < 1 || spacedAt > 2 || count - spacedAt < 1 || count - spacedAt > 2 ||
+                SpaceIn(given) != std::string_view::npos)
+                return Error(source, number,
+                             QuotedLine(text) + " is not a surname and a given name of one or two characters each");
+        } else if (!take(text)) {
+            return Error(source, number, "invalid UTF-8");
+        }
+        if (count < 2 || count > characters.size())
+            return Error(source, number, QuotedLine(text) + " is not a name of two to four characters");
+        const bool compound = analysis::CompoundSurnameOf(characters[0]->analysed, characters[1]->analysed) != nullptr;
+        const std::size_t tables = SurnameSizeOf(count, compound);
+        if (!spacedAt && !tables)
+            return Error(source, number,
+                         QuotedLine(text) +
+                             " is four characters whose first two are no compound surname (a space after the "
+                             "surname says where it ends)");
+        const std::size_t surnameSize = spacedAt ? spacedAt : tables;
+        if (count != 3 || surnameSize != 1 || space != std::string_view::npos)
+            return ShapedName(characters, count, surnameSize, surnameSize != tables);
         // As AnalyseName of the three, whose grids follow from their counts.
         if (!analyses_.Passes(characters[0]->strokes, characters[1]->strokes, characters[2]->strokes)) return;
         const analysis::CandidateQuery &query = analyses_.Filtering().query;
@@ -178,7 +243,7 @@ public:
         std::string_view name = text;
         if (!characters[0]->itself || !characters[1]->itself || !characters[2]->itself) {
             name_.clear();
-            for (const Character *character : characters) name_ += character->Utf8();
+            for (std::size_t at = 0; at < 3; ++at) name_ += characters[at]->Utf8();
             name = name_;
         }
         const char32_t analysedName[] = {characters[0]->analysed, characters[1]->analysed,
@@ -191,6 +256,34 @@ public:
         if (!writer_) return;
         if (!errors_.empty()) WriteErrors();
         writer_->Row(row, analysed.row);
+    }
+
+    // A name of any shape, its surname of the first surnameSize characters;
+    // spaced where that is not where the table ends it.
+    void ShapedName(const std::array<const Character *, 4> &characters, std::size_t count, std::size_t surnameSize,
+                    bool spaced) {
+        std::array<std::int32_t, 4> counts{};
+        std::array<char32_t, 4> analysedName{};
+        name_.clear();
+        analysis::NameRow::Parts parts{};
+        for (std::size_t at = 0; at < count; ++at) {
+            counts[at] = characters[at]->strokes;
+            analysedName[at] = characters[at]->analysed;
+            if (spaced && at == surnameSize) name_ += ' ';
+            name_ += characters[at]->Utf8();
+            // A compound surname's characters read as the row finds them.
+            if (surnameSize == 1 || at >= surnameSize) parts[at] = &characters[at]->PartsAt(at);
+        }
+        Analyses::Shaped &shaped = analyses_.OfShape(std::span(counts).first(surnameSize),
+                                                     std::span(counts).subspan(surnameSize, count - surnameSize));
+        if (!shaped.passes) return;
+        const analysis::CandidateQuery &query = analyses_.Filtering().query;
+        const analysis::NameRow row({analysedName.data(), count}, shaped.analysis, name_, parts);
+        if (query.NeedsSound() && !query.Passes(shaped.analysis.grids, row.Sound())) return;
+        ++passed_;
+        if (!writer_) return;
+        if (!errors_.empty()) WriteErrors();
+        writer_->Row(row, shaped.row);
     }
 
     // Every name that the query finds, in list order or sorted; where it

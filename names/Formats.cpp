@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <span>
 #include <utility>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -191,8 +192,12 @@ void AppendEscapedJsonString(Text &out, std::string_view text) {
 // where it holds what JSON escapes, which few texts do.
 template <typename Text>
 void AppendJsonValue(Text &out, const FieldInfo &info, const NameRow &row) {
-    if (info.jsonType == analysis::JsonType::Number) return analysis::AppendText(out, info.field, row);
     const std::size_t start = out.size();
+    if (info.jsonType == analysis::JsonType::Number) {
+        analysis::AppendText(out, info.field, row);
+        if (out.size() == start) out += "null";
+        return;
+    }
     out += '"';
     analysis::AppendText(out, info.field, row);
     if (out.size() == start + 1 && info.jsonType == analysis::JsonType::StringOrNull) {
@@ -216,7 +221,8 @@ void AppendJsonValue(Text &out, const FieldInfo &info, const NameRow &row) {
 // once, for a writer writes them for a million rows.
 class JsonMembers {
 public:
-    JsonMembers(std::span<const FieldInfo> fields, analysis::GridNaming naming) : fields_(fields) {
+    JsonMembers(std::vector<FieldInfo> members, analysis::GridNaming naming) : fields_(std::move(members)) {
+        const std::span<const FieldInfo> fields = fields_;
         for (std::size_t at = 0; at < fields.size(); ++at) {
             const FieldInfo &info = fields[at];
             std::string head;
@@ -241,7 +247,7 @@ public:
     }
 
 private:
-    std::span<const FieldInfo> fields_;
+    std::vector<FieldInfo> fields_;
     std::vector<std::string> heads_;
     std::vector<bool> closes_;
 };
@@ -277,14 +283,26 @@ public:
     }
 
 private:
-    // The members of each run of fields: the counts' group, then the 康熙
-    // counts where they are asked for, then the rest that follows from the
-    // counts, and those of the characters.
+    // The members of each run of fields: the counts' group (the second
+    // surname character's after the first's), then the 康熙 counts where they
+    // are asked for, then the rest that follows from the counts, and those of
+    // the characters.
     struct Members {
         explicit Members(analysis::GridNaming naming)
-            : counts(StrokesOnlyFields().first(CountsEnd()), naming),
-              rest(StrokesOnlyFields().subspan(CountsEnd()), naming),
-              characters(CharacterFields(), naming) {}
+            : counts(Counts(), naming),
+              rest(Of(StrokesOnlyFields().subspan(CountsEnd())), naming),
+              characters(Characters(), naming) {}
+        static std::vector<FieldInfo> Of(std::span<const FieldInfo> fields) { return {fields.begin(), fields.end()}; }
+        static std::vector<FieldInfo> Counts() {
+            std::vector<FieldInfo> fields = Of(StrokesOnlyFields().first(CountsEnd()));
+            fields.insert(fields.begin() + 1, analysis::InfoOf(Field::Surname2Strokes));
+            return fields;
+        }
+        static std::vector<FieldInfo> Characters() {
+            std::vector<FieldInfo> fields = Of(CharacterFields());
+            std::erase_if(fields, [](const FieldInfo &info) { return info.field == Field::Surname2Strokes; });
+            return fields;
+        }
         static std::size_t CountsEnd() {
             const std::span<const FieldInfo> fields = StrokesOnlyFields();
             return static_cast<std::size_t>(std::find_if(fields.begin(), fields.end(), [&](const FieldInfo &info) {

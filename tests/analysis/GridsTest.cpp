@@ -7,6 +7,7 @@
 #include "Cp950.h"
 #include "Grids.h"
 #include "Luck.h"
+#include "NameFields.h"
 
 using analysis::AnalyseName;
 using analysis::ComputeGrids;
@@ -158,5 +159,38 @@ TEST(NameShape, IsNamedAndKnowsItsSides) {
         EXPECT_EQ(analysis::SurnameSizeOf(c.shape), c.surname);
         EXPECT_EQ(analysis::GivenSizeOf(c.shape), c.given);
         EXPECT_EQ(analysis::ShapeOf(c.surname, c.given), c.shape);
+    }
+}
+
+// A row of a name of any shape, counted in each standard: the same grids as
+// ComputeShapedGrids's cases above, by the characters' own counts (陽 12 in
+// Big5, 阜 8 + 9 = 17 in 康熙); three characters of one surname as ever.
+TEST(NameRow, CountsEveryShapeInBothStandards) {
+    struct Case {
+        std::u32string name;
+        std::size_t surnameSize;
+        analysis::StrokeStandard standard;
+        NameShape shape;
+        Five grids;
+        const char *surname2, *given2;
+    };
+    using S = analysis::StrokeStandard;
+    const Case cases[] = {
+        {U"王傑", 1, S::Big5, NameShape::SingleSingle, {5, 16, 13, 16, 2}, "", ""},
+        {U"王傑", 1, S::KangXi, NameShape::SingleSingle, {5, 16, 13, 16, 2}, "", ""},
+        {U"張簡志明", 2, S::Big5, NameShape::CompoundDouble, {29, 25, 15, 44, 19}, "18", "8"},
+        {U"歐陽修", 2, S::Big5, NameShape::CompoundSingle, {27, 22, 11, 37, 16}, "12", ""},
+        {U"歐陽修", 2, S::KangXi, NameShape::CompoundSingle, {32, 27, 11, 42, 16}, "17", ""},
+        {U"歐陽修", 1, S::Big5, NameShape::SingleDouble, {16, 27, 22, 37, 11}, "", "10"},
+        {U"王小明", 1, S::Big5, NameShape::SingleDouble, {5, 7, 11, 15, 9}, "", "8"},
+    };
+    for (const Case &c : cases) {
+        const analysis::NameRow row(c.name, c.standard, c.surnameSize);
+        SCOPED_TRACE(analysis::TextOf(analysis::Field::Name, row) + " " + std::string(analysis::NameOf(c.standard)));
+        EXPECT_EQ(row.Shape(), c.shape);
+        EXPECT_EQ(row.Analysis().Grids, c.grids);
+        EXPECT_EQ(analysis::TextOf(analysis::Field::Shape, row), analysis::Utf8NameOf(c.shape));
+        EXPECT_EQ(analysis::TextOf(analysis::Field::Surname2Strokes, row), c.surname2);
+        EXPECT_EQ(analysis::TextOf(analysis::Field::Given2Strokes, row), c.given2);
     }
 }

@@ -99,14 +99,17 @@ const std::string kTsvHeader =
     "heaven_digit\tground_digit\tperson_digit\ttotal_digit\touter_digit\t"
     "heaven_element\tground_element\tperson_element\ttotal_element\touter_element\t"
     "heaven_grade\tground_grade\tperson_grade\ttotal_grade\touter_grade\tsancai\tsancai_grade\tlucky_grids\t"
-    "zhuyin\ttones\tlevels\tpolyphonic\tunfortunate_word\tmeanings\tsex\tunfit\tpopular\tsource";
+    "zhuyin\ttones\tlevels\tpolyphonic\tunfortunate_word\tmeanings\tsex\tunfit\tpopular\tsource"
+    "\tsurname2_strokes\tshape";
 const std::string kWang =
     "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
-    "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t";
+    "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t"
+    "\t\t單姓雙名";
 const std::string kChen =
     "陳大文\t11\t3\t4\t12\t14\t7\t18\t5\t2\t4\t7\t8\t5\t木\t火\t金\t金\t土\t凶\t凶\t吉\t吉\t吉\t木火金\t凶\t3"
     "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
-    "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」";
+    "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」"
+    "\t\t單姓雙名";
 
 // The analysis's texts, as the program must write them: UTF-8, LF line ends.
 std::vector<std::string> Utf8Texts(const std::vector<std::string> &big5Texts) {
@@ -165,6 +168,7 @@ TEST(NamesFormats, JsonLinesCarryEveryFieldAndTheTexts) {
             analysis::ComputeGrids(names[i].strokes[0], names[i].strokes[1], names[i].strokes[2]);
         EXPECT_EQ(row["name"], names[i].name);
         EXPECT_EQ(row["strokes"], (nlohmann::json{{"surname", names[i].strokes[0]},
+                                                  {"surname2", nullptr},
                                                   {"given1", names[i].strokes[1]},
                                                   {"given2", names[i].strokes[2]}}));
         for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) {
@@ -232,7 +236,9 @@ TEST(NamesFormats, EveryFormatWritesEachFieldAsTheAnalysisGivesIt) {
                 EXPECT_EQ(cells[analysis::Index(info.field)], text) << info.key;
                 const nlohmann::json &value = info.jsonGroup.empty() ? object[std::string(info.jsonKey)]
                                                                      : object[std::string(info.jsonGroup)][std::string(info.jsonKey)];
-                if (info.jsonType == analysis::JsonType::Number)
+                if (info.jsonType == analysis::JsonType::Number && text.empty())
+                    EXPECT_TRUE(value.is_null()) << info.key;
+                else if (info.jsonType == analysis::JsonType::Number)
                     EXPECT_EQ(value, std::stoi(text)) << info.key;
                 else if (text.empty() && info.jsonType == analysis::JsonType::StringOrNull)
                     EXPECT_TRUE(value.is_null()) << info.key;
@@ -274,7 +280,7 @@ TEST(NamesInput, ReadsOneNameALineWhenGivenNone) {
 // reaches the output must still be every row and error line in the input's
 // order, each row the same whichever worker wrote it.
 TEST(NamesInput, ManyLinesComeOutInTheirOrderWithTheirErrors) {
-    const std::vector<std::string> names = {"王小明", "陳大文", "王小", "林志豪", "\xff\xfe", "陳大文"};
+    const std::vector<std::string> names = {"王小明", "陳大文", "王", "林志豪", "\xff\xfe", "陳大文"};
     const std::string lin = Lines(RunNames({"林志豪"}).out).at(1);
     std::string input;
     constexpr std::size_t kLines = 50'000;
@@ -289,7 +295,7 @@ TEST(NamesInput, ManyLinesComeOutInTheirOrderWithTheirErrors) {
         const std::string &name = names[line % names.size()];
         const std::string &shown = lines[line + 1];
         const std::string error = "norvessa-names: line " + std::to_string(line + 1) + ": ";
-        if (name == "王小" || name == "\xff\xfe") {
+        if (name == "王" || name == "\xff\xfe") {
             ASSERT_EQ(shown.substr(0, error.size()), error) << "line " << line + 1;
         } else {
             ASSERT_EQ(shown, name == "王小明" ? kWang : name == "陳大文" ? kChen : lin) << "line " << line + 1;
@@ -469,16 +475,17 @@ TEST(NamesErrors, EachSaysWhatAndTheOtherNamesAreStillPrinted) {
         std::string err;
         std::vector<std::string> rows;  // names printed
     } cases[] = {
-        {{"王小明", "王小", "陳大文"},
+        {{"王小明", "王", "陳大文"},
          "",
          1,
-         "norvessa-names: argument 2: \"王小\" is not a three-character name\n",
+         "norvessa-names: argument 2: \"王\" is not a name of two to four characters\n",
          {"王小明", "陳大文"}},
         // A byte-order mark before the first line and blank lines are no names, and no errors.
         {{},
          "\xEF\xBB\xBF王小明\n\n  \n王小明小\n\xff\xfe\xfd\n陳大文\n\n",
          1,
-         "norvessa-names: line 4: \"王小明小\" is not a three-character name\n"
+         "norvessa-names: line 4: \"王小明小\" is four characters whose first two are no compound surname (a space "
+         "after the surname says where it ends)\n"
          "norvessa-names: line 5: invalid UTF-8\n",
          {"王小明", "陳大文"}},
         // A surname that the standard does not count names nothing.
@@ -491,7 +498,7 @@ TEST(NamesErrors, EachSaysWhatAndTheOtherNamesAreStillPrinted) {
         {{"王\x1b[2J明"},
          "",
          1,
-         "norvessa-names: argument 1: \"王\\u001b[2J明\" is not a three-character name\n",
+         "norvessa-names: argument 1: \"王\\u001b[2J明\" is not a name of two to four characters\n",
          {}},
         {{"--element", "天格=石", "王小明"},
          "",
@@ -799,8 +806,8 @@ TEST(NamesSources, FiltersAndTakesNamesFromALine) {
     const std::vector<std::string> rows = Lines(line.out);
     ASSERT_EQ(rows.size(), 11u) << "a header, 蒹葭 蒹蒼 葭蒼 蒼蒼 and the six pairs of 白露為霜";
     EXPECT_EQ(rows[1], RunNames({"王蒹葭"}).out.substr(RunNames({"王蒹葭"}).out.find('\n') + 1, rows[1].size()));
-    EXPECT_TRUE(rows.back().ends_with("\t《詩經·秦風·蒹葭》「白露為霜」")) << rows.back();
-    EXPECT_TRUE(Lines(RunNames({"--surname", "王", "--from-line", "天行健"}).out).at(1).ends_with("\t「天行健」"))
+    EXPECT_TRUE(rows.back().ends_with("\t《詩經·秦風·蒹葭》「白露為霜」\t\t單姓雙名")) << rows.back();
+    EXPECT_TRUE(Lines(RunNames({"--surname", "王", "--from-line", "天行健"}).out).at(1).ends_with("\t「天行健」\t\t單姓雙名"))
         << "a line the index does not know is its own source";
     const auto count = [](std::vector<std::string> options) {
         options.push_back("--count");
@@ -876,12 +883,13 @@ TEST(NamesKangXi, CountsEveryNameByTheKangXiDictionary) {
     const std::string chen =
         "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
         "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
-    "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」";
+    "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」"
+        "\t\t單姓雙名";
     EXPECT_EQ(Lines(tsv.out),
               (std::vector<std::string>{
                   kTsvHeader, chen,
                   "鄭十堃\t19\t10\t11\t20\t29\t21\t40\t12\t0\t9\t1\t0\t2\t水\t水\t木\t水\t木\t凶\t吉\t吉\t凶\t凶\t水水木\t吉\t2"
-                  "\tㄓㄥˋ ㄕˊ ㄎㄨㄣ\t4-2-1\t仄平平\t\t\t\t\t\t\t",
+                  "\tㄓㄥˋ ㄕˊ ㄎㄨㄣ\t4-2-1\t仄平平\t\t\t\t\t\t\t\t\t單姓雙名",
                   chen}));
     EXPECT_EQ(RunNames({"--strokes", "big5", "陳大文"}).out, RunNames({"陳大文"}).out);
 
@@ -893,7 +901,7 @@ TEST(NamesKangXi, CountsEveryNameByTheKangXiDictionary) {
         {"character": "鄭", "radical": "邑", "radical_strokes": 7, "residual": 12},
         {"character": "十", "numeral": true},
         {"character": "?"}])"));
-    EXPECT_EQ(row["strokes"], nlohmann::json::parse(R"({"surname": 19, "given1": 10, "given2": 0})"));
+    EXPECT_EQ(row["strokes"], nlohmann::json::parse(R"({"surname": 19, "surname2": null, "given1": 10, "given2": 0})"));
     const nlohmann::json big5 = nlohmann::json::parse(RunNames({"--format", "json", "鄭十堃"}).out);
     EXPECT_EQ(big5["strokes_standard"], "big5");
     EXPECT_FALSE(big5.contains("kangxi"));
@@ -950,7 +958,7 @@ TEST(NamesErrors, ALongLineIsQuotedByItsBeginningAndItsLength) {
     const Result result = RunNames({}, line + "\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "norvessa-names: line 1: \"" + std::string(40, 'a') +
-                              "\"… (100000 characters) is not a three-character name\n");
+                              "\"… (100000 characters) is not a name of two to four characters\n");
     EXPECT_EQ(RunNames({}, line + "\n王小明").out, kTsvHeader + "\n" + kWang + "\n")
         << "the name after a line longer than a block of input";
     EXPECT_EQ(RunNames({"--surname", "王"}).status, 2);
@@ -1073,17 +1081,21 @@ TEST(NamesCandidates, RecommendedHearsTheSurnameAsASurname) {
 // as a number and an empty text as null where the field may be none; the
 // table each column's cells in order, a space between.
 TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
-    // Each line's end after the counts, the grids and 三才: alike in both standards.
-    const std::string gan = "\tㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ\t1-2-3\t平平仄\t\t乾爹\t蝶：蝴蝶；美：美麗、美好\t女\t\t\t";
-    const std::string fan = "\tㄈㄢˋ ㄊㄨㄥˇ ㄧ\t4-3-1\t仄仄平\t一：ㄧˊ ㄧˋ\t飯桶\t統：統領、傳統；一：第一、專一\t男\t\t\t";
-    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t\t神經病\t京：京城、盛大\t男\t\t\t";
+    // Each line's end after the counts, the grids and 三才: alike in both
+    // standards; then no second surname count, and the shape.
+    const std::string kSingleSurname = "\t\t單姓雙名";
+    const std::string gan = "\tㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ\t1-2-3\t平平仄\t\t乾爹\t蝶：蝴蝶；美：美麗、美好\t女\t\t\t" + kSingleSurname;
+    const std::string fan = "\tㄈㄢˋ ㄊㄨㄥˇ ㄧ\t4-3-1\t仄仄平\t一：ㄧˊ ㄧˋ\t飯桶\t統：統領、傳統；一：第一、專一\t男\t\t\t" + kSingleSurname;
+    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t\t神經病\t京：京城、盛大\t男\t\t\t" + kSingleSurname;
     const std::string zeng = "\tㄗㄥ ㄧ ㄒㄧㄣ\t1-1-1\t平平平\t一：ㄧˊ ㄧˋ\t\t一：第一、專一；心：心意、內心\t女\t\t"
-                             "\t《楚辭·九辯》「有美一人兮心不繹」";
-    const std::string zheng = "\tㄓㄥˋ ㄕˊ ㄔㄡˊ\t4-2-2\t仄平平\t仇：ㄑㄧㄡˊ\t\t\t\t仇：罪惡\t\t";
+                             "\t《楚辭·九辯》「有美一人兮心不繹」"
+        "\t\t單姓雙名";
+    const std::string zheng = "\tㄓㄥˋ ㄕˊ ㄔㄡˊ\t4-2-2\t仄平平\t仇：ㄑㄧㄡˊ\t\t\t\t仇：罪惡\t\t" + kSingleSurname;
     const std::string chenKangXi =
         "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
         "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
-        "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」";
+        "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」"
+        "\t\t單姓雙名";
     const std::pair<const char *, std::vector<std::string>> kStandards[] = {
         {"big5",
          {kWang, kChen,
@@ -1115,9 +1127,9 @@ TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
          {std::pair{"/sancai/elements", Text}, {"/sancai/grade", TextOrNull}, {"/lucky_grids", Number},
           {"/zhuyin", Text}, {"/tones", Text}, {"/levels", Text}, {"/polyphonic", Text},
           {"/unfortunate_word", TextOrNull}, {"/meanings", Text}, {"/sex", TextOrNull}, {"/unfit", TextOrNull},
-          {"/popular", TextOrNull}, {"/source", TextOrNull}})
+          {"/popular", TextOrNull}, {"/source", TextOrNull}, {"/strokes/surname2", TextOrNull}, {"/shape", Text}})
         members.push_back(member);
-    ASSERT_EQ(members.size(), 37u);
+    ASSERT_EQ(members.size(), 39u);
     // The table's columns by their cells: a grid with its element, 三才 with its grade, tones with 平仄.
     const std::vector<std::vector<std::size_t>> columns = {
         {0}, {1}, {2}, {3}, {4, 14}, {5, 15}, {6, 16}, {7, 17}, {8, 18}, {19}, {20}, {21}, {22}, {23},
@@ -1199,4 +1211,142 @@ TEST(NamesCharacters, APositionWithItsOwnListTakesNoPool) {
             EXPECT_EQ(names.size(), expected.size()) << each.pools.back() << first;
         }
     }
+}
+
+// Names of every shape, worked out by hand: a side of one character has a
+// notional 1 beside it (above a single surname, below a single given
+// character), never counted in 總格; 外格 is 總格 and the notional ones less
+// 人格 (姓末 + 名一). Big5 and 康熙 count these alike but 陽 (12; 阜 8 + 9 = 17).
+//   王傑 (王 4 傑 12): 天 4+1=5, 人 4+12=16, 地 12+1=13, 總 16, 外 1+1=2.
+//   張簡志明 (11 18 7 8): 天 11+18=29, 人 18+7=25, 地 7+8=15, 總 44, 外 11+8=19.
+//   歐陽修 (15 12 10): 天 15+12=27, 人 12+10=22, 地 10+1=11, 總 37, 外 15+1=16;
+//     in 康熙 (15 17 10): 天 32, 人 27, 地 11, 總 42, 外 16.
+//   歐 陽修, split by its space (15 | 12 10): 天 16, 人 27, 地 22, 總 37, 外 10+1=11;
+//     in 康熙 (15 | 17 10): 天 16, 人 32, 地 27, 總 42, 外 11.
+// This system's naming calls 人格 地格 and 地格 人格, as for every name.
+TEST(NamesShapes, EachShapeHasItsGridsInBothNamingsAndStandards) {
+    struct Case {
+        const char *argument, *name, *shape, *surname2, *given2;
+        std::array<int, 5> common;  // 天格 人格 地格 總格 外格
+    };
+    const std::pair<const char *, std::vector<Case>> kStandards[] = {
+        {"big5",
+         {{"王傑", "王傑", "單姓單名", "", "", {5, 16, 13, 16, 2}},
+          {"張簡志明", "張簡志明", "複姓雙名", "18", "8", {29, 25, 15, 44, 19}},
+          {"張簡 志明", "張簡志明", "複姓雙名", "18", "8", {29, 25, 15, 44, 19}},
+          {"歐陽修", "歐陽修", "複姓單名", "12", "", {27, 22, 11, 37, 16}},
+          {"歐 陽修", "歐 陽修", "單姓雙名", "", "10", {16, 27, 22, 37, 11}},
+          {"王小明", "王小明", "單姓雙名", "", "8", {5, 7, 11, 15, 9}}}},
+        {"kangxi",
+         {{"王傑", "王傑", "單姓單名", "", "", {5, 16, 13, 16, 2}},
+          {"張簡志明", "張簡志明", "複姓雙名", "18", "8", {29, 25, 15, 44, 19}},
+          {"歐陽修", "歐陽修", "複姓單名", "17", "", {32, 27, 11, 42, 16}},
+          {"歐 陽修", "歐 陽修", "單姓雙名", "", "10", {16, 32, 27, 42, 11}}}},
+    };
+    for (const auto &[standard, cases] : kStandards) {
+        for (const char *naming : {"window", "common"}) {
+            std::vector<std::string> arguments = {"--strokes", standard, "--grid-names", naming};
+            for (const Case &c : cases) arguments.emplace_back(c.argument);
+            const Result result = RunNames(arguments);
+            ASSERT_EQ(result.status, 0) << result.err;
+            const std::vector<std::string> lines = Lines(result.out);
+            ASSERT_EQ(lines.size(), cases.size() + 1);
+            const auto cellsOf = [](const std::string &line) {
+                std::vector<std::string> cells;
+                std::stringstream in(line);
+                for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+                cells.resize(39);
+                return cells;
+            };
+            const std::vector<std::string> header = cellsOf(lines[0]);
+            const auto at = [&](const std::string &key) {
+                return static_cast<std::size_t>(std::find(header.begin(), header.end(), key) - header.begin());
+            };
+            // 人格 is the common naming's person, this system's ground.
+            const bool common = std::string(naming) == "common";
+            const std::string person = common ? "person" : "ground", ground = common ? "ground" : "person";
+            for (std::size_t row = 0; row < cases.size(); ++row) {
+                const Case &c = cases[row];
+                SCOPED_TRACE(std::string(standard) + " " + naming + " " + c.argument);
+                const std::vector<std::string> cells = cellsOf(lines[row + 1]);
+                EXPECT_EQ(cells[0], c.name);
+                EXPECT_EQ(cells[at("shape")], c.shape);
+                EXPECT_EQ(cells[at("surname2_strokes")], c.surname2);
+                EXPECT_EQ(cells[at("given2_strokes")], c.given2);
+                EXPECT_EQ(cells[at("heaven")], std::to_string(c.common[0]));
+                EXPECT_EQ(cells[at(person)], std::to_string(c.common[1]));
+                EXPECT_EQ(cells[at(ground)], std::to_string(c.common[2]));
+                EXPECT_EQ(cells[at("total")], std::to_string(c.common[3]));
+                EXPECT_EQ(cells[at("outer")], std::to_string(c.common[4]));
+                EXPECT_EQ(cells[at(person + "_digit")], std::to_string(c.common[1] % 10));
+            }
+        }
+    }
+}
+
+// Today's columns keep their places; the two of names of every shape follow them.
+TEST(NamesShapes, TodaysColumnsKeepTheirPlaces) {
+    const std::vector<std::string> lines = Lines(RunNames({"王小明", "歐陽修"}).out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], kTsvHeader);
+    EXPECT_TRUE(kTsvHeader.ends_with("\tpopular\tsource\tsurname2_strokes\tshape"));
+    EXPECT_EQ(lines[1], kWang);
+    // 歐陽修, 複姓單名: its counts 15 and 10 where a surname's and a first given
+    // character's stand, 陽's 12 after every column of today.
+    EXPECT_TRUE(lines[2].starts_with("歐陽修\t15\t10\t\t27\t22\t11\t37\t16\t")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with("\t\t12\t複姓單名")) << lines[2];
+}
+
+// What the fields say of names of other shapes: a compound surname read as
+// the table of compound surnames reads it (尉遲 ㄩˋ ㄔˊ, 尉 being ㄨㄟˋ
+// otherwise); a single given name a common one as the common names' tables
+// have it (傑, of 1921–1930; 雪, of 1931–1940), with its sex, and no source;
+// in JSON, null for the counts a name does not have.
+TEST(NamesShapes, FieldsOfEveryShape) {
+    const Result result = RunNames({"--format", "json", "尉遲恭", "王傑", "林雪", "張簡志明"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 4u);
+    const nlohmann::json yuchi = nlohmann::json::parse(lines[0]), jie = nlohmann::json::parse(lines[1]),
+                         xue = nlohmann::json::parse(lines[2]), zhang = nlohmann::json::parse(lines[3]);
+    EXPECT_EQ(yuchi["zhuyin"], "ㄩˋ ㄔˊ ㄍㄨㄥ");
+    EXPECT_EQ(yuchi["tones"], "4-2-1");
+    EXPECT_EQ(yuchi["levels"], "仄平平");
+    EXPECT_EQ(yuchi["shape"], "複姓單名");
+    EXPECT_TRUE(yuchi["strokes"]["given2"].is_null());
+    EXPECT_EQ(yuchi["meanings"], "恭：謙恭、有禮");
+    EXPECT_EQ(jie["popular"], "1921–1930 年出生男性第 8 名，29 人");
+    EXPECT_EQ(jie["sex"], "男");
+    EXPECT_TRUE(jie["source"].is_null());
+    EXPECT_TRUE(jie["strokes"]["surname2"].is_null());
+    EXPECT_TRUE(jie["strokes"]["given2"].is_null());
+    EXPECT_EQ(jie["grids"]["outer"], 2);
+    EXPECT_EQ(xue["popular"], "1931–1940 年出生女性第 5 名，1,472 人");
+    EXPECT_EQ(xue["sex"], "女");
+    EXPECT_EQ(zhang["strokes"], nlohmann::json::parse(R"({"surname": 11, "surname2": 18, "given1": 7, "given2": 8})"));
+    EXPECT_EQ(zhang["zhuyin"], "ㄓㄤ ㄐㄧㄢˇ ㄓˋ ㄇㄧㄥˊ");
+    EXPECT_EQ(zhang["meanings"], "志：志向、抱負；明：光亮、明白事理");
+}
+
+// A name of one character, or of five or more, or of four whose first two
+// are no compound surname, or split into a side of none or of three, is an
+// error naming it; the others are still written.
+TEST(NamesShapes, NamesOfNoShapeAreErrors) {
+    const Result arguments = RunNames({"王", "王傑", "歐陽明道小", "王小明小", "王 小 明", "歐陽修明 大"});
+    EXPECT_EQ(arguments.status, 1);
+    EXPECT_EQ(Names(arguments.out), (std::vector<std::string>{"王傑"}));
+    EXPECT_EQ(arguments.err,
+              "norvessa-names: argument 1: \"王\" is not a name of two to four characters\n"
+              "norvessa-names: argument 3: \"歐陽明道小\" is not a name of two to four characters\n"
+              "norvessa-names: argument 4: \"王小明小\" is four characters whose first two are no compound surname (a "
+              "space after the surname says where it ends)\n"
+              "norvessa-names: argument 5: \"王 小 明\" is not a surname and a given name of one or two characters each\n"
+              "norvessa-names: argument 6: \"歐陽修明 大\" is not a surname and a given name of one or two characters "
+              "each\n");
+    // An ideographic space, as a Chinese input method types it, splits a name as a space does.
+    const Result lines = RunNames({}, "王\n王小 明小\n歐　陽修\n張簡　志明\n");
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_EQ(lines.err, "norvessa-names: line 1: \"王\" is not a name of two to four characters\n");
+    EXPECT_EQ(Names(lines.out), (std::vector<std::string>{"王小 明小", "歐 陽修", "張簡志明"}))
+        << "a space says where the surname ends, and is written where the table would not end it there";
 }
