@@ -1,0 +1,49 @@
+#pragma once
+// A name's passport spelling (外文姓名) as Taiwan's Ministry of Foreign Affairs
+// writes it, in any of the four systems it offers: "CHEN, CHIH-HAO". Each
+// syllable from this project's own table (data/romanization.tsv), made into a
+// table of the program when it is built; each character read as Readings.h
+// reads it at its place in the name.
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace analysis {
+
+class Readings;
+
+// In the order of the table's columns.
+enum class RomanizationSystem { Pinyin, Tongyong, WadeGiles, Mps2 };
+inline constexpr std::size_t kRomanizationSystems = 4;
+
+// A syllable of the table: its 注音 without the tone, and its spellings.
+struct RomanizedSyllable {
+    std::string_view zhuyin;
+    std::array<std::string_view, kRomanizationSystems> spellings;
+};
+
+// What a passport writes for a character that cannot be spelt (no reading,
+// or one of no syllable of the table): a mark that a syllable is missing,
+// not a name that looks whole without it.
+inline constexpr std::string_view kUnspelt = "?";
+
+// A syllable in 注音 without its tone ("ㄔㄣ") in upper case as a passport
+// writes it ("CHEN"); kUnspelt for one the table does not hold.
+std::string_view RomanizedSyllableOf(std::string_view zhuyin, RomanizationSystem system);
+
+// A name of two to four characters, its surname the first surnameSize (1 or
+// 2), as a passport writes it: the surname, its syllables joined (歐陽
+// "OUYANG"), a comma and a space, then the given name's syllables joined by a
+// hyphen: "CHEN, CHIH-HAO", "WANG, CHIEH". The surname is read as a surname
+// (a compound surname of the table by its reading there), the given
+// characters as given names read them.
+std::string RomanizedName(std::u32string_view name, std::size_t surnameSize, RomanizationSystem system,
+                          const Readings &readings);
+
+// Every row, by the syllable's UTF-8 bytes.
+std::span<const RomanizedSyllable> RomanizedSyllables();
+
+}  // namespace analysis
