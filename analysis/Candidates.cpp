@@ -107,7 +107,8 @@ bool CandidateQuery::Passes(const NameAnalysis &analysis, const NameSound &sound
         const char32_t first = sound.characters[1], second = sound.characters[2];
         if (notPopular && IsPopular(first, second)) return false;
         if (fromLine && !fromLine->Gives(first, second)) return false;
-        if (withSource && !Classics::Shared().Has(first, second)) return false;
+        // A line the parent typed is never judged: any line of the classics that holds it will do.
+        if (withSource && !(fromLine ? Classics::Shared().Holds(first, second) : Classics::Shared().Has(first, second))) return false;
     }
     if (!NeedsReadings()) return true;
     if (!FollowsToneRule(tones, sound.Tone(0), sound.Tone(1), sound.Tone(2))) return false;
@@ -383,7 +384,7 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
         std::vector<std::uint32_t> seconds;
         for (const char32_t second : query.fromLine ? query.fromLine->SecondsAfter(first) : classics->SecondsAfter(first)) {
             const auto at = secondAt.find(second);
-            if (at == secondAt.end() || (classics && query.fromLine && !classics->Has(first, second))) continue;
+            if (at == secondAt.end() || (classics && query.fromLine && !classics->Holds(first, second))) continue;
             if (std::binary_search(passing_[list].begin(), passing_[list].end(), at->second)) seconds.push_back(at->second);
         }
         std::sort(seconds.begin(), seconds.end());

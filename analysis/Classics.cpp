@@ -18,11 +18,11 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the index is read as little-endian words");
 
-constexpr std::string_view kMagic = "norvessa-classics 2\n";
+constexpr std::string_view kMagic = "norvessa-classics 3\n";
 static_assert(kMagic.size() % 4 == 0);
 // The magic, the checksum of all that follows it (two words), then the counts.
 constexpr std::size_t kChecksumWord = kMagic.size() / 4, kHeaderWords = kChecksumWord + 2 + 6;
-// Far more than the index will ever be (3.6 MB): a larger file is none.
+// Far more than the index will ever be (3.8 MB): a larger file is none.
 constexpr std::size_t kLargestIndex = std::size_t{64} << 20;
 
 // Word `field` of row `row` in a table of rows `Width` words wide.
@@ -52,6 +52,37 @@ std::string SourceText(const ClassicLine &line) {
     std::string text;
     text.append("《").append(line.title).append("》「").append(line.phrase).append("」");
     return text;
+}
+
+std::string SentenceText(const ClassicLine &line) {
+    // Characters counted by their first bytes; the phrase lies within the sentence.
+    const auto characters = [](std::string_view text) {
+        return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    };
+    const auto byteOf = [](std::string_view text, std::size_t character) {
+        std::size_t at = 0;
+        for (std::size_t seen = 0; at < text.size(); ++at) {
+            if ((text[at] & 0xC0) != 0x80 && seen++ == character) break;
+        }
+        return at;
+    };
+    std::string_view sentence = line.sentence.empty() ? line.phrase : line.sentence;
+    const std::size_t total = characters(sentence);
+    std::size_t from = 0, to = total;
+    if (total > kSentenceCharacters) {
+        const std::size_t phraseAt = characters(sentence.substr(0, static_cast<std::size_t>(line.phrase.data() - sentence.data())));
+        const std::size_t phrase = characters(line.phrase);
+        // The phrase in the middle of what is shown, as far as the sentence allows.
+        const std::size_t room = kSentenceCharacters - std::min(phrase, kSentenceCharacters);
+        from = std::min(phraseAt - std::min(phraseAt, room / 2), total - kSentenceCharacters);
+        to = from + kSentenceCharacters;
+    }
+    std::string text;
+    text.append("《").append(line.title).append("》「");
+    if (from > 0) text += "…";
+    text.append(sentence.substr(byteOf(sentence, from), byteOf(sentence, to) - byteOf(sentence, from)));
+    if (to < total) text += "…";
+    return text += "」";
 }
 
 std::string Classics::DefaultPath() {
@@ -172,8 +203,8 @@ Classics::Classics(const std::string &path) {
             if (Cell<2>(pairs_, p - 1) >= Cell<2>(pairs_, p)) throw fail("is corrupt");
         }
     }
-    for (const std::uint32_t line : occurrences_) {
-        if (line >= lineCount_) throw fail("is corrupt");
+    for (const std::uint32_t entry : occurrences_) {
+        if ((entry & kLineBits) >= lineCount_) throw fail("is corrupt");
     }
 
 }
@@ -201,9 +232,43 @@ void Classics::MakeTable() const {
 
 std::size_t Classics::SlotOf(std::uint64_t key) const { return static_cast<std::size_t>(Hash(key) >> (64 - slotBits_)); }
 
-ClassicLine Classics::Line(std::uint32_t number) const {
-    const std::uint32_t title = Cell<3>(lines_, number);
-    return {text_.substr(Cell<2>(titles_, title), Cell<2>(titles_, title, 1)), text_.substr(Cell<3>(lines_, number, 1), Cell<3>(lines_, number, 2))};
+namespace {
+
+// The marks that end a sentence, and the closing quotes that stay with one.
+constexpr std::string_view kSentenceEnds[] = {"。", "！", "？"}, kClosingQuotes[] = {"」", "』", "”", "’"};
+
+// The bytes of the mark of these that stands at a place of the text, 0 for none.
+std::size_t MarkAt(std::string_view text, std::size_t at, std::span<const std::string_view> marks) {
+    for (const std::string_view mark : marks) {
+        if (text.substr(at).starts_with(mark)) return mark.size();
+    }
+    return 0;
+}
+
+// The sentence of the text's bytes [begin, end): from the mark that ends the
+// sentence before it to the next, its closing quote with it, within the
+// line the index writes each title's text on.
+std::string_view SentenceAround(std::string_view text, std::size_t begin, std::size_t end) {
+    const auto endsBefore = [&](std::size_t at) {
+        return text[at - 1] == '\n' || std::any_of(std::begin(kSentenceEnds), std::end(kSentenceEnds), [&](std::string_view mark) {
+                   return at >= mark.size() && text.substr(at - mark.size(), mark.size()) == mark;
+               });
+    };
+    while (begin > 0 && !endsBefore(begin)) --begin;
+    while (const std::size_t quote = MarkAt(text, begin, kClosingQuotes)) begin += quote;
+    while (end < text.size() && text[end] != '\n' && MarkAt(text, end, kSentenceEnds) == 0) ++end;
+    end += MarkAt(text, end, kSentenceEnds);
+    while (const std::size_t quote = MarkAt(text, end, kClosingQuotes)) end += quote;
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+ClassicLine Classics::Line(std::uint32_t entry) const {
+    const std::uint32_t number = entry & kLineBits, title = Cell<3>(lines_, number);
+    const std::uint32_t at = Cell<3>(lines_, number, 1), bytes = Cell<3>(lines_, number, 2);
+    return {text_.substr(Cell<2>(titles_, title), Cell<2>(titles_, title, 1)), text_.substr(at, bytes),
+            SentenceAround(text_, at, at + bytes)};
 }
 
 std::pair<std::uint32_t, std::uint32_t> Classics::PairsOf(char32_t first) const {
@@ -250,7 +315,9 @@ std::vector<char32_t> Classics::SecondsAfter(char32_t first) const {
     const auto [begin, end] = PairsOf(first);
     std::vector<char32_t> seconds;
     seconds.reserve(end - begin);
-    for (std::uint32_t p = begin; p < end; ++p) seconds.push_back(Cell<2>(pairs_, p));
+    for (std::uint32_t p = begin; p < end; ++p) {
+        if (Honours(occurrences_[Cell<2>(pairs_, p, 1)])) seconds.push_back(Cell<2>(pairs_, p));
+    }
     return seconds;
 }
 
@@ -263,10 +330,12 @@ std::optional<std::uint32_t> Classics::LineHolding(std::u32string_view text) con
         }
         return std::nullopt;
     }
-    for (const std::uint32_t line : LinesOf(text[0], text[1])) {
-        if (Line(line).phrase.find(utf8) != std::string_view::npos) return line;
+    // The pair's lines stand best first: the first in the works' rank is the least.
+    std::optional<std::uint32_t> first;
+    for (const std::uint32_t entry : LinesOf(text[0], text[1])) {
+        if (Line(entry).phrase.find(utf8) != std::string_view::npos) first = std::min(first.value_or(entry & kLineBits), entry & kLineBits);
     }
-    return std::nullopt;
+    return first;
 }
 
 FromLine::Problem FromLine::ProblemOf(std::u32string_view text) {

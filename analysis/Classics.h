@@ -27,12 +27,21 @@ public:
 
 // A phrase of the classics, with where it stands: "詩經·大雅·思齊" and "思齊大任".
 struct ClassicLine {
-    std::string_view title;   // the work, then its parts, "·" between
+    std::string_view title;     // the work, then its parts, "·" between
     std::string_view phrase;
+    std::string_view sentence;  // the phrase's sentence, with the mark that ends it: "思齊大任，文王之母。"
+    // The title's work, "詩經", and its parts after it, "大雅·思齊" ("" for 大學 and 中庸).
+    std::string_view Work() const { return title.substr(0, title.find("·")); }
+    std::string_view Parts() const { return Work().size() < title.size() ? title.substr(Work().size() + 2) : std::string_view(); }
 };
 
-// How a source reads in a field and on the page: "《詩經·大雅·思齊》「思齊大任」".
+// How a source reads in a field: "《詩經·大雅·思齊》「思齊大任」".
 std::string SourceText(const ClassicLine &line);
+// How a family reads it, in a tooltip and on the page: the phrase within its
+// sentence, cut to kSentenceCharacters around it with … where longer:
+// "《詩經·大雅·思齊》「思齊大任，文王之母。」".
+inline constexpr std::size_t kSentenceCharacters = 40;
+std::string SentenceText(const ClassicLine &line);
 
 class Classics {
 public:
@@ -49,17 +58,31 @@ public:
     // Reads and checks an index; throws ClassicsError saying why it cannot.
     explicit Classics(const std::string &path);
 
-    ClassicLine Line(std::uint32_t number) const;
-    // The lines, best first (by the works' rank, then in the text's order),
-    // in which first and then second stand within one phrase.
+    // A line by its number, or by an entry of LinesOf (its marks ignored).
+    ClassicLine Line(std::uint32_t entry) const;
+    // The lines in which first and then second stand within one phrase, best
+    // first: those that honour a name of the two (data/source-judgement.tsv
+    // says which do not), the two side by side before apart, then those that
+    // do not; each by the works' rank, then in the text's order. An entry is
+    // a line's number with its marks in its top bits (Honours).
     std::span<const std::uint32_t> LinesOf(char32_t first, char32_t second) const;
-    bool Has(char32_t first, char32_t second) const { return !LinesOf(first, second).empty(); }
-    // The characters that follow first within some phrase, in code point order.
+    static bool Honours(std::uint32_t entry) { return (entry & kDishonours) == 0; }
+    // Whether some line honours a name of the two: the name has a 出處.
+    bool Has(char32_t first, char32_t second) const {
+        const std::span<const std::uint32_t> lines = LinesOf(first, second);
+        return !lines.empty() && Honours(lines.front());
+    }
+    // Whether some line holds them, whatever it says.
+    bool Holds(char32_t first, char32_t second) const { return !LinesOf(first, second).empty(); }
+    // The characters that follow first within some line that honours the
+    // two (Has), in code point order.
     std::vector<char32_t> SecondsAfter(char32_t first) const;
     // The first line whose phrase holds this text, if any.
     std::optional<std::uint32_t> LineHolding(std::u32string_view text) const;
 
 private:
+    // An entry's marks, as make-classics-index.py sets them.
+    static constexpr std::uint32_t kDishonours = 1u << 31, kApart = 1u << 30, kLineBits = kApart - 1;
     // Where a first character's run of pairs stands in pairs_, or an empty run.
     std::pair<std::uint32_t, std::uint32_t> PairsOf(char32_t first) const;
 

@@ -74,12 +74,16 @@ constexpr FieldInfo kFields[] = {
     // 菜市場名: how many bear the given name, where it is among the most common.
     {.field = F::Popular, .key = "popular", .jsonKey = "popular", .jsonType = J::StringOrNull, .heading = "菜市場名", .tooltip = "名字是否為某年代最常見的十個名字之一（不計姓氏）與其人數；資料：內政部戶政司《全國姓名統計分析》112年版", .sort = C::Name, .cells = 28, .widest = "1981–1990 年出生男性第 10 名，9,999 人"},
 
-    // 出處: the first phrase of the classics that holds the two given characters in order.
-    {.field = F::Source, .key = "source", .jsonKey = "source", .jsonType = J::StringOrNull, .heading = "出處", .tooltip = "名字二字依序同見於古典詩文的一句：最早的出處，其餘見提示（詩經、楚辭、論語、孟子、大學、中庸、唐詩三百首、宋詞三百首）", .sort = C::Source, .cells = 30, .widest = "《詩經·小雅·鹿鳴之什》「呦呦鹿鳴」"},
+    // 出處: the first phrase of the classics that holds the two given
+    // characters in order and honours a name of them; in JSON, every line
+    // (the first ten, as the finder's tooltip lists them) and how many.
+    {.field = F::Source, .key = "source", .jsonKey = "source", .jsonType = J::StringOrNull, .heading = "出處", .tooltip = "名字二字依序同見於古典詩文的一句，且句意不貶損名字（無否定、鄙詞或不宜用字）：兩字相連者先，再依典籍次序，其餘見提示（詩經、楚辭、論語、孟子、大學、中庸、唐詩三百首、宋詞三百首）", .sort = C::Source, .cells = 30, .widest = "《詩經·小雅·鹿鳴之什》「呦呦鹿鳴」"},
 
     // Of a name of any shape: a single surname has no second count; and its shape.
     {.field = F::Surname2Strokes, .key = "surname2_strokes", .jsonGroup = "strokes", .jsonKey = "surname2", .jsonType = J::Number, .heading = "姓二", .sort = C::SurnameStrokes, .table = After(F::SurnameStrokes), .finder = kNowhere},
     {.field = F::Shape, .key = "shape", .jsonKey = "shape", .jsonType = J::String, .heading = "姓名形式", .sort = C::Name, .table = kNowhere, .finder = kNowhere},
+    {.field = F::Sources, .key = "sources", .jsonKey = "sources", .jsonType = J::Json, .heading = "各出處", .sort = C::Source, .table = kNowhere, .finder = kNowhere, .jsonOnly = true},
+    {.field = F::SourceCount, .key = "source_count", .jsonKey = "source_count", .jsonType = J::Number, .heading = "出處數", .sort = C::Source, .table = kNowhere, .finder = kNowhere, .jsonOnly = true},
 };
 // clang-format on
 
@@ -101,6 +105,41 @@ constexpr bool StrokesOnlyInOneRun() {
     return runs == 1 && !kFields[0].strokesOnly && kFields[1].strokesOnly;
 }
 static_assert(StrokesOnlyInOneRun());
+
+// A TSV row is the fields up to the first of JSON alone.
+constexpr bool JsonOnlyLast() {
+    for (std::size_t i = 1; i < std::size(kFields); ++i) {
+        if (kFields[i - 1].jsonOnly && !kFields[i].jsonOnly) return false;
+    }
+    return true;
+}
+static_assert(JsonOnlyLast());
+
+// A text as a JSON string; the classics' texts have little to escape.
+template <typename Text>
+void AppendJsonString(Text &out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += std::string_view("\\u00");
+            out += kHex[static_cast<unsigned char>(c) >> 4];
+            out += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// Read once for the process: a row asks for no more than a look at its bits.
+const Classics *ClassicsIfReadable() {
+    static const Classics *const classics = Classics::IfReadable();
+    return classics;
+}
 
 template <typename Text>
 void AppendNumber(Text &out, std::int32_t number) {
@@ -355,10 +394,34 @@ template <typename Text>
                 }
             }
             return;
+        // The first line that honours the name; a typed line's, never judged.
         // A single given character has none.
         case F::Source:
-            if (const NameSources sources = SourcesOf(row, 1); !sources.first.empty()) out += std::string_view(sources.first.front());
+            if (row.Given().size() != 2) return;
+            if (const FromLine *line = row.TakenFrom()) {
+                out += std::string_view(line->SourceOf(row.Given()[0], row.Given()[1], ClassicsIfReadable()));
+            } else if (const Classics *classics = ClassicsIfReadable()) {
+                const std::span<const std::uint32_t> lines = classics->LinesOf(row.Given()[0], row.Given()[1]);
+                if (!lines.empty() && Classics::Honours(lines.front())) out += std::string_view(SourceText(classics->Line(lines.front())));
+            }
             return;
+        case F::Sources: {
+            out += '[';
+            bool first = true;
+            for (const ClassicSource &source : SourcesOf(row, kSourcesListed).first) {
+                if (!std::exchange(first, false)) out += ',';
+                out += std::string_view(R"({"work":)");
+                AppendJsonString(out, source.work);
+                out += std::string_view(R"(,"title":)");
+                AppendJsonString(out, source.parts);
+                out += std::string_view(R"(,"phrase":)");
+                AppendJsonString(out, source.phrase);
+                out += std::string_view(source.honours ? R"(,"honours":true})" : R"(,"honours":false})");
+            }
+            out += ']';
+            return;
+        }
+        case F::SourceCount: return AppendNumber(out, static_cast<std::int32_t>(SourcesOf(row, 0).count));
         case F::Surname2Strokes:
             if (row.SurnameSize() == 2) AppendNumber(out, row.Surname2Strokes());
             return;
@@ -385,19 +448,31 @@ template void AppendTexts(TextBuffer &, std::span<const FieldInfo>, const NameRo
 
 NameSources SourcesOf(const NameRow &row, std::size_t most) {
     NameSources sources;
-    if (row.Given().size() != 2 || most == 0) return sources;
+    if (row.Given().size() != 2) return sources;
     const char32_t first = row.Given()[0], second = row.Given()[1];
-    // Read once for the process: a row asks for no more than a look at its bits.
-    static const Classics *const classics = Classics::IfReadable();
+    const Classics *classics = ClassicsIfReadable();
+    const auto of = [](const ClassicLine &line, bool honours) {
+        return ClassicSource{.text = SourceText(line), .sentence = SentenceText(line), .work = std::string(line.Work()),
+                          .parts = std::string(line.Parts()), .phrase = std::string(line.phrase), .honours = honours};
+    };
     if (const FromLine *line = row.TakenFrom()) {
-        if (std::string source = line->SourceOf(first, second, classics); !source.empty()) {
-            sources.count = 1;
-            sources.first.push_back(std::move(source));
+        const std::u32string *phrase = line->PhraseOf(first, second);
+        if (!phrase) return sources;
+        sources.count = 1;
+        if (most == 0) return sources;
+        const std::optional<std::uint32_t> known = classics ? classics->LineHolding(*phrase) : std::nullopt;
+        if (known) {
+            sources.first.push_back(of(classics->Line(*known), true));
+        } else {
+            ClassicSource &typed = sources.first.emplace_back();
+            typed.text = typed.sentence = line->SourceOf(first, second, nullptr);
+            for (const char32_t c : *phrase) AppendUtf8(typed.phrase, c);
         }
     } else if (classics) {
         const std::span<const std::uint32_t> lines = classics->LinesOf(first, second);
         sources.count = lines.size();
-        for (std::size_t at = 0; at < std::min(lines.size(), most); ++at) sources.first.push_back(SourceText(classics->Line(lines[at])));
+        for (std::size_t at = 0; at < std::min(lines.size(), most); ++at)
+            sources.first.push_back(of(classics->Line(lines[at]), Classics::Honours(lines[at])));
     }
     return sources;
 }
@@ -475,13 +550,15 @@ std::string LuckVerdict(const NameAnalysis &analysis, GridNaming naming) {
 
 std::string RowHeader(char separator, GridNaming naming) {
     std::string header;
-    for (const FieldInfo &info : kFields)
-        (header += header.empty() ? "" : std::string(1, separator)) += InfoOf(NamedAs(info.field, naming)).key;
+    for (const FieldInfo &info : kFields) {
+        if (!info.jsonOnly) (header += header.empty() ? "" : std::string(1, separator)) += InfoOf(NamedAs(info.field, naming)).key;
+    }
     return header += '\n';
 }
 
 void AppendRow(std::string &out, const NameRow &row, char separator) {
     for (const FieldInfo &info : kFields) {
+        if (info.jsonOnly) break;
         if (info.field != F::Name) out += separator;
         AppendText(out, info.field, row);
     }

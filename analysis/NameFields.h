@@ -42,8 +42,9 @@ enum class Field : std::uint8_t {
     Meanings, Sex, Unfit,
     Popular, Source,
     Surname2Strokes, Shape,  // of names of every shape, after the columns of three-character names
+    Sources, SourceCount,  // in JSON alone
 };
-inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Shape) + 1;
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::SourceCount) + 1;
 
 constexpr std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
 // A grid's own fields, by GridKind.
@@ -84,9 +85,9 @@ struct Shown {
 };
 
 // How a field is written in JSON: a number (null where it is empty, as a
-// single given name's second count is), a string, or a string that is null
-// where it is empty.
-enum class JsonType : std::uint8_t { Number, String, StringOrNull };
+// single given name's second count is), a string, a string that is null
+// where it is empty, or its text as it stands, which is JSON itself (an array).
+enum class JsonType : std::uint8_t { Number, String, StringOrNull, Json };
 
 // In the order its table reads, a row a field: a few dozen rows, whose padding costs nothing.
 struct FieldInfo {  // NOLINT(clang-analyzer-optin.performance.Padding)
@@ -103,6 +104,7 @@ struct FieldInfo {  // NOLINT(clang-analyzer-optin.performance.Padding)
     int cells = 0;                    // a terminal table's column width, in cells
     std::string_view widest = {};     // a finder column as wide as this text
     Shown table = {}, finder = {};    // a column of its own unless the row says otherwise
+    bool jsonOnly = false;            // in JSON alone: no TSV column (such fields stand last), no view's
 };
 
 // Every field, in the order of the enum.
@@ -213,13 +215,22 @@ std::string TextOf(Field field, const NameRow &row);
 std::string MarkedReadingsText(const NameRow &row);
 
 // A name's sources: how many phrases of the classics hold its two given
-// characters in its order, and the first of them, as many as asked for, each
-// as its field says it (the works in rank); of a name taken from a line, that
-// line's source alone. None where the index of the classics cannot be read.
+// characters in its order, and the first of them, as many as asked for, in
+// the order of Classics::LinesOf (those that honour the name first); of a
+// name taken from a line, that line's source alone, never judged. None where
+// the index of the classics cannot be read.
+struct ClassicSource {
+    std::string text;      // as the 出處 field says it: 《詩經·邶風·靜女》「靜女其姝」
+    std::string sentence;  // its phrase within its sentence (SentenceText), as a tooltip and the page show it
+    std::string work, parts, phrase;  // of a typed line that the index does not know, its phrase alone
+    bool honours = true;
+};
 struct NameSources {
     std::size_t count = 0;
-    std::vector<std::string> first;
+    std::vector<ClassicSource> first;
 };
+// How many a tooltip and JSON list.
+inline constexpr std::size_t kSourcesListed = 10;
 NameSources SourcesOf(const NameRow &row, std::size_t most);
 // The texts of a run of fields, each after the separator: a row's fields
 // are written a run at a time.

@@ -4,11 +4,14 @@ ordered pair of characters that stand in one phrase (between punctuation) of
 詩經, 楚辭, 論語, 孟子, 大學, 中庸, 唐詩三百首 and 宋詞三百首, with the phrases
 it stands in, from the chinese-poetry package's tarball. The simplified texts
 are converted with OpenCC's s2tw, the traditional ones brought to the same
-forms with t2tw, then put right by CORRECTIONS.tsv. The index is a binary
+forms with t2tw, then put right by CORRECTIONS.tsv. Each line of a pair is
+marked as JUDGEMENT.tsv and UNFIT.tsv judge it: whether it honours a name of
+the two (a line that says 不仁 of 富 and 仁 does not), and whether they stand
+side by side; a pair's lines are kept in that order. The index is a binary
 file that the programs read when a search first needs it (Classics.cpp reads
 it; the layout is written there and here alike).
 
-usage: make-classics-index.py TARBALL CORRECTIONS.tsv OPENCC_SONAME OUTPUT
+usage: make-classics-index.py TARBALL CORRECTIONS.tsv JUDGEMENT.tsv UNFIT.tsv OPENCC_SONAME OUTPUT
 """
 
 import ctypes
@@ -17,6 +20,8 @@ import re
 import struct
 import sys
 import tarfile
+
+from classics_corrections import Corrections
 
 # Each work in rank order: its name, its file in the package, whether it is in
 # simplified characters, and how one entry's title reads.
@@ -30,7 +35,10 @@ WORKS = [
     ("唐詩三百首", "package/dist/quantangshi/唐诗三百首.json", False),
     ("宋詞三百首", "package/dist/songci/宋词三百首.json", True),
 ]
-MAGIC = b"norvessa-classics 2\n"
+MAGIC = b"norvessa-classics 3\n"
+# An occurrence's top bits: the line does not honour a name of the pair, and
+# the two do not stand side by side in it.
+DISHONOURS, APART = 1 << 31, 1 << 30
 WORD = (1 << 64) - 1
 
 
@@ -80,14 +88,59 @@ def is_han(character):
 
 
 def phrases(text):
-    """The runs of Han characters of a text: its phrases, between punctuation."""
+    """The runs of Han characters of a text, each with where it begins: its
+    phrases, between punctuation."""
     run = ""
-    for character in text + "。":
+    for at, character in enumerate(text + "。"):
         if is_han(character):
             run += character
         elif run:
-            yield run
+            yield at - len(run), run
             run = ""
+
+
+def read_judgement(path, unfit_path):
+    """The words of each kind of JUDGEMENT.tsv, and the unfit characters."""
+    words = {"negation": [], "affirming": [], "contempt": []}
+    with open(path, encoding="utf-8") as file:
+        for number, line in enumerate(file, 1):
+            if line.startswith("#") or not line.strip() or line.startswith("kind\t"):
+                continue
+            cells = line.rstrip("\n").split("\t")
+            if len(cells) != 3 or cells[0] not in words or not cells[1] or not all(map(is_han, cells[1])):
+                sys.exit(f"{path}:{number}: a row is a kind ({', '.join(words)}), a word and what it says")
+            words[cells[0]].append(cells[1])
+    with open(unfit_path, encoding="utf-8") as file:
+        unfit = {line.split("\t")[0] for line in file if not line.startswith("#") and not line.startswith("character\t")}
+    # The longest first, so that 不可以不 is taken before 不可不 could be.
+    words["affirming"].sort(key=len, reverse=True)
+    return words, unfit
+
+
+def marks(phrase, judgement):
+    """For each placement (i, j) of a pair's two characters in a phrase, its
+    occurrence's marks: DISHONOURS where, besides the name's own characters, a
+    negation stands before j, or a word of contempt or an unfit character
+    stands anywhere (a double negation that affirms being no negation, and no
+    word of it counting); APART where j is not i + 1."""
+    words, unfit = judgement
+    contempt = any(word in phrase for word in words["contempt"])
+    negations, unfits = [], []
+    at = 0
+    while at < len(phrase):
+        affirming = next((word for word in words["affirming"] if phrase.startswith(word, at)), None)
+        if affirming:
+            at += len(affirming)
+            continue
+        if any(phrase.startswith(word, at) for word in words["negation"]):
+            negations.append(at)
+        elif phrase[at] in unfit:
+            unfits.append(at)
+        at += 1
+    for i in range(len(phrase)):
+        for j in range(i + 1, len(phrase)):
+            dishonours = contempt or any(k not in (i, j) for k in unfits) or any(k != i and k < j for k in negations)
+            yield i, j, (DISHONOURS if dishonours else 0) | (APART if j > i + 1 else 0)
 
 
 def entries(work, data, convert):
@@ -114,56 +167,44 @@ def entries(work, data, convert):
         yield "·".join([work] + [part for part in title if part]), paragraphs
 
 
-def read_corrections(path):
-    rows = []
-    with open(path, encoding="utf-8") as file:
-        for number, line in enumerate(file, 1):
-            if line.startswith("#") or not line.strip():
-                continue
-            cells = line.rstrip("\n").split("\t")
-            if len(cells) != 4 or cells[0] not in [w for w, _, _ in WORKS] or not cells[1] or not cells[2]:
-                sys.exit(f"{path}:{number}: a correction is a work, the wrong text, the right one and why")
-            rows.append((number, *cells[:3]))
-    return rows
-
-
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 7:
         sys.exit(__doc__)
-    tarball, corrections_path, soname, output = sys.argv[1:]
-    corrections = read_corrections(corrections_path)
+    tarball, corrections_path, judgement_path, unfit_path, soname, output = sys.argv[1:]
+    judgement = read_judgement(judgement_path, unfit_path)
     s2tw, t2tw = OpenCC(soname, "s2tw.json"), OpenCC(soname, "t2tw.json")
+    corrections = Corrections(corrections_path, [work for work, _, _ in WORKS], lambda config: OpenCC(soname, config))
     with tarfile.open(tarball) as archive:
         files = {name: archive.extractfile(name).read() for _, name, _ in WORKS}
 
-    titles, lines = [], []  # lines: (title, phrase), in rank order
-    texts = {}  # each work's corrected text
+    titles, lines = [], []  # lines: (title, where it begins in the title's text, phrase), in rank order
     for work, name, simplified in WORKS:
         convert = s2tw if simplified else t2tw
-        for title, paragraphs in entries(work, json.loads(files[name]), convert):
-            text = "\n".join(paragraphs)
-            for _, row_work, wrong, right in corrections:
-                if row_work == work:
-                    text = text.replace(wrong, right)
-            texts[work] = texts.get(work, "") + text + "\n"
-            titles.append(title)
+        data = json.loads(files[name])
+        # Each entry as converted beside the package's own, to tell where a character was at stake.
+        for (title, paragraphs), (source_title, source) in zip(entries(work, data, convert), entries(work, data, str)):
+            title = corrections.correct(work, "（題）", source_title, title, simplified)
+            text = corrections.correct(work, title, "\n".join(source), "\n".join(paragraphs), simplified)
+            titles.append((title, text))
             seen = set()
-            for phrase in phrases(text):
+            for at, phrase in phrases(text):
                 if phrase not in seen:
                     seen.add(phrase)
-                    lines.append((len(titles) - 1, phrase))
-    # A correction that OpenCC no longer needs still leaves its right text.
-    for number, work, _, right in corrections:
-        if right not in texts[work]:
-            sys.exit(f"{corrections_path}:{number}: {work} does not hold this correction's text")
+                    lines.append((len(titles) - 1, at, phrase))
+    corrections.finish(output)
 
+    # Each pair's lines, each with its best marks where the two stand in it
+    # more than once, honouring and side by side first, then in rank order.
     pairs = {}
-    for line, (_, phrase) in enumerate(lines):
-        for i in range(len(phrase)):
-            for j in range(i + 1, len(phrase)):
-                found = pairs.setdefault((ord(phrase[i]), ord(phrase[j])), [])
-                if not found or found[-1] != line:
-                    found.append(line)
+    for line, (_, _, phrase) in enumerate(lines):
+        best = {}
+        for i, j, mark in marks(phrase, judgement):
+            pair = (ord(phrase[i]), ord(phrase[j]))
+            best[pair] = min(best.get(pair, mark), mark)
+        for pair, mark in best.items():
+            pairs.setdefault(pair, []).append(line | mark)
+    for found in pairs.values():
+        found.sort(key=lambda occurrence: (occurrence & DISHONOURS, occurrence & APART, occurrence & ~(DISHONOURS | APART)))
 
     # The layout, all numbers little-endian u32: the magic; the checksum (a
     # u64) of all that follows it; the counts of
@@ -171,7 +212,9 @@ def main():
     # title (text offset, bytes); each line (title, text offset, bytes); each
     # first character (code point, its first pair), then one end row; each
     # pair (second's code point, its first occurrence), then one end row; each
-    # occurrence (a line); the UTF-8 text.
+    # occurrence (a line, DISHONOURS and APART in its top bits); the UTF-8
+    # text. The text is each title's whole text, a line end after each, where
+    # its lines stand in their sentences, then the titles.
     text = bytearray()
 
     def stored(string):
@@ -179,8 +222,16 @@ def main():
         text.extend(data)
         return len(text) - len(data), len(data)
 
-    title_rows = [stored(title) for title in titles]
-    line_rows = [(title, *stored(phrase)) for title, phrase in lines]
+    begins = []  # each title's text, where each of its characters begins
+    for _, body in titles:
+        at, places = len(text), []
+        for character in body:
+            places.append(at)
+            at += len(character.encode())
+        begins.append(places)
+        stored(body + "\n")
+    line_rows = [(title, begins[title][at], len(phrase.encode())) for title, at, phrase in lines]
+    title_rows = [stored(title) for title, _ in titles]
     firsts, seconds, occurrences = [], [], []
     for (first, second) in sorted(pairs):
         if not firsts or firsts[-1][0] != first:

@@ -88,14 +88,15 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
         for (const analysis::PopularName &line : lines) said << QString::fromStdString(analysis::PopularLineText(line));
         return said.join('\n') + "\n資料：" + Text(analysis::kPopularNamesCredit);
     }
-    // 出處: every phrase that holds the two, the first ten, in the works' rank.
+    // 出處: every phrase that holds the two, the first ten, each in its
+    // sentence: those that honour the name first, then the others, said to be so.
     if (role == Qt::ToolTipRole && field == Field::Source && !row.TakenFrom()) {
-        constexpr std::size_t kShown = 10;
-        const analysis::NameSources sources = analysis::SourcesOf(row, kShown);
+        const analysis::NameSources sources = analysis::SourcesOf(row, analysis::kSourcesListed);
         if (sources.first.empty()) return {};
-        QStringList said{"出處："};
-        for (const std::string &source : sources.first) said << QString::fromStdString(source);
-        if (sources.count > kShown) said << QString("……共 %1 處").arg(sources.count);
+        QStringList said{sources.first.front().honours ? "出處：" : "見於（句意不宜取名，不算出處）："};
+        for (const analysis::ClassicSource &source : sources.first)
+            said << QString::fromStdString(source.sentence) + (source.honours ? "" : "（句意不宜取名）");
+        if (sources.count > analysis::kSourcesListed) said << QString("……共 %1 處").arg(sources.count);
         return said.join('\n');
     }
     if (role == Qt::ToolTipRole && field == Field::Meanings) {

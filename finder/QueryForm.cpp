@@ -188,7 +188,9 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     }
     sanCai = CreateChoice("三才", kSanCaiChoices);
     sanCai->setToolTip("三才：天格、地格、人格之五行（天、人、地）");
-    standard = CreateChoice("筆畫標準", {"Big5 筆畫", "康熙筆畫"});
+    QStringList standards;
+    for (const analysis::StrokeStandard each : kStandards) standards << name_columns::StandardText(each);
+    standard = CreateChoice("筆畫標準", standards);
     reset = new PushButton("重設");
     reset->setAccessibleName("重設");
     reset->setToolTip("清除所有欄位與選擇，回到第一次開啟時的樣子");
@@ -529,7 +531,7 @@ QString QueryForm::WhyNoNames(const analysis::NoNamesReason &reason, const analy
             for (const int count : reason.position == 1 ? query.filter.firstStrokes : query.filter.secondStrokes)
                 counts << QString::number(count);
             return QString(reason.line ? "「取自詩句」的字沒有 %2 畫的（%3）可作%1" : "%1所列的字沒有 %2 畫的（%3）")
-                .arg(position, counts.join("、"), query.standard == analysis::StrokeStandard::KangXi ? "康熙筆畫" : "Big5 筆畫");
+                .arg(position, counts.join("、"), name_columns::StandardText(query.standard));
         }
         case Kind::Element: {
             const analysis::Element element = *query.filter.elements[analysis::Index(reason.grid)];

@@ -68,6 +68,11 @@ Details DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
         QString said = QString::fromStdString(column);
         // A common name's first line, the years of all where it has one.
         if (field == Field::Popular) said = said.section("；", 0, 0);
+        // The first line that honours it, within its sentence, as the poem says it.
+        if (field == Field::Source && !said.isEmpty()) {
+            if (const analysis::NameSources sources = analysis::SourcesOf(row, 1); !sources.first.empty())
+                said = QString::fromStdString(sources.first.front().sentence);
+        }
         if (said.isEmpty()) continue;
         said = name_columns::HeadingOf(field) + " " + said;
         // The first line of the classics it can be said to come from, long, on a line of its own.

@@ -68,6 +68,13 @@ std::span<const FieldInfo> CharacterFields() {
                                                  analysis::Fields().data() + analysis::kFieldCount);
     return rest;
 }
+// Those of them that TSV writes: all but those of JSON alone, which stand last.
+std::span<const FieldInfo> TsvCharacterFields() {
+    static const std::span<const FieldInfo> rest = CharacterFields().first(static_cast<std::size_t>(
+        std::find_if(CharacterFields().begin(), CharacterFields().end(), [](const FieldInfo &info) { return info.jsonOnly; }) -
+        CharacterFields().begin()));
+    return rest;
+}
 
 class TsvWriter : public RowWriter {
 public:
@@ -87,7 +94,7 @@ public:
 
 private:
     void Sounds(const NameRow &row) {
-        std::span<const FieldInfo> rest = CharacterFields();
+        std::span<const FieldInfo> rest = TsvCharacterFields();
         if (row.Characters().size() == 3 && SoundsFirst()) {
             AppendSounds(row);
             rest = rest.subspan(kSoundFields.size());
@@ -192,6 +199,7 @@ void AppendEscapedJsonString(Text &out, std::string_view text) {
 // where it holds what JSON escapes, which few texts do.
 template <typename Text>
 void AppendJsonValue(Text &out, const FieldInfo &info, const NameRow &row) {
+    if (info.jsonType == analysis::JsonType::Json) return analysis::AppendText(out, info.field, row);
     const std::size_t start = out.size();
     if (info.jsonType == analysis::JsonType::Number) {
         analysis::AppendText(out, info.field, row);

@@ -54,7 +54,42 @@ TEST(Classics, GivesAPairsFirstSourceInTheWorksRank) {
     };
     for (const auto &[pair, source] : cases) EXPECT_EQ(FirstSource(pair), source);
     // What OpenCC would have made of them is nowhere.
-    for (const std::u32string pair : {U"名餘", U"雲誰", U"於歸", U"何籲"}) EXPECT_EQ(FirstSource(pair), "") << FirstSource(pair);
+    for (const std::u32string pair : {U"名餘", U"雲誰", U"幹祿", U"何籲"}) EXPECT_EQ(FirstSource(pair), "") << FirstSource(pair);
+}
+
+// Phrases held against the received texts by hand: what the corrections put
+// right (a character OpenCC reads as another word, a rule's exception, the
+// package's own slip), and what the conversion gets right and must keep.
+TEST(Classics, HoldsTheReceivedTextOfEachPhrase) {
+    const struct {
+        std::u32string received, converted;  // converted: as OpenCC or the package had it
+    } cases[] = {
+        {U"子張學干祿", U"子張學幹祿"},          // 干 made 幹 (論語·為政)
+        {U"三后在天", U"三後在天"},              // 后, a ruler (詩經·大雅·下武)
+        {U"于以采蘋", U"於以採蘋"},              // 毛詩's 于 and 采
+        {U"於我歸處", U"于我歸處"},              // an exception to 詩經's rule of 于
+        {U"之子于歸", U"之子於歸"},              // 詩經's preposition 于
+        {U"不舍晝夜", U"不捨晝夜"},              // 論語·子罕
+        {U"孑孑干旄", U"孑孑幹旄"},              // 詩經·鄘風
+        {U"上帝板板", U"上帝闆闆"},              // 詩經·大雅·板
+        {U"召彼僕夫", U"召彼僕伕"},              // 詩經·小雅·出車
+        {U"習習谷風", U"習習穀風"},              // 詩經·邶風
+        {U"郁郁乎文哉", U"鬱郁乎文哉"},          // 論語·八佾
+        {U"楚臺風", U"楚颱風"},                  // 宋詞三百首, no typhoon
+        {U"晞女髮兮陽之阿", U"曦女發兮陽之阿"},  // 楚辭·少司命: the package's 曦, and 髮
+        {U"乃占我夢", U"乃佔我夢"},              // 詩經·小雅·斯干
+        {U"周邦咸喜", U"周邦鹹喜"},              // 詩經·大雅·崧高
+        {U"英英白雲", U"英英白云"},              // kept: 雲, a cloud
+        {U"其後也悔", U"其后也悔"},              // kept: 後, after
+        {U"發彼小豝", U"髮彼小豝"},              // kept: 發, to send forth
+    };
+    const Classics &classics = Classics::Shared();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_TRUE(classics.LineHolding(cases[i].received).has_value()) << "case " << i;
+        EXPECT_FALSE(classics.LineHolding(cases[i].converted).has_value()) << "case " << i;
+    }
+    EXPECT_EQ(analysis::SourceText(classics.Line(*classics.LineHolding(U"子張學干祿"))), "《論語·為政》「子張學干祿」");
+    EXPECT_EQ(analysis::SourceText(classics.Line(*classics.LineHolding(U"露溥幽草"))), "《宋詞三百首·張鎡·滿庭芳》「露溥幽草」");
 }
 
 // A pair's lines are the same whether the index finds them by its two

@@ -112,7 +112,9 @@ private slots:
         pdftotext.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
         QVERIFY(pdftotext.waitForFinished(60000));
         const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput());
-        for (const char *expected : {"聲調 2-3-2 平仄平", "性別 皆可", "聲調 2-4-2 平仄平", "性別 男", "出處 《論語·憲問》"})
+        for (const char *expected : {"聲調 2-3-2 平仄平", "性別 皆可", "聲調 2-4-2 平仄平", "性別 男",
+                                     // 陳大文's 出處, its phrase within the sentence of 論語 that holds it.
+                                     "出處 《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公，子聞之,曰：“可以為‘文’矣。”」"})
             QVERIFY2(page.contains(expected), qPrintable(QString(expected) + " in\n" + page));
         for (const analysis::Field field : name_columns::PageFields())
             QVERIFY(kNameHeadings.contains(name_columns::HeadingOf(field)));

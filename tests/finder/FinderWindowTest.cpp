@@ -766,7 +766,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString::fromStdString(analysis::RowHeader('\t', analysis::GridNaming::Common)) +
                      "王小文\t4\t3\t4\t5\t7\t7\t11\t5\t5\t7\t7\t1\t5\t土\t金\t金\t木\t土\t吉\t吉\t吉\t吉\t吉\t土金金\t吉\t5"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；文：文采、有學問\t皆可\t\t\t《論語·子張》「小人之過也必文」\t\t單姓雙名\n"
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；文：文采、有學問\t皆可\t\t\t\t\t單姓雙名\n"  // its one line, 小人之過也必文, speaks of 小人
                      "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
                      "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t\t\t單姓雙名\n");
     }
@@ -785,7 +785,7 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QString::fromStdString(analysis::RowHeader(',', analysis::GridNaming::Common)).toUtf8() +
                                         "王小文,4,3,4,5,7,7,11,5,5,7,7,1,5,土,金,金,木,土,吉,吉,吉,吉,吉,土金金,吉,5,"
-                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,,,小：小巧、細小；文：文采、有學問,皆可,,,《論語·子張》「小人之過也必文」,,單姓雙名\n"
+                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,,,小：小巧、細小；文：文采、有學問,皆可,,,,,單姓雙名\n"
                                         "王小明,4,3,8,5,7,11,15,9,5,7,1,5,9,土,金,木,土,水,吉,吉,吉,吉,凶,土金木,凶,4,"
                                         "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ,2-3-2,平仄平,,,小：小巧、細小；明：光亮、明白事理,皆可,,,,,單姓雙名\n");
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"names.csv"});

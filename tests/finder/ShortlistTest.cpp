@@ -692,6 +692,9 @@ private slots:
                                  analysis::TextOf(analysis::GridField(kind), fields) + ' ' +
                                  analysis::TextOf(analysis::ElementField(kind), fields);
                 }
+                // 出處 on the page: its phrase within its sentence.
+                if (columns[column].field == analysis::Field::Source && !onPage.empty())
+                    onPage = analysis::SourcesOf(fields, 1).first.at(0).sentence;
                 if (column > 0 && !onPage.empty() && columns[column].field != analysis::Field::Zhuyin)
                     QVERIFY2(page.contains(QString::fromStdString(onPage)), onPage.c_str());
             }

@@ -233,13 +233,17 @@ TEST(NamesFormats, EveryFormatWritesEachFieldAsTheAnalysisGivesIt) {
             std::size_t from = 0;
             for (const analysis::FieldInfo &info : analysis::Fields()) {
                 const std::string text = analysis::TextOf(info.field, row);
-                EXPECT_EQ(cells[analysis::Index(info.field)], text) << info.key;
+                if (!info.jsonOnly) {
+                    EXPECT_EQ(cells[analysis::Index(info.field)], text) << info.key;
+                }
                 const nlohmann::json &value = info.jsonGroup.empty() ? object[std::string(info.jsonKey)]
                                                                      : object[std::string(info.jsonGroup)][std::string(info.jsonKey)];
                 if (info.jsonType == analysis::JsonType::Number && text.empty())
                     EXPECT_TRUE(value.is_null()) << info.key;
                 else if (info.jsonType == analysis::JsonType::Number)
                     EXPECT_EQ(value, std::stoi(text)) << info.key;
+                else if (info.jsonType == analysis::JsonType::Json)
+                    EXPECT_EQ(value, nlohmann::json::parse(text)) << info.key;
                 else if (text.empty() && info.jsonType == analysis::JsonType::StringOrNull)
                     EXPECT_TRUE(value.is_null()) << info.key;
                 else
@@ -845,6 +849,41 @@ TEST(NamesSources, FiltersAndTakesNamesFromALine) {
     EXPECT_EQ(counted.out, "1\n") << "a count needs no source";
 }
 
+// Every line of a name's sources in JSON, as the finder's tooltip lists them:
+// those that honour the name first, then those that do not; the source the
+// first that honours it, null where none does.
+TEST(NamesSources, JsonListsEveryLineAndWhetherItHonoursTheName) {
+    const Result result = RunNames({"--format", "json", "王修遠", "林富仁", "王靜好", "陳小明"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 4u);
+    const auto line = [](const char *work, const char *title, const char *phrase, bool honours) {
+        return nlohmann::json{{"work", work}, {"title", title}, {"phrase", phrase}, {"honours", honours}};
+    };
+    const nlohmann::json xiuyuan = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(xiuyuan["source"], "《楚辭·離騷》「路漫漫其修遠兮」");
+    EXPECT_EQ(xiuyuan["source_count"], 6);
+    EXPECT_EQ(xiuyuan["sources"], (nlohmann::json{line("楚辭", "離騷", "路漫漫其修遠兮", true),
+                                                  line("楚辭", "離騷", "路修遠以周流", true),
+                                                  line("楚辭", "遠遊", "路漫漫其修遠兮", true),
+                                                  line("楚辭", "九嘆·憂苦", "山修遠其遼遼兮", true),
+                                                  line("楚辭", "離騷", "路修遠以多艱兮", false),  // 艱, unfit
+                                                  line("楚辭", "九嘆·思古", "道修遠其難遷兮", false)}));  // 難, unfit
+    const nlohmann::json furen = nlohmann::json::parse(lines[1]);
+    EXPECT_TRUE(furen["source"].is_null()) << "為富不仁矣 says the rich are not kind";
+    EXPECT_EQ(furen["source_count"], 1);
+    EXPECT_EQ(furen["sources"], (nlohmann::json{line("孟子", "滕文公上", "為富不仁矣", false)}));
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["sources"], (nlohmann::json{line("詩經", "鄭風·女曰雞鳴", "莫不靜好", true)}));
+    EXPECT_EQ(nlohmann::json::parse(lines[3])["sources"], nlohmann::json::array());
+    EXPECT_EQ(nlohmann::json::parse(lines[3])["source_count"], 0);
+    // TSV keeps its one column.
+    const std::string header = Lines(RunNames({"林富仁"}).out).at(0);
+    EXPECT_NE(header.find("\tsource"), std::string::npos);
+    EXPECT_EQ(header.find("\tsources"), std::string::npos);
+    EXPECT_EQ(header.find("source_count"), std::string::npos);
+    EXPECT_EQ(Names(RunNames({"--with-source"}, "王修遠\n林富仁\n王靜好\n").out), (std::vector<std::string>{"王修遠", "王靜好"}));
+}
+
 // A damaged index, or a file that would never end, is told, with no row
 // printed as though it had been read: zeroed, 李修遠's source was once
 // 《楚辭·離騷》「」 around 21 NUL characters.
@@ -1087,9 +1126,10 @@ TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
     const std::string gan = "\tㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ\t1-2-3\t平平仄\t\t乾爹\t蝶：蝴蝶；美：美麗、美好\t女\t\t\t" + kSingleSurname;
     const std::string fan = "\tㄈㄢˋ ㄊㄨㄥˇ ㄧ\t4-3-1\t仄仄平\t一：ㄧˊ ㄧˋ\t飯桶\t統：統領、傳統；一：第一、專一\t男\t\t\t" + kSingleSurname;
     const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t\t神經病\t京：京城、盛大\t男\t\t\t" + kSingleSurname;
+    // 曾一心's first source: 一心 side by side in 孟子, before 楚辭's 「有美一人兮心不繹」,
+    // where the two stand apart (its 不 after 心 takes nothing from it).
     const std::string zeng = "\tㄗㄥ ㄧ ㄒㄧㄣ\t1-1-1\t平平平\t一：ㄧˊ ㄧˋ\t\t一：第一、專一；心：心意、內心\t女\t\t"
-                             "\t《楚辭·九辯》「有美一人兮心不繹」"
-        "\t\t單姓雙名";
+                             "\t《孟子·告子上》「一心以為有鴻鵠將至」" + kSingleSurname;
     const std::string zheng = "\tㄓㄥˋ ㄕˊ ㄔㄡˊ\t4-2-2\t仄平平\t仇：ㄑㄧㄡˊ\t\t\t\t仇：罪惡\t\t" + kSingleSurname;
     const std::string chenKangXi =
         "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
