@@ -12,7 +12,7 @@ namespace names {
 
 int Run(const std::vector<std::string> &arguments, Streams streams) {
     CLI::App app(
-        "Analyses three-character Chinese names by the stroke counts of their characters: the five grids "
+        "Analyses Chinese names by the stroke counts of their characters: the five grids "
         "(天格 地格 人格 總格 外格), their units digits and elements.",
         kProgram);
     const Options options(app);

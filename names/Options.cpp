@@ -153,9 +153,14 @@ const char *const kExamples = R"(Examples:
   norvessa-names --surname 林 --first-strokes 12 --second-strokes 4 --name-chars \
                  --no-unfit --sex female --sort recommended
 
-Each name is three characters, surname first. A character that code page 950
-lacks is counted in its traditional form (陈 as 陳); one without such a form
-counts as "?". The output shows each name as analysed.
+Each name is two to four characters, surname first: two are a single surname
+and a single given name (王傑); three a single surname and two given
+characters, unless the first two are a compound surname (歐陽修 is 歐陽 + 修);
+four a compound surname and two given characters (張簡志明). A space after
+the surname says where it ends (歐 陽修). A side of one character is counted
+with a notional 1 beside it, never in 總格: 王傑's 外格 is 2. A character that
+code page 950 lacks is counted in its traditional form (陈 as 陳); one without
+such a form counts as "?". The output shows each name as analysed.
 
 Two stroke standards: big5 counts a character as code page 950's table does,
 in its modern Taiwanese form (陳 11, 江 6, 十 2); kangxi counts it as the
