@@ -275,7 +275,8 @@ std::vector<Candidates::Segment> Candidates::BySource(CandidateOrder &order) con
         std::vector<std::uint32_t> &sourced = byValue_[f];
         std::size_t run = 0;
         for (std::size_t at = 0; at < seconds.size(); ++at) {
-            if (!classics.Has(first_[f], second_[seconds[at]])) continue;
+            // A single given character's only source is the line it is taken from.
+            if (single_ ? !fromLine_ : !classics.Has(first_[f], second_[seconds[at]])) continue;
             sourced.push_back(seconds[at]);
             if (at > run) without.push_back({f, seconds.data() + run, static_cast<std::uint32_t>(at - run)});
             run = at + 1;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <unordered_set>
 
@@ -26,23 +27,24 @@ int ValuesOf(CandidateColumn column, int counts) {
     switch (column) {
         case CandidateColumn::SanCai: return static_cast<int>((kGradeCount + 1) * kElementCount * kElementCount * kElementCount);
         case CandidateColumn::LuckyGrids: return static_cast<int>(kGridCount) + 1;
-        default: return 3 * counts + 2;
+        default: return 4 * counts + 2;  // 總格 of four characters
     }
 }
 
-// A column's value for a row of given counts: what a sort by it compares.
-int ValueOf(CandidateColumn column, int surname, int first, int second) {
+// A column's value for a row of these grids: what a sort by it compares.
+int ValueOf(CandidateColumn column, const NameAnalysis &grids) {
+    const auto grid = [&](GridKind kind) { return grids.Grids[Index(kind)]; };
     switch (column) {
         case CandidateColumn::SanCai: {
             // By grade, 吉 first and no grade last, then by the elements in their order.
-            const SanCai sanCai = SanCaiOf(ComputeGrids(surname, first, second));
+            const SanCai sanCai = SanCaiOf(grids);
             const int grade = sanCai.grade ? static_cast<int>(*sanCai.grade) : static_cast<int>(kGradeCount);
             int value = grade;
             for (const Element element : sanCai.elements) value = value * static_cast<int>(kElementCount) + static_cast<int>(element);
             return value;
         }
         case CandidateColumn::LuckyGrids:  // the most lucky first
-            return static_cast<int>(kGridCount) - LuckyGridCount(ComputeGrids(surname, first, second));
+            return static_cast<int>(kGridCount) - LuckyGridCount(grids);
         case CandidateColumn::Name:
         case CandidateColumn::Reading:
         case CandidateColumn::Tones:
@@ -52,14 +54,14 @@ int ValueOf(CandidateColumn column, int surname, int first, int second) {
         case CandidateColumn::Unfit:
         case CandidateColumn::Source:
         case CandidateColumn::Recommended:
-        case CandidateColumn::SurnameStrokes: return surname;
-        case CandidateColumn::Given1Strokes: return first;
-        case CandidateColumn::Given2Strokes: return second;
-        case CandidateColumn::Heaven: return surname + 1;
-        case CandidateColumn::Ground: return surname + first;
-        case CandidateColumn::Person: return first + second;
-        case CandidateColumn::Total: return surname + first + second;
-        case CandidateColumn::Outer: return second + 1;
+        case CandidateColumn::SurnameStrokes: return grids.SurnameStrokes;
+        case CandidateColumn::Given1Strokes: return grids.Given1Strokes;
+        case CandidateColumn::Given2Strokes: return grids.Given2Strokes;
+        case CandidateColumn::Heaven: return grid(GridKind::Heaven);
+        case CandidateColumn::Ground: return grid(GridKind::Ground);
+        case CandidateColumn::Person: return grid(GridKind::Person);
+        case CandidateColumn::Total: return grid(GridKind::Total);
+        case CandidateColumn::Outer: return grid(GridKind::Outer);
     }
     return 0;
 }
@@ -88,6 +90,18 @@ bool Suits(SexWanted sex, char32_t character, bool pooled) {
 bool Suits(SexWanted sex, NameLean lean) {
     return sex == SexWanted::Any || lean == NameLean::Any || lean == NameLean::Unknown ||
            lean == (sex == SexWanted::Male ? NameLean::Male : NameLean::Female);
+}
+
+bool FollowsShapedToneRule(ToneRule rule, NameShape shape, std::array<int, 2> surnameTones, int first, int second) {
+    switch (shape) {
+        case NameShape::SingleDouble:
+        case NameShape::CompoundDouble: return FollowsToneRule(rule, surnameTones[1], first, second);
+        case NameShape::CompoundSingle: return FollowsToneRule(rule, surnameTones[0], surnameTones[1], first);
+        case NameShape::SingleSingle:
+            return rule != ToneRule::Alternate || (IsPing(surnameTones[1]) && IsZe(first)) ||
+                   (IsZe(surnameTones[1]) && IsPing(first));
+    }
+    return true;
 }
 
 bool CandidateQuery::Passes(const NameAnalysis &analysis, const NameSound &sound) const {
@@ -200,14 +214,21 @@ Candidates::Candidates(const CandidateQuery &query, const std::atomic<bool> *can
     : standard_(query.standard),
       fromLine_(query.fromLine),
       surname_(query.surname),
+      surname2_(query.surname2),
+      single_(query.single),
       surnameStrokes_(CountStrokes(query.surname, query.standard).strokes),
+      surname2Strokes_(query.surname2 ? CountStrokes(query.surname2, query.standard).strokes : 0),
       strokes_(0x110000),
       counts_(MaxStrokes(query.standard) + 1) {
-    ListedPosition first = ListPosition(query, ListedCharacters(query, 1), query.Pooled(1)),
-                   second = ListPosition(query, ListedCharacters(query, 2), query.Pooled(2));
+    ListedPosition first = ListPosition(query, ListedCharacters(query, 1), query.Pooled(1)), second;
+    // A single given name's rows are its firsts, each after one second of
+    // none (0, of no count), so that every list and order serves them.
+    if (single_) second.characters = {0};
+    else second = ListPosition(query, ListedCharacters(query, 2), query.Pooled(2));
     first_ = std::move(first.characters);
     second_ = std::move(second.characters);
-    if (surnameStrokes_ == 0) first_.clear();  // a name needs a surname that the standard counts
+    // A name needs a surname that the standard counts, both characters of a compound one.
+    if (surnameStrokes_ == 0 || (surname2_ && surname2Strokes_ == 0)) first_.clear();
     unfitLeftOut_ = std::move(first.unfit);
     for (const char32_t character : second.unfit) {
         if (std::find(unfitLeftOut_.begin(), unfitLeftOut_.end(), character) == unfitLeftOut_.end())
@@ -267,10 +288,10 @@ std::pair<int, int> Candidates::SoundOf(char32_t character, bool surname) {
 void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *cancelled) {
     const bool tones = query.tones != ToneRule::Any, puns = query.noUnfortunateWords;
     const Readings *readings = tones || puns ? &Readings::Shared() : nullptr;
-    int surnameTone = 0, surnameSyllable = 0;
-    if (readings) std::tie(surnameTone, surnameSyllable) = SoundOf(surname_, true);
+    const std::array<int, 2> surnameTones = tones ? SurnameTones() : std::array<int, 2>{};
+    const NameShape shape = Shape();
     const std::optional<UnfortunateSounds> unfortunate =
-        puns ? std::optional<UnfortunateSounds>(std::in_place, *readings, surname_) : std::nullopt;
+        puns ? std::optional<UnfortunateSounds>(std::in_place, *readings, LastSurname()) : std::nullopt;
     if (unfortunate) {
         std::erase_if(first_, [&](char32_t first) { return unfortunate->firsts.count(SoundOf(first).second) > 0; });
     }
@@ -296,8 +317,9 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
         for (std::uint32_t i = 0; i < second_.size(); ++i) {
             const int b = Strokes(second_[i]);
             signed char &pass = countPasses[static_cast<std::size_t>(strokes) * counts + static_cast<std::size_t>(b)];
-            if (pass < 0) pass = query.filter.Passes(ComputeGrids(surnameStrokes_, strokes, b)) ? 1 : 0;
-            if (pass && (!tones || FollowsToneRule(query.tones, surnameTone, tone, secondTones[i]))) seconds.push_back(i);
+            if (pass < 0) pass = query.filter.Passes(Grids(strokes, b)) ? 1 : 0;
+            if (pass && (!tones || FollowsShapedToneRule(query.tones, shape, surnameTones, tone, secondTones[i])))
+                seconds.push_back(i);
         }
         passing_.push_back(std::move(seconds));
         listStrokes_.push_back(strokes);
@@ -381,8 +403,12 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
     // first its own list of the seconds it may take: few, looked up by pair.
     const Classics *classics = query.withSource ? &Classics::Shared() : nullptr;
     const auto listOfPairs = [&](std::uint32_t list, char32_t first) {
+        // A single given character has no source but the line it is taken from.
+        if (single_ && query.fromLine) return list;
         std::vector<std::uint32_t> seconds;
-        for (const char32_t second : query.fromLine ? query.fromLine->SecondsAfter(first) : classics->SecondsAfter(first)) {
+        for (const char32_t second : single_                ? std::vector<char32_t>()
+                                     : query.fromLine ? query.fromLine->SecondsAfter(first)
+                                                      : classics->SecondsAfter(first)) {
             const auto at = secondAt.find(second);
             if (at == secondAt.end() || (classics && query.fromLine && !classics->Holds(first, second))) continue;
             if (std::binary_search(passing_[list].begin(), passing_[list].end(), at->second)) seconds.push_back(at->second);
@@ -416,7 +442,25 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
 }
 
 NameAnalysis Candidates::Analysis(char32_t first, char32_t second) const {
-    return ComputeGrids(surnameStrokes_, Strokes(first), Strokes(second));
+    return Grids(Strokes(first), Strokes(second));
+}
+
+NameAnalysis Candidates::Grids(int first, int second) const {
+    if (!surname2_ && !single_) return ComputeGrids(surnameStrokes_, first, second);
+    const std::array<std::int32_t, 2> surname{surnameStrokes_, surname2Strokes_}, given{first, second};
+    return ComputeShapedGrids(std::span(surname).first(surname2_ ? 2 : 1), std::span(given).first(single_ ? 1 : 2)).grids;
+}
+
+std::array<int, 2> Candidates::SurnameTones() const {
+    return {SoundOf(surname_, true).first, SoundOf(LastSurname(), true).first};
+}
+
+std::u32string Candidate::Name() const {
+    std::u32string name(1, characters[0]);
+    if (surname2) name += surname2;
+    name += characters[1];
+    if (characters[2]) name += characters[2];
+    return name;
 }
 
 Candidate Candidates::At(const CandidateOrder &order, std::size_t row) const {
@@ -426,7 +470,7 @@ Candidate Candidates::At(const CandidateOrder &order, std::size_t row) const {
     const std::size_t offset = at - (segment == 0 ? 0 : order.ends_[segment - 1]);
     const char32_t first = first_[order.segments_[segment].first];
     const char32_t second = second_[order.segments_[segment].seconds[offset]];
-    return {{surname_, first, second}, Analysis(first, second)};
+    return {{surname_, first, second}, Analysis(first, second), surname2_, Shape()};
 }
 
 void CandidateOrder::SetSegments(std::vector<Segment> segments) {
@@ -499,7 +543,8 @@ std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order, cons
 }
 
 std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) const {
-    const int surnameTone = SoundOf(surname_, true).first;
+    const std::array<int, 2> surnameTones = SurnameTones();
+    const NameShape shape = Shape();
     // What a character brings to the value: its tone as a name reads it, its
     // era (today's, every era's, a grandparent's, then none for one not in
     // the table), whether names put it first or second, and its lean (none
@@ -552,7 +597,7 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
     std::vector<std::vector<int>> gridsOfList(passing_.size(), std::vector<int>(counts));
     for (std::size_t list = 0; list < passing_.size(); ++list) {
         for (std::size_t b = 0; b < counts; ++b) {
-            const NameAnalysis analysis = ComputeGrids(surnameStrokes_, listStrokes_[list], static_cast<int>(b));
+            const NameAnalysis analysis = Grids(listStrokes_[list], static_cast<int>(b));
             const std::optional<Grade> grade = SanCaiOf(analysis).grade;
             gridsOfList[list][b] = (static_cast<int>(kGridCount) - LuckyGridCount(analysis)) * kGrades +
                                    (grade ? static_cast<int>(*grade) : kGrades - 1);
@@ -564,9 +609,9 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
     for (std::size_t a = 0; a < kTones; ++a) {
         for (std::size_t b = 0; b < kTones; ++b) {
             const int first = static_cast<int>(a), second = static_cast<int>(b);
-            toneRank[a][b] = FollowsToneRule(ToneRule::Alternate, surnameTone, first, second)   ? 0
-                             : FollowsToneRule(ToneRule::AvoidSame, surnameTone, first, second) ? 1
-                                                                                               : 2;
+            toneRank[a][b] = FollowsShapedToneRule(ToneRule::Alternate, shape, surnameTones, first, second)   ? 0
+                             : FollowsShapedToneRule(ToneRule::AvoidSame, shape, surnameTones, first, second) ? 1
+                                                                                                             : 2;
         }
     }
     // Within the grids and tones, a pair that puts a character where names
@@ -619,7 +664,7 @@ std::vector<Candidates::Segment> Candidates::ByUnfortunateWord(CandidateOrder &o
     // order: after a first character whose syllable may begin a word, its list
     // split in two, once for each list and syllable.
     const Readings &readings = Readings::Shared();
-    const UnfortunateSounds unfortunate(readings, surname_);
+    const UnfortunateSounds unfortunate(readings, LastSurname());
     std::vector<int> secondSyllables(second_.size());
     for (std::size_t i = 0; i < second_.size(); ++i) secondSyllables[i] = SoundOf(second_[i]).second;
     struct Split {
@@ -775,7 +820,7 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
         const auto value = [&](std::uint32_t list, std::uint32_t second) {
             const int a = listStrokes_[list], b = Strokes(second_[second]);
             int &known = valueOf[static_cast<std::size_t>(a) * counts + static_cast<std::size_t>(b)];
-            if (known < 0) known = ValueOf(column, surnameStrokes_, a, b);
+            if (known < 0) known = ValueOf(column, Grids(a, b));
             return known;
         };
         segments = ByValue(*order, listOf_, Lists(), value, ValuesOf(column, counts_), std::vector<int>(first_.size()), 1);

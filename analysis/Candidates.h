@@ -1,9 +1,11 @@
 #pragma once
 // Candidate names: a surname, a list of characters for each given position,
 // characters never to use and what the grids must be (elements, lucky
-// numbers, 三才, the given characters' counts), in one stroke standard. The
-// grids depend on the three counts alone, so whether a name passes is decided
-// once for each pair of given counts, and the names
+// numbers, 三才, the given characters' counts), in one stroke standard. Names
+// of every shape: a single or a compound surname, one or two given
+// characters. The grids depend on the counts alone, and the surname's are the
+// same for every name, so whether a name passes is decided once for each
+// pair of given counts (of one given character, each count), and the names
 // that pass are never stored: a row's name is found from its number, in list
 // order or sorted by any column.
 
@@ -60,6 +62,10 @@ struct NameFilter {
 struct CandidateQuery {
     StrokeStandard standard = StrokeStandard::Big5;
     char32_t surname = 0;
+    // A compound surname's (複姓) second character, after surname; 0 for a single surname.
+    char32_t surname2 = 0;
+    // 單名: names of one given character, from first; second is not read.
+    bool single = false;
     // Each given position's characters, as analysed, in the order to list them,
     // and whether they are a pool's (常用字, 名字用字) rather than the parent's own.
     std::vector<char32_t> first;
@@ -99,7 +105,15 @@ struct CandidateQuery {
     bool Passes(const NameAnalysis &analysis, const NameSound &sound) const;
     // Whether a given position (1 or 2) lists a pool.
     bool Pooled(int position) const { return !fromLine && (position == 1 ? firstPooled : secondPooled); }
+    NameShape Shape() const { return ShapeOf(surname2 ? 2 : 1, single ? 1 : 2); }
 };
+
+// Whether a name's tones follow the rule, by its shape: the last surname
+// character and the two given ones; of a compound surname and one given
+// character, the three; of a single surname and one given character, its two
+// of different 平仄 where they alternate, and never three alike.
+// surnameTones holds the surname's first and last character's tones.
+bool FollowsShapedToneRule(ToneRule rule, NameShape shape, std::array<int, 2> surnameTones, int first, int second);
 
 // A position's characters as the engine lists them, stage by stage: once
 // each, in list order; without the excluded ones; without the unfit ones
@@ -148,9 +162,17 @@ enum class CandidateColumn {
     Recommended
 };
 
+// A row: the surname, the first and the second given character (0 for a
+// single given name), and a compound surname's second character (0 for
+// none); its grids as ShapedAnalysis::grids holds them.
 struct Candidate {
     std::array<char32_t, 3> characters;
     NameAnalysis analysis;
+    char32_t surname2 = 0;
+    NameShape shape = NameShape::SingleDouble;
+
+    // The name's characters in order, two to four.
+    std::u32string Name() const;
 };
 
 class Candidates;
@@ -187,6 +209,7 @@ public:
 
     std::size_t Size() const { return size_; }
     StrokeStandard Standard() const { return standard_; }
+    NameShape Shape() const { return ShapeOf(surname2_ ? 2 : 1, single_ ? 1 : 2); }
     // The line the names are taken from (取自詩句), or none.
     const FromLine *TakenFrom() const { return fromLine_.get(); }
     // The characters that the query's noUnfit took out of its lists, once each.
@@ -219,6 +242,12 @@ private:
     // Every list of seconds, each its own group.
     std::vector<std::uint32_t> Lists() const;
     NameAnalysis Analysis(char32_t first, char32_t second) const;
+    // The grids of the given counts after the surname, as the shape counts them.
+    NameAnalysis Grids(int first, int second) const;
+    // The tones of the surname's first and last character, as a surname reads them.
+    std::array<int, 2> SurnameTones() const;
+    // The character before the given name, whose sound a pun begins with.
+    char32_t LastSurname() const { return surname2_ ? surname2_ : surname_; }
     // Each group's seconds ordered by value into the order's lists (one a
     // group, listOfGroup's), with where each value's run of them begins.
     using Runs = std::vector<std::vector<std::pair<int, std::uint32_t>>>;  // value, first index
@@ -259,8 +288,9 @@ private:
 
     StrokeStandard standard_;
     std::shared_ptr<const FromLine> fromLine_;
-    char32_t surname_;
-    int surnameStrokes_;
+    char32_t surname_, surname2_;
+    bool single_;  // one given character: second_ holds 0 alone
+    int surnameStrokes_, surname2Strokes_;
     std::vector<char32_t> first_, second_;
     std::vector<char32_t> unfitLeftOut_;
     std::vector<std::uint8_t> strokes_;  // by code point, of the listed characters

@@ -314,12 +314,54 @@ public:
             row.SetFromLine(query.fromLine.get());
             writer_->Row(row, analysed.row);
         };
-        if (!sort) return candidates.ForEach(write);
+        std::function<void(char32_t, char32_t)> writeShaped = ShapedWriter(query);
+        const auto writeAny = [&](char32_t first, char32_t second) {
+            if (query.Shape() == analysis::NameShape::SingleDouble) write(first, second);
+            else writeShaped(first, second);
+        };
+        if (!sort) return candidates.ForEach(writeAny);
         const std::shared_ptr<const analysis::CandidateOrder> order = candidates.Ordered(*sort, false);
         for (std::size_t row = 0; row < order->Size(); ++row) {
             const analysis::Candidate candidate = candidates.At(*order, row);
-            write(candidate.characters[1], candidate.characters[2]);
+            writeAny(candidate.characters[1], candidate.characters[2]);
         }
+    }
+
+    // Writes a query's row of another shape than 單姓雙名 (second 0 for a
+    // single given name), its analysis found once for each pair of given
+    // counts: the surname's are the same throughout.
+    std::function<void(char32_t, char32_t)> ShapedWriter(const analysis::CandidateQuery &query) {
+        const Character *surname = &characters_.Of(query.surname);
+        const Character *surname2 = query.surname2 ? &characters_.Of(query.surname2) : nullptr;
+        const auto counts = static_cast<std::size_t>(analyses_.Counts());
+        return [this, &query, surname, surname2, counts, byPair = std::vector<Analyses::Shaped *>(counts * counts)](
+                   char32_t first, char32_t second) mutable {
+            const Character &given1 = characters_.Of(first);
+            const Character *given2 = second ? &characters_.Of(second) : nullptr;
+            const std::size_t surnameSize = surname2 ? 2 : 1;
+            std::array<const Character *, 4> parts{surname, surname2, &given1, given2};
+            if (!surname2) std::copy(parts.begin() + 2, parts.end(), parts.begin() + 1);
+            const std::size_t count = surnameSize + (given2 ? 2 : 1);
+            Analyses::Shaped *&shaped = byPair[static_cast<std::size_t>(given1.strokes) * counts +
+                                               static_cast<std::size_t>(given2 ? given2->strokes : 0)];
+            std::array<std::int32_t, 4> strokes{};
+            std::array<char32_t, 4> analysedName{};
+            analysis::NameRow::Parts rowParts{};
+            name_.clear();
+            for (std::size_t at = 0; at < count; ++at) {
+                strokes[at] = parts[at]->strokes;
+                analysedName[at] = parts[at]->analysed;
+                name_ += parts[at]->Utf8();
+                // A compound surname's characters read as the row finds them.
+                if (surnameSize == 1 || at >= surnameSize) rowParts[at] = &parts[at]->PartsAt(at);
+            }
+            if (!shaped)
+                shaped = &analyses_.OfShape(std::span(strokes).first(surnameSize),
+                                            std::span(strokes).subspan(surnameSize, count - surnameSize));
+            analysis::NameRow row({analysedName.data(), count}, shaped->analysis, name_, rowParts);
+            row.SetFromLine(query.fromLine.get());
+            writer_->Row(row, shaped->row);
+        };
     }
 
     void Header() {
@@ -475,6 +517,7 @@ int Analyse(Settings settings, Streams streams) {
     Command command(streams, writerTo(streams.out), std::move(settings.filters),
                     std::move(*settings.characters), settings.standard, settings.naming);
     try {
+    for (const std::string &note : settings.notes) streams.err << kProgram << ": " << note << '\n';
         command.Header();
         RunCommand(command, settings.query, settings.sort, settings.names, streams, !settings.countOnly,
                    workerCommand);

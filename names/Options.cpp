@@ -12,6 +12,7 @@
 
 #include "Candidates.h"
 #include "Classics.h"
+#include "CompoundSurnames.h"
 #include "Grids.h"
 #include "Luck.h"
 #include "NameFields.h"
@@ -308,8 +309,8 @@ public:
     // Its options that take their characters from a list or a pool, not a line.
     std::array<CLI::Option *, 5> Lists() const { return {given_, first_, second_, common_, nameCharacters_}; }
     // Its options that only a search takes.
-    std::array<CLI::Option *, 6> Own() const {
-        return {given_, first_, second_, common_, nameCharacters_, exclude_};
+    std::array<CLI::Option *, 7> Own() const {
+        return {given_, first_, second_, common_, nameCharacters_, exclude_, single_};
     }
 
     class Line : public Unit {
@@ -339,13 +340,14 @@ private:
 
     std::string surnameText_, givenText_, firstText_, secondText_, excludedText_;
     bool pooledCommon_ = false,
-         pooledNameCharacters_ = false;  // --common, --name-chars
+         pooledNameCharacters_ = false, singleGiven_ = false;  // --common, --name-chars, --single
     CLI::Option *surname_ = nullptr, *given_ = nullptr, *first_ = nullptr, *second_ = nullptr,
-                *common_ = nullptr, *nameCharacters_ = nullptr, *exclude_ = nullptr;
+                *common_ = nullptr, *nameCharacters_ = nullptr, *exclude_ = nullptr, *single_ = nullptr;
 };
 
 void Search::Add(CLI::App &app) {
-    surname_ = app.add_option("--surname", surnameText_, "The surname of candidate names (one character)");
+    surname_ = app.add_option("--surname", surnameText_,
+                              "The surname of candidate names: one character, or two of a compound surname (歐陽)");
     given_ = app.add_option("--given-from", givenText_,
                             "Characters of which every ordered pair, repeats allowed, follows the surname");
     first_ = app.add_option("--first-from", firstText_,
@@ -361,6 +363,9 @@ void Search::Add(CLI::App &app) {
                      "The characters that names given in Taiwan use (1,278, each with its gloss and lean) at "
                      "each given position without a list; with --common, both");
     exclude_ = app.add_option("--exclude", excludedText_, "Characters never to use at a given position");
+    single_ = app.add_flag("--single", singleGiven_,
+                           "Names of one given character (單名), from --given-from, --first-from, --common, "
+                           "--name-chars or each character of --from-line");
 }
 
 std::vector<char32_t> Search::Listed(Characters &characters, const char *option, const std::string &text) {
@@ -383,6 +388,9 @@ std::vector<char32_t> Search::Position(Settings &settings, CLI::Option *own, con
         }
         return pools;
     }
+    if (singleGiven_)
+        throw UsageError("--single needs characters for its given position: --given-from, --first-from, --common, "
+                         "--name-chars or --from-line");
     throw UsageError(std::string("--surname needs characters for both given positions: ") +
                      "--given-from, --first-from and --second-from, --common or --name-chars");
 }
@@ -391,19 +399,34 @@ void Search::Set(Settings &settings) const {
     if (!*surname_) return;
     Characters &characters = *settings.characters;
     const std::vector<Character> surnames = characters.OfOption("--surname", surnameText_);
-    if (surnames.size() != 1) throw UsageError("--surname " + Quoted(surnameText_) + " is not one character");
-    if (surnames.front().strokes == 0)
-        throw UsageError("--surname " + Quoted(surnameText_) + " is not a character that " +
-                         std::string(analysis::NameOf(settings.standard)) + " counts");
+    if (surnames.empty() || surnames.size() > 2)
+        throw UsageError("--surname " + Quoted(surnameText_) + " is not one character, nor two of a compound surname");
+    for (const Character &surname : surnames) {
+        if (surname.strokes == 0)
+            throw UsageError("--surname " + Quoted(surnameText_) +
+                             (surnames.size() == 1 ? " is not a character that " : " holds a character that ") +
+                             std::string(analysis::NameOf(settings.standard)) +
+                             (surnames.size() == 1 ? " counts" : " does not count"));
+    }
+    if (singleGiven_ && *second_) throw UsageError("--single takes no --second-from: its names have one given character");
+    if (singleGiven_ && !settings.filters.query.filter.secondStrokes.empty())
+        throw UsageError("--single takes no --second-strokes: its names have one given character");
     analysis::CandidateQuery &query =
         settings.query.emplace(settings.filters.query);  // its filters, with the lists below
     query.standard = settings.standard;
     query.surname = surnames.front().analysed;
+    if (surnames.size() == 2) {
+        query.surname2 = surnames.back().analysed;
+        if (!analysis::CompoundSurnameOf(query.surname, query.surname2))
+            settings.notes.push_back("--surname " + Quoted(surnameText_) +
+                                     " is no compound surname of the table: taken as typed");
+    }
+    query.single = singleGiven_;
     if (line.Given()) {
         query.fromLine = line.Of(characters);
     } else {
         query.first = Position(settings, first_, "--first-from", firstText_);
-        query.second = Position(settings, second_, "--second-from", secondText_);
+        if (!singleGiven_) query.second = Position(settings, second_, "--second-from", secondText_);
         // A pool keeps, for --sex, only the characters whose lean suits.
         query.firstPooled = !*first_ && !*given_;
         query.secondPooled = !*second_ && !*given_;

@@ -41,4 +41,5 @@ struct Settings {
     std::optional<analysis::CandidateColumn> sort;  // the query's order, else its lists'
 };
 
+    std::vector<std::string> notes;  // lines for standard error before the names, each a note
 }  // namespace names
