@@ -418,6 +418,12 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
         listStrokes_.push_back(listStrokes_[list]);
         return static_cast<std::uint32_t>(passing_.size() - 1);
     };
+    // A single given name is its first: a common one, or one of the other sex's, leaves.
+    if (single_) {
+        std::erase_if(first_, [&](char32_t first) {
+            return (query.notPopular && IsPopular(first, 0)) || (otherSex && CommonNameSex(first) == otherSex);
+        });
+    }
     std::unordered_set<char32_t> beginsPopular;
     if (query.notPopular) {
         for (const PopularName &line : PopularNames()) beginsPopular.insert(line.first);

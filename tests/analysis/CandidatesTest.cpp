@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -11,6 +12,7 @@
 #include "Classics.h"
 #include "Cp950.h"
 #include "NameCharacters.h"
+#include "PopularNames.h"
 
 using analysis::Candidate;
 using analysis::CandidateColumn;
@@ -787,4 +789,119 @@ TEST(Candidates, RecommendedFollowsItsRuleOverLargePools) {
     }
     EXPECT_GT(cutsWithinRank, 0u) << "the 1,000th row ends within names ranked alike";
     EXPECT_GT(odd, 0u) << "a pair put where names never do, or of one syllable twice";
+}
+
+namespace {
+
+// Names of any shape decided one by one, the grids worked out by hand as
+// 熊崎式 counts them: a notional 1 above a single surname and below a single
+// given character, never in 總格.
+std::vector<std::u32string> ShapedBruteForce(const CandidateQuery &query) {
+    const auto strokes = [&](char32_t c) { return c ? analysis::CountStrokes(c, query.standard).strokes : 0; };
+    const analysis::Readings &readings = analysis::Readings::Shared();
+    const auto tone = [&](char32_t c, bool surname) {
+        const analysis::CharacterReading *reading = surname ? readings.OfSurname(c) : readings.OfGiven(c);
+        return reading ? reading->reading.tone : 0;
+    };
+    const int s1 = strokes(query.surname), s2 = strokes(query.surname2);
+    const int last = query.surname2 ? s2 : s1;
+    std::vector<std::u32string> rows;
+    for (const char32_t first : query.first) {
+        for (const char32_t second : query.single ? std::vector<char32_t>{0} : query.second) {
+            const int g1 = strokes(first), g2 = strokes(second);
+            analysis::NameAnalysis a;
+            a.SurnameStrokes = s1;
+            a.Given1Strokes = g1;
+            a.Given2Strokes = g2;
+            const int outer = query.surname2 ? s1 + (query.single ? 1 : g2) : (query.single ? 2 : g2 + 1);
+            a.Grids = {query.surname2 ? s1 + s2 : s1 + 1, last + g1, query.single ? g1 + 1 : g1 + g2, s1 + s2 + g1 + g2,
+                       outer};
+            for (std::size_t grid = 0; grid < analysis::kGridCount; ++grid) a.Digits[grid] = a.Grids[grid] % 10;
+            if (!query.filter.Passes(a)) continue;
+            if (query.tones != analysis::ToneRule::Any) {
+                const int s = tone(query.surname2 ? query.surname2 : query.surname, true), f = tone(first, false);
+                if (query.single && query.surname2 && !analysis::FollowsToneRule(query.tones, tone(query.surname, true), s, f))
+                    continue;
+                if (query.single && !query.surname2 &&
+                    !((analysis::IsPing(s) && analysis::IsZe(f)) || (analysis::IsZe(s) && analysis::IsPing(f))))
+                    continue;
+                if (!query.single && !analysis::FollowsToneRule(query.tones, s, f, tone(second, false))) continue;
+            }
+            if (query.notPopular && analysis::IsPopular(first, second)) continue;
+            std::u32string name(1, query.surname);
+            if (query.surname2) name += query.surname2;
+            name += first;
+            if (second) name += second;
+            rows.push_back(name);
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(Candidates, NamesOfEveryShapeAreWhatDecidingEachNameFinds) {
+    std::vector<CandidateQuery> queries;
+    for (const auto &[surname, surname2, single] : {std::tuple(U'歐', U'陽', false), std::tuple(U'王', char32_t{0}, true),
+                                                    std::tuple(U'歐', U'陽', true), std::tuple(U'張', U'簡', false)}) {
+        CandidateQuery query;
+        query.surname = surname;
+        query.surname2 = surname2;
+        query.single = single;
+        query.first = Slice(7, 131, 90);
+        query.second = Slice(3, 97, 80);
+        for (const char32_t common : std::u32string(U"傑梅雪志明")) query.first.push_back(common);
+        queries.push_back(query);
+        query.filter.elements[analysis::Index(GridKind::Ground)] = Element::Earth;
+        queries.push_back(query);
+        query.filter = {};
+        query.filter.lucky[analysis::Index(GridKind::Ground)] = true;
+        query.filter.lucky[analysis::Index(GridKind::Total)] = true;
+        query.filter.sanCai = analysis::SanCaiWanted::GoodOrFair;
+        queries.push_back(query);
+        query.filter = {};
+        query.filter.firstStrokes = {8, 12};
+        queries.push_back(query);
+        query.filter = {};
+        // 歐陽 is 平平: the three of 歐陽修 never alternate.
+        query.tones = single && surname2 ? analysis::ToneRule::AvoidSame : analysis::ToneRule::Alternate;
+        query.notPopular = true;
+        queries.push_back(query);
+    }
+    for (const CandidateQuery &query : queries) {
+        const Candidates candidates(query);
+        const std::vector<std::u32string> expected = ShapedBruteForce(query);
+        ASSERT_GT(expected.size(), 0u) << &query - queries.data();
+        std::vector<std::u32string> found;
+        for (std::size_t row = 0; row < candidates.Size(); ++row) found.push_back(candidates.At(row).Name());
+        EXPECT_EQ(found, expected) << &query - queries.data();
+        for (const auto &name : expected)
+            if (std::find(found.begin(), found.end(), name) == found.end()) ADD_FAILURE() << "missing " << analysis::Utf8(name.back());
+        for (const auto &name : found)
+            if (std::find(expected.begin(), expected.end(), name) == expected.end()) ADD_FAILURE() << "extra " << analysis::Utf8(name.back());
+        EXPECT_EQ(candidates.Shape(), query.Shape());
+    }
+}
+
+// 王傑: 天格 5, 人格 16, 地格 13, 外格 2, 總格 16; 歐陽修: 27, 22, 11, 16, 37 (big5).
+TEST(Candidates, ARowOfEachShapeHasItsGrids) {
+    CandidateQuery query;
+    query.surname = U'王';
+    query.single = true;
+    query.first = {U'傑'};
+    const Candidate wang = Candidates(query).At(0);
+    EXPECT_EQ(wang.Name(), U"王傑");
+    EXPECT_EQ(wang.analysis.Grids, (std::array<std::int32_t, 5>{5, 16, 13, 16, 2}));
+    query.surname = U'歐';
+    query.surname2 = U'陽';
+    query.first = {U'修'};
+    const Candidate ouyang = Candidates(query).At(0);
+    EXPECT_EQ(ouyang.Name(), U"歐陽修");
+    EXPECT_EQ(ouyang.shape, analysis::NameShape::CompoundSingle);
+    EXPECT_EQ(ouyang.analysis.Grids, (std::array<std::int32_t, 5>{27, 22, 11, 37, 16}));
+    // A single given name has no source but the line it is taken from.
+    query.withSource = true;
+    EXPECT_EQ(Candidates(query).Size(), 0u);
+    query.fromLine = std::make_shared<const analysis::FromLine>(U"蒹葭蒼蒼");
+    EXPECT_EQ(Candidates(query).Size(), 3u);  // 蒹 葭 蒼, once each
 }
