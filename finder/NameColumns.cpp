@@ -69,7 +69,7 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
     // An unfit character (a generation character kept, or one let in) says why.
     if (role == Qt::ToolTipRole && field == Field::Name) {
         QStringList unfit;
-        for (const char32_t character : row.Characters().substr(1)) {
+        for (const char32_t character : row.Given()) {
             if (const analysis::UnfitCharacter *found = analysis::UnfitCharacterOf(character))
                 unfit << QString::fromUcs4(&character, 1) + "：不宜用字，" + QString::fromStdString(analysis::Utf8WhyUnfit(*found));
         }
@@ -78,9 +78,10 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
     // 菜市場名: the first line in the cell, the years of all where it has one;
     // every line in the tooltip, with whose figures they are.
     if (field == Field::Popular && (role == Qt::ToolTipRole || role == Qt::DisplayRole)) {
-        const std::u32string_view characters = row.Characters();
+        const std::u32string_view given = row.Given();
         const std::span<const analysis::PopularName> lines =
-            characters.size() == 3 ? analysis::PopularLinesOf(characters[1], characters[2]) : std::span<const analysis::PopularName>();
+            given.empty() ? std::span<const analysis::PopularName>()
+                          : analysis::PopularLinesOf(given[0], given.size() > 1 ? given[1] : 0);
         if (lines.empty()) return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
         if (role == Qt::DisplayRole)
             return QString::fromStdString(analysis::PopularLineText(lines.front())) + (lines.size() > 1 ? "…" : "");
@@ -103,13 +104,15 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
         const std::string meanings = analysis::TextOf(Field::Meanings, row);
         return meanings.empty() ? QVariant() : QVariant(QString::fromStdString(meanings));
     }
-    // 性別 of two characters that the table has no lean for: 不明, saying
+    // 性別 of given characters that the table has no lean for: 不明, saying
     // why, though the field itself stays empty.
-    if (field == Field::Sex && (role == Qt::DisplayRole || role == Qt::ToolTipRole) && row.Characters().size() == 3 &&
+    if (field == Field::Sex && (role == Qt::DisplayRole || role == Qt::ToolTipRole) && !row.Given().empty() &&
         analysis::TextOf(Field::Sex, row).empty()) {
         if (role == Qt::DisplayRole) return QString("不明");
-        return QString("名字用字表沒有「%1」和「%2」的性別傾向（男、女或皆可），無從判斷")
-            .arg(QString::fromUcs4(&row.Characters()[1], 1), QString::fromUcs4(&row.Characters()[2], 1));
+        const std::u32string_view given = row.Given();
+        QStringList quoted;
+        for (const char32_t character : given) quoted << "「" + QString::fromUcs4(&character, 1) + "」";
+        return QString("名字用字表沒有%1的性別傾向（男、女或皆可），無從判斷").arg(quoted.join("和"));
     }
     if (role != Qt::DisplayRole) return {};
     std::string text;
@@ -117,8 +120,9 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
         text = analysis::MarkedReadingsText(row);
     else
         analysis::AppendText(text, Columns()[static_cast<std::size_t>(column)], row);
-    // Numbers as numbers, for a view or a test that reads them so.
-    if (analysis::InfoOf(field).jsonType == analysis::JsonType::Number &&
+    // Numbers as numbers, for a view or a test that reads them so; a count a
+    // name of its shape has not (a single given name's second) stays empty.
+    if (analysis::InfoOf(field).jsonType == analysis::JsonType::Number && !text.empty() &&
         Columns()[static_cast<std::size_t>(column)].parts.size() == 1)
         return std::stoi(text);
     return QString::fromStdString(text);
@@ -141,10 +145,10 @@ QString NameOf(const analysis::Candidate &candidate) {
     return QString::fromUcs4(candidate.characters.data(), static_cast<qsizetype>(candidate.characters.size()));
 }
 
-analysis::NameRow RowOf(const QString &name, analysis::StrokeStandard standard) {
+analysis::NameRow RowOf(const QString &name, analysis::StrokeStandard standard, std::size_t surnameSize) {
     std::u32string characters;
     for (const uint character : name.toUcs4()) characters += static_cast<char32_t>(character);
-    return {characters, standard};
+    return {characters, standard, surnameSize};
 }
 
 namespace {

@@ -37,8 +37,9 @@ QString NameOf(const analysis::Candidate &candidate);
 inline analysis::NameRow RowOf(const analysis::Candidate &candidate) {
     return {{candidate.characters.data(), candidate.characters.size()}, candidate.analysis};
 }
-// A name of three characters, counted in that standard.
-analysis::NameRow RowOf(const QString &name, analysis::StrokeStandard standard);
+// A name of two to four characters, counted in that standard, the surname of
+// its first surnameSize.
+analysis::NameRow RowOf(const QString &name, analysis::StrokeStandard standard, std::size_t surnameSize = 1);
 
 // The standards' names as the finder shows them: "Big5 筆畫", "康熙筆畫".
 QString StandardText(analysis::StrokeStandard standard);
