@@ -1,6 +1,7 @@
 #include "Shortlist.h"
 
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "Controls.h"
 #include "NameColumns.h"
@@ -24,8 +25,8 @@ QString Shortlist::DefaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/shortlist.json";
 }
 
-int Shortlist::IndexOf(const QString &name, analysis::StrokeStandard standard) const {
-    return index_.Of(name, standard);
+int Shortlist::IndexOf(const QString &name, analysis::StrokeStandard standard, int surnameSize) const {
+    return index_.Of(name, standard, surnameSize);
 }
 
 void Shortlist::Load() {
@@ -47,7 +48,9 @@ void Shortlist::Show(const ShortlistEntries &entries) {
     const auto sameNames = [&] {
         if (entries.size() != entries_.size()) return false;
         for (qsizetype row = 0; row < entries.size(); ++row) {
-            if (entries[row].name != entries_[row].name || entries[row].standard != entries_[row].standard) return false;
+            if (entries[row].name != entries_[row].name || entries[row].standard != entries_[row].standard ||
+                entries[row].surnameSize != entries_[row].surnameSize)
+                return false;
         }
         return true;
     };
@@ -74,12 +77,12 @@ bool Shortlist::MoveTo(const QString &path, QString *why) {
     return why->isEmpty();
 }
 
-bool Shortlist::Toggle(const QString &name, analysis::StrokeStandard standard) {
+bool Shortlist::Toggle(const QString &name, analysis::StrokeStandard standard, int surnameSize) {
     // Marked or unmarked as the user sees it, whatever another window did meanwhile.
-    const bool mark = IndexOf(name, standard) < 0;
-    return Change([mark, name, standard](ShortlistEntries &entries) {
-        const int row = shortlist_codec::Find(entries, name, standard);
-        if (mark && row < 0) entries.append({name, standard, {}});
+    const bool mark = IndexOf(name, standard, surnameSize) < 0;
+    return Change([mark, name, standard, surnameSize](ShortlistEntries &entries) {
+        const int row = shortlist_codec::Find(entries, name, standard, surnameSize);
+        if (mark && row < 0) entries.append({name, standard, {}, surnameSize});
         if (!mark && row >= 0) entries.removeAt(row);
     });
 }
@@ -87,7 +90,7 @@ bool Shortlist::Toggle(const QString &name, analysis::StrokeStandard standard) {
 bool Shortlist::Remove(int row) {
     if (row < 0 || row >= entries_.size()) return false;
     return Change([key = entries_[row]](ShortlistEntries &entries) {
-        if (const int at = shortlist_codec::Find(entries, key.name, key.standard); at >= 0) entries.removeAt(at);
+        if (const int at = shortlist_codec::Find(entries, key.name, key.standard, key.surnameSize); at >= 0) entries.removeAt(at);
     });
 }
 
@@ -95,8 +98,8 @@ bool Shortlist::Move(int row, int to) {
     if (row < 0 || row >= entries_.size() || to < 0 || to >= entries_.size() || row == to) return false;
     // The name goes to where the one now at that row is, in the list as the file holds it.
     return Change([key = entries_[row], there = entries_[to]](ShortlistEntries &entries) {
-        const int from = shortlist_codec::Find(entries, key.name, key.standard),
-                  at = shortlist_codec::Find(entries, there.name, there.standard);
+        const int from = shortlist_codec::Find(entries, key.name, key.standard, key.surnameSize),
+                  at = shortlist_codec::Find(entries, there.name, there.standard, there.surnameSize);
         if (from >= 0 && at >= 0) entries.move(from, at);
     });
 }
@@ -104,7 +107,8 @@ bool Shortlist::Move(int row, int to) {
 bool Shortlist::SetNote(int row, const QString &note) {
     if (row < 0 || row >= entries_.size()) return false;
     return Change([key = entries_[row], note](ShortlistEntries &entries) {
-        if (const int at = shortlist_codec::Find(entries, key.name, key.standard); at >= 0) entries[at].note = note;
+        if (const int at = shortlist_codec::Find(entries, key.name, key.standard, key.surnameSize); at >= 0)
+            entries[at].note = note;
     });
 }
 
@@ -119,7 +123,7 @@ std::optional<int> Shortlist::Import(const ShortlistEntries &imported) {
     const bool saved = Change([imported](ShortlistEntries &entries) {
         const shortlist_codec::Index index(entries);
         for (const ShortlistEntry &entry : imported) {
-            if (const int at = index.Of(entry.name, entry.standard); at < 0)
+            if (const int at = index.Of(entry.name, entry.standard, entry.surnameSize); at < 0)
                 entries.append(entry);  // the imported list holds each name once
             else if (entries[at].note.isEmpty())
                 entries[at].note = entry.note;  // a note from the other computer, where this one has none
@@ -127,6 +131,14 @@ std::optional<int> Shortlist::Import(const ShortlistEntries &imported) {
     });
     if (!saved) return std::nullopt;
     return static_cast<int>(entries_.size() - before);
+}
+
+QString Shortlist::WhyNotOpened(const ShortlistEntry &entry) {
+    const auto surname = static_cast<std::size_t>(entry.surnameSize), size = static_cast<std::size_t>(entry.name.toUcs4().size());
+    if (surname == 1 && size == 3) return {};
+    const std::string_view shape = analysis::Utf8NameOf(analysis::ShapeOf(surname, size - std::min(size, surname)));
+    return QString("%1是%2：分析視窗只收單姓雙名（一字姓、兩字名），無法開啟")
+        .arg(entry.name, QString::fromUtf8(shape.data(), static_cast<qsizetype>(shape.size())));
 }
 
 bool Shortlist::Export(const QString &path, QString *why) const { return ShortlistStore::Write(path, entries_, why); }
@@ -153,7 +165,15 @@ QVariant Shortlist::data(const QModelIndex &index, int role) const {
         return {};
     }
     if (index.column() == kNameColumn && role == Qt::FontRole) return KaiFont(20);  // as the name is printed
-    return name_columns::ShortlistColumns().Data(name_columns::RowOf(entry.name, entry.standard), index.column(), role);
+    const analysis::NameRow row = name_columns::RowOf(entry.name, entry.standard, static_cast<std::size_t>(entry.surnameSize));
+    // A name of another shape is not opened in the analysis window, which takes three characters: its cell says so.
+    if (index.column() == kNameColumn && (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)) {
+        if (const QString why = WhyNotOpened(entry); !why.isEmpty()) {
+            const QString said = name_columns::ShortlistColumns().Data(row, index.column(), role).toString();
+            return (said.isEmpty() || said == entry.name ? QString() : said + '\n') + why;
+        }
+    }
+    return name_columns::ShortlistColumns().Data(row, index.column(), role);
 }
 
 bool Shortlist::setData(const QModelIndex &index, const QVariant &value, int role) {

@@ -40,11 +40,13 @@ public:
     bool Loading() const;
 
     const ShortlistEntries &Entries() const { return entries_; }
-    // Where a name in a standard is on the list, or -1.
-    int IndexOf(const QString &name, analysis::StrokeStandard standard) const;
+    // Where a name in a standard, of a surname of so many characters, is on the list, or -1.
+    int IndexOf(const QString &name, analysis::StrokeStandard standard, int surnameSize = 1) const;
+    // Why a name cannot be opened in the analysis window, which takes 單姓雙名 alone; empty where it can.
+    static QString WhyNotOpened(const ShortlistEntry &entry);
 
     // Each change is saved at once; false when it could not be (told by SaveFailed).
-    bool Toggle(const QString &name, analysis::StrokeStandard standard);
+    bool Toggle(const QString &name, analysis::StrokeStandard standard, int surnameSize = 1);
     bool Remove(int row);
     bool Move(int row, int to);
     bool SetNote(int row, const QString &note);

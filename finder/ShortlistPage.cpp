@@ -42,9 +42,13 @@ QString Distinct(const QList<ShortlistEntry> &entries, Of of) {
 struct Details {
     QString verdict, meanings, small;
 };
+analysis::NameRow RowOf(const ShortlistEntry &entry) {
+    return name_columns::RowOf(entry.name, entry.standard, static_cast<std::size_t>(entry.surnameSize));
+}
+
 Details DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
     using analysis::Field;
-    const analysis::NameRow row = name_columns::RowOf(entry.name, entry.standard);
+    const analysis::NameRow row = RowOf(entry);
     const auto text = [&](Field field) { return QString::fromStdString(analysis::TextOf(field, row)); };
     Details details;
     details.verdict = QString::fromStdString(analysis::LuckVerdict(row.Analysis(), name_columns::Naming()));
@@ -57,7 +61,12 @@ Details DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
                           text(analysis::GridField(kind)), text(analysis::ElementField(kind)));
     }
     QStringList small = {grids.join("　")};
-    QString counts = QString("筆畫 %1・%2・%3").arg(text(Field::SurnameStrokes), text(Field::Given1Strokes), text(Field::Given2Strokes));
+    // Each character's count, as many as the name has: 歐陽修 筆畫 15・12・10.
+    QStringList strokes;
+    for (const Field field : {Field::SurnameStrokes, Field::Surname2Strokes, Field::Given1Strokes, Field::Given2Strokes}) {
+        if (const QString count = text(field); !count.isEmpty()) strokes << count;
+    }
+    QString counts = "筆畫 " + strokes.join("・");
     if (sayStandard) counts += "（" + name_columns::StandardText(entry.standard) + "）";
     // Each field the page tells, headed as its column is (its column's text:
     // 聲調 with 平仄), where it says anything.
@@ -89,18 +98,28 @@ Details DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
 
 // A name as Taiwan prints it: each character large, its 注音 set
 // vertically at its right, the tone mark beside the last symbol (the
-// neutral tone's above the first). The three characters are one text, spaced
+// neutral tone's above the first). The two to four characters are one text, spaced
 // for their 注音, so that the name can be searched for in the file.
-void DrawName(QPainter &painter, const QPointF &at, const ShortlistEntry &entry, QFont kai, const QFont &ming) {
-    const analysis::NameRow row = name_columns::RowOf(entry.name, entry.standard);
+void DrawName(QPainter &painter, const QPointF &at, qreal width, const ShortlistEntry &entry, QFont kai, const QFont &ming) {
+    const analysis::NameRow row = RowOf(entry);
     const QFontMetricsF small(ming, painter.device());
     const qreal symbol = small.height() * 0.82, column = small.horizontalAdvance(QChar(0x3105)) * 1.6;
     // The spacing as the device lays it out, which need not be the size asked.
     const QString first = entry.name.left(1);
-    const qreal plain = QFontMetricsF(kai, painter.device()).horizontalAdvance(first);
-    kai.setLetterSpacing(QFont::AbsoluteSpacing, column);
-    if (const qreal spaced = QFontMetricsF(kai, painter.device()).horizontalAdvance(first) - plain; spaced > 0)
-        kai.setLetterSpacing(QFont::AbsoluteSpacing, column * column / spaced);
+    const auto space = [&] {
+        kai.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        const qreal plain = QFontMetricsF(kai, painter.device()).horizontalAdvance(first);
+        kai.setLetterSpacing(QFont::AbsoluteSpacing, column);
+        if (const qreal spaced = QFontMetricsF(kai, painter.device()).horizontalAdvance(first) - plain; spaced > 0)
+            kai.setLetterSpacing(QFont::AbsoluteSpacing, column * column / spaced);
+    };
+    space();
+    // A name of four characters in a smaller face, so that it and its 注音 keep to their width.
+    if (const qreal wide = QFontMetricsF(kai, painter.device()).horizontalAdvance(entry.name); wide > width) {
+        const qreal spacing = column * static_cast<qreal>(row.Characters().size());
+        kai.setPixelSize(std::max(1, static_cast<int>(kai.pixelSize() * (width - spacing) / std::max<qreal>(1, wide - spacing))));
+        space();
+    }
     painter.setFont(kai);
     const QFontMetricsF big(kai, painter.device());
     painter.drawText(QPointF(at.x(), at.y() + big.ascent()), entry.name);
@@ -109,7 +128,8 @@ void DrawName(QPainter &painter, const QPointF &at, const ShortlistEntry &entry,
     const std::u32string_view characters = row.Characters();
     for (std::size_t i = 0; i < characters.size(); ++i) {
         x += big.horizontalAdvance(QString::fromUcs4(&characters[i], 1)) - column;  // the glyph, less its spacing
-        if (const analysis::CharacterReading *reading = row.Sound().readings[i]) {
+        // Each character's own reading, a compound surname's as the table reads it.
+        if (const analysis::CharacterReading *reading = row.PartAt(i).sound.reading) {
             const QString syllable = QString::fromStdString(reading->reading.syllable);
             const qreal top = at.y() + std::max<qreal>(0, (big.height() - symbol * static_cast<qreal>(syllable.size())) / 2);
             for (qsizetype s = 0; s < syllable.size(); ++s)
@@ -128,14 +148,14 @@ void DrawName(QPainter &painter, const QPointF &at, const ShortlistEntry &entry,
 // Whether the page shows the figures of the common names, which are credited where they are.
 bool ShowsPopular(const QList<ShortlistEntry> &entries) {
     return std::any_of(entries.begin(), entries.end(), [](const ShortlistEntry &entry) {
-        return !analysis::TextOf(analysis::Field::Popular, name_columns::RowOf(entry.name, entry.standard)).empty();
+        return !analysis::TextOf(analysis::Field::Popular, RowOf(entry)).empty();
     });
 }
 
 }  // namespace
 
 QString ShortlistPage::Title() const {
-    const QString surnames = Distinct(entries_, [](const ShortlistEntry &entry) { return entry.name.left(1); });
+    const QString surnames = Distinct(entries_, [](const ShortlistEntry &entry) { return entry.name.left(entry.surnameSize); });
     return surnames.isEmpty() ? "候選名字" : surnames + "姓候選名字";
 }
 
@@ -204,7 +224,7 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
         painter.drawLine(QPointF(0, y - kRowGap * 2), QPointF(area.width(), y - kRowGap * 2));
         for (int row = pageStarts[page]; row < pageStarts[page + 1]; ++row) {
             const ShortlistEntry &entry = entries_[row];
-            DrawName(painter, QPointF(0, y), entry, Sized(kai, kNameSize), Sized(ming, kZhuyinSize));
+            DrawName(painter, QPointF(0, y), (kNameWidth - 4) * 4, entry, Sized(kai, kNameSize), Sized(ming, kZhuyinSize));
             const qreal left = kNameWidth * 4, top = y + kRowGap;
             painter.setFont(Sized(ming, kTextSize));
             painter.drawText(QRectF(left, top, detailsWidth, heights[row]), Qt::TextWordWrap,

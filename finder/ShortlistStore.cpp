@@ -86,11 +86,33 @@ qsizetype CodePoints(const QString &text) {
     return std::count_if(text.begin(), text.end(), [](QChar c) { return !c.isLowSurrogate(); });
 }
 
+// What version 1 holds alone: three characters, the first the surname.
+bool SingleDouble(const ShortlistEntry &entry) { return entry.surnameSize == 1 && CodePoints(entry.name) == 3; }
+
+// A name of two to four characters, a surname of one or two and a given name of one or two.
+bool OfAShape(const ShortlistEntry &entry) {
+    const qsizetype size = CodePoints(entry.name);
+    return (entry.surnameSize == 1 || entry.surnameSize == 2) && size - entry.surnameSize >= 1 && size - entry.surnameSize <= 2;
+}
+
+// The characters of a surname at the head of a name, in the code units they take.
+qsizetype SurnameUnits(const QString &name, int surnameSize) {
+    qsizetype units = 0;
+    for (int character = 0; character < surnameSize && units < name.size(); ++character)
+        units += name[units].isHighSurrogate() && units + 1 < name.size() ? 2 : 1;
+    return units;
+}
+
 }  // namespace
 
 Index::Index(const ShortlistEntries &entries) {
     Reserve(entries.size());
-    for (qsizetype row = 0; row < entries.size(); ++row) Add(entries[row].name, entries[row].standard, static_cast<int>(row));
+    for (qsizetype row = 0; row < entries.size(); ++row)
+        Add(entries[row].name, entries[row].standard, static_cast<int>(row), entries[row].surnameSize);
+}
+
+QString Index::OtherKey(const QString &name, analysis::StrokeStandard standard, int surnameSize) {
+    return QString::number(static_cast<int>(standard)) + QString::number(surnameSize) + name;
 }
 
 std::optional<quint64> Index::Key(const QString &name, analysis::StrokeStandard standard) {
@@ -109,27 +131,35 @@ std::optional<quint64> Index::Key(const QString &name, analysis::StrokeStandard 
     return key;
 }
 
-int Index::Of(const QString &name, analysis::StrokeStandard standard) const {
-    const std::optional<quint64> key = Key(name, standard);
-    return key ? places_.value(*key, -1) : -1;
+int Index::Of(const QString &name, analysis::StrokeStandard standard, int surnameSize) const {
+    if (const std::optional<quint64> key = Key(name, standard); key && surnameSize == 1) return places_.value(*key, -1);
+    return others_.value(OtherKey(name, standard, surnameSize), -1);
 }
 
-bool Index::Add(const QString &name, analysis::StrokeStandard standard, int row) {
-    const std::optional<quint64> key = Key(name, standard);
-    if (!key) return true;  // no name of ours, never on the list
-    if (places_.contains(*key)) return false;
-    places_.insert(*key, row);
+bool Index::Add(const QString &name, analysis::StrokeStandard standard, int row, int surnameSize) {
+    if (const std::optional<quint64> key = Key(name, standard); key && surnameSize == 1) {
+        if (places_.contains(*key)) return false;
+        places_.insert(*key, row);
+        return true;
+    }
+    const QString other = OtherKey(name, standard, surnameSize);
+    if (others_.contains(other)) return false;
+    others_.insert(other, row);
     return true;
 }
 
 QByteArray Encode(const ShortlistEntries &entries) {
+    // Version 1 where it holds 單姓雙名 alone, for an older finder to read.
+    const bool shaped = !std::all_of(entries.begin(), entries.end(), SingleDouble);
     QJsonArray names;
     for (const ShortlistEntry &entry : entries) {
-        names.append(QJsonObject{{"name", entry.name},
-                                 {"standard", QString::fromUtf8(analysis::NameOf(entry.standard).data())},
-                                 {"note", entry.note}});
+        QJsonObject name{{"name", entry.name},
+                         {"standard", QString::fromUtf8(analysis::NameOf(entry.standard).data())},
+                         {"note", entry.note}};
+        if (shaped) name.insert("surname", entry.name.left(SurnameUnits(entry.name, entry.surnameSize)));
+        names.append(name);
     }
-    return QJsonDocument(QJsonObject{{"format", kFormat}, {"version", kVersion}, {"names", names}}).toJson();
+    return QJsonDocument(QJsonObject{{"format", kFormat}, {"version", shaped ? kVersion : 1}, {"names", names}}).toJson();
 }
 
 std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) {
@@ -146,7 +176,8 @@ std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) 
         *why = "不是 Norvessa 的候選名單";
         return std::nullopt;
     }
-    if (const double version = list.value("version").toDouble(); version != kVersion) {
+    const double version = list.value("version").toDouble();
+    if (version != 1 && version != kVersion) {
         *why = version > kVersion ? QString("第 %1 版的候選名單，較本程式所知（第 %2 版）新").arg(version).arg(kVersion)
                                   : QString("不明的版本 %1").arg(version);
         return std::nullopt;
@@ -163,8 +194,15 @@ std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) 
         ShortlistEntry entry{name.value(QLatin1StringView("name")).toString(),
                              standard.value_or(analysis::StrokeStandard::Big5),
                              name.value(QLatin1StringView("note")).toString()};
-        if (!standard || CodePoints(entry.name) != 3 ||
-            !seen.Add(entry.name, entry.standard, static_cast<int>(entries.size()))) {
+        // Of version 2, its surname at its head says its shape; of version 1, 單姓雙名.
+        bool known = SingleDouble(entry);
+        if (version != 1) {
+            const QJsonValue surname = name.value(QLatin1StringView("surname"));
+            entry.surnameSize = static_cast<int>(CodePoints(surname.toString()));
+            known = surname.isString() && entry.name.startsWith(surname.toString()) && OfAShape(entry);
+        }
+        if (!standard || !known ||
+            !seen.Add(entry.name, entry.standard, static_cast<int>(entries.size()), entry.surnameSize)) {
             *why = QString("第 %1 個名字有誤").arg(entries.size() + 1);
             return std::nullopt;
         }
@@ -173,9 +211,10 @@ std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) 
     return entries;
 }
 
-int Find(const ShortlistEntries &entries, const QString &name, analysis::StrokeStandard standard) {
+int Find(const ShortlistEntries &entries, const QString &name, analysis::StrokeStandard standard, int surnameSize) {
     for (qsizetype row = 0; row < entries.size(); ++row) {
-        if (entries[row].name == name && entries[row].standard == standard) return static_cast<int>(row);
+        if (entries[row].name == name && entries[row].standard == standard && entries[row].surnameSize == surnameSize)
+            return static_cast<int>(row);
     }
     return -1;
 }

@@ -21,6 +21,12 @@
 //       "version": 1
 //   }
 // "standard" is "big5" or "kangxi", as norvessa-names' --strokes names them.
+// Each name of version 1 is of three characters, a single surname and two
+// given ones (單姓雙名). A list that holds a name of another shape (王傑,
+// 歐陽修, 張簡志明) or a compound surname is of version 2, each of its names
+// with its surname ("surname": "歐陽"), so that 歐陽修 and 歐 + 陽修 are told
+// apart; a list of 單姓雙名 alone is still written as version 1, which an
+// older finder reads.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -40,9 +46,10 @@
 #include "Strokes.h"
 
 struct ShortlistEntry {
-    QString name;  // three characters, surname first
+    QString name;  // two to four characters, surname first
     analysis::StrokeStandard standard = analysis::StrokeStandard::Big5;
     QString note;
+    int surnameSize = 1;  // the surname's characters: 2 of 歐陽修
 
     bool operator==(const ShortlistEntry &) const = default;
 };
@@ -50,27 +57,31 @@ using ShortlistEntries = QList<ShortlistEntry>;
 
 // The file's text, and a text read back: nothing, with why, where it is not a list of ours.
 namespace shortlist_codec {
-inline constexpr int kVersion = 1;
+// The newest version it reads; a list of 單姓雙名 alone is written as version 1.
+inline constexpr int kVersion = 2;
 QByteArray Encode(const ShortlistEntries &entries);
 std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *why);
-// Where a name in a standard is in the entries, or -1.
-int Find(const ShortlistEntries &entries, const QString &name, analysis::StrokeStandard standard);
-// Every entry's place by its name and standard, for lists too long to search one by one.
-// A name of three characters is its own key, packed in a number: nothing to
-// allocate or hash but that, for a list of 100,000 read at every start.
+// Where a name in a standard, of a surname of so many characters, is in the entries, or -1.
+int Find(const ShortlistEntries &entries, const QString &name, analysis::StrokeStandard standard, int surnameSize = 1);
+// Every entry's place by its name, surname and standard, for lists too long to search one by one.
+// A name of three characters of a single surname is its own key, packed in a
+// number: nothing to allocate or hash but that, for a list of 100,000 read at
+// every start; a name of another shape is keyed by its text.
 class Index {
 public:
     Index() = default;
     explicit Index(const ShortlistEntries &entries);
     // Where a name in a standard is, or -1.
-    int Of(const QString &name, analysis::StrokeStandard standard) const;
+    int Of(const QString &name, analysis::StrokeStandard standard, int surnameSize = 1) const;
     void Reserve(qsizetype names) { places_.reserve(names); }
     // Records a name's place; false where the name in that standard has one already.
-    bool Add(const QString &name, analysis::StrokeStandard standard, int row);
+    bool Add(const QString &name, analysis::StrokeStandard standard, int row, int surnameSize = 1);
 
 private:
     static std::optional<quint64> Key(const QString &name, analysis::StrokeStandard standard);
+    static QString OtherKey(const QString &name, analysis::StrokeStandard standard, int surnameSize);
     QHash<quint64, int> places_;
+    QHash<QString, int> others_;  // names of other shapes
 };
 }  // namespace shortlist_codec
 

@@ -56,7 +56,10 @@ ShortlistTab::ShortlistTab(Shortlist *shortlist, Notice *notice, QWidget *parent
     shortlistView->setAccessibleDescription(keys);
     connect(shortlistView, &NamesView::OpenRequested, this, [this](int row) {
         const ShortlistEntry &entry = shortlist_->Entries()[row];
-        emit OpenRequested(entry.name, entry.standard);
+        if (const QString why = Shortlist::WhyNotOpened(entry); !why.isEmpty())
+            notice_->Tell(why);
+        else
+            emit OpenRequested(entry.name, entry.standard);
     });
     // The list read or changed anew, the current name stays current.
     auto kept = std::make_shared<std::pair<ShortlistEntry, int>>();
@@ -65,7 +68,7 @@ ShortlistTab::ShortlistTab(Shortlist *shortlist, Notice *notice, QWidget *parent
         *kept = {current.isValid() ? shortlist_->Entries()[current.row()] : ShortlistEntry{}, std::max(0, current.column())};
     });
     connect(shortlist_, &QAbstractItemModel::modelReset, this, [this, kept] {
-        if (const int row = shortlist_->IndexOf(kept->first.name, kept->first.standard); row >= 0)
+        if (const int row = shortlist_->IndexOf(kept->first.name, kept->first.standard, kept->first.surnameSize); row >= 0)
             shortlistView->setCurrentIndex(shortlist_->index(row, kept->second));
     });
     connect(shortlistView, &NamesView::MoveRequested, this, &ShortlistTab::MoveEntry);

@@ -766,9 +766,9 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString::fromStdString(analysis::RowHeader('\t', analysis::GridNaming::Common)) +
                      "王小文\t4\t3\t4\t5\t7\t7\t11\t5\t5\t7\t7\t1\t5\t土\t金\t金\t木\t土\t吉\t吉\t吉\t吉\t吉\t土金金\t吉\t5"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；文：文采、有學問\t皆可\t\t\t\t\t單姓雙名\n"  // its one line, 小人之過也必文, speaks of 小人
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；文：文采、有學問\t皆可\t\t\t\t\t單姓雙名\tWANG, XIAO-WEN\n"  // its one line, 小人之過也必文, speaks of 小人
                      "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t\t\t單姓雙名\n");
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t\t\t單姓雙名\tWANG, XIAO-MING\n");
     }
 
     void exportsEveryRowShownOrSaysWhyNot() {
@@ -785,9 +785,9 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QString::fromStdString(analysis::RowHeader(',', analysis::GridNaming::Common)).toUtf8() +
                                         "王小文,4,3,4,5,7,7,11,5,5,7,7,1,5,土,金,金,木,土,吉,吉,吉,吉,吉,土金金,吉,5,"
-                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,,,小：小巧、細小；文：文采、有學問,皆可,,,,,單姓雙名\n"
+                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,,,小：小巧、細小；文：文采、有學問,皆可,,,,,單姓雙名,\"WANG, XIAO-WEN\"\n"
                                         "王小明,4,3,8,5,7,11,15,9,5,7,1,5,9,土,金,木,土,水,吉,吉,吉,吉,凶,土金木,凶,4,"
-                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ,2-3-2,平仄平,,,小：小巧、細小；明：光亮、明白事理,皆可,,,,,單姓雙名\n");
+                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ,2-3-2,平仄平,,,小：小巧、細小；明：光亮、明白事理,皆可,,,,,單姓雙名,\"WANG, XIAO-MING\"\n");
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"names.csv"});
 
         // Where nothing can be written, the window says so and leaves no file.
@@ -1511,6 +1511,35 @@ private slots:
         QCOMPARE(stars(), "☆☆");
         ClickStar(*window, 1);
         QCOMPARE(window->List()->Entries().back(), (ShortlistEntry{"陳志豪", StrokeStandard::KangXi, ""}));
+    }
+
+    // A name of another shape on the list is not opened in the analysis
+    // window, which takes 單姓雙名 alone: Enter or a double click says why in
+    // the status line; a name of three characters opens as before.
+    void aNameOfAnotherShapeIsNotOpenedAndSaysWhy() {
+        window.reset();
+        QDir().mkpath(QFileInfo(Shortlist::DefaultPath()).path());
+        QFile file(Shortlist::DefaultPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Shortlist::Encode({{"歐陽修", StrokeStandard::Big5, "", 2}, {"陳志豪", StrokeStandard::Big5, ""},
+                                      {"張簡志明", StrokeStandard::KangXi, "", 2}}));
+        file.close();
+        OpenWindow();
+        QSignalSpy opened(window.get(), &FinderWindow::OpenRequested);
+        ShowShortlist();
+        QCOMPARE(Shown(window->shortlistView), (QStringList{"歐陽修", "陳志豪", "張簡志明"}));
+        QTest::mouseClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(0, 0));
+        Press(Qt::Key_Return);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(window->notice->text(), "歐陽修是複姓單名：分析視窗只收單姓雙名（一字姓、兩字名），無法開啟");
+        QTest::mouseDClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(2, 0));
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(window->notice->text(), "張簡志明是複姓雙名：分析視窗只收單姓雙名（一字姓、兩字名），無法開啟");
+        QVERIFY(window->List()->index(2, 0).data(Qt::ToolTipRole).toString().endsWith("無法開啟"));
+        QTest::mouseClick(window->shortlistView->viewport(), Qt::LeftButton, {}, ShortlistCell(1, 0));
+        Press(Qt::Key_Return);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0][0].toString(), "陳志豪");
     }
 
     // The scenario of a new user: five names marked, reordered, noted, one

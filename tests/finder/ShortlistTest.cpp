@@ -14,12 +14,15 @@
 #include <QtTest>
 #include <csignal>
 
+#include "NameColumns.h"
 #include "NameFields.h"
 #include "Shortlist.h"
 #include "ShortlistPage.h"
 #include "../support/Privileges.h"
 
 using analysis::StrokeStandard;
+
+Q_DECLARE_METATYPE(ShortlistEntry)
 
 namespace {
 
@@ -147,13 +150,34 @@ private slots:
         QTest::addColumn<QString>("why");
         const QByteArray good = Shortlist::Encode(kFive);
         QTest::newRow("cut short") << good.left(good.size() / 2) << "不是完整的 JSON";
-        QTest::newRow("newer") << QByteArray(good).replace("\"version\": 1", "\"version\": 2") << "第 2 版的候選名單";
+        QTest::newRow("newer") << QByteArray(good).replace("\"version\": 1", "\"version\": 3") << "第 3 版的候選名單";
         QTest::newRow("not ours") << QByteArray(R"({"names": [], "version": 1})") << "不是 Norvessa 的候選名單";
         QTest::newRow("a name of two") << QByteArray(good).replace("陳志豪", "陳志") << "第 1 個名字有誤";
         QTest::newRow("no standard") << QByteArray(good).replace("\"kangxi\"", "\"pinyin\"") << "第 4 個名字有誤";
         QTest::newRow("not text") << QByteArray("\x89PNG\r\n\x1a\n", 8) << "不是完整的 JSON";
+        QTest::newRow("version 2.5") << QByteArray(good).replace("\"version\": 1", "\"version\": 2.5")
+                                     << "第 2.5 版的候選名單";
         QTest::newRow("version 1.5") << QByteArray(good).replace("\"version\": 1", "\"version\": 1.5")
-                                     << "第 1.5 版的候選名單";
+                                     << "不明的版本 1.5";
+        // Of version 2, each name with a surname at its head, of one or two
+        // characters before a given name of one or two.
+        const auto second = [](const QByteArray &names) {
+            return R"({"format": "norvessa-shortlist", "version": 2, "names": [)" + names + "]}";
+        };
+        QTest::newRow("version 2 without a surname") << second(R"({"name": "歐陽修", "note": "", "standard": "big5"})")
+                                                     << "第 1 個名字有誤";
+        QTest::newRow("a surname not at its head")
+            << second(R"({"name": "歐陽修", "note": "", "standard": "big5", "surname": "陳"})") << "第 1 個名字有誤";
+        QTest::newRow("a surname of three")
+            << second(R"({"name": "張簡志明", "note": "", "standard": "big5", "surname": "張簡志"})") << "第 1 個名字有誤";
+        QTest::newRow("a given name of three")
+            << second(R"({"name": "王志明豪", "note": "", "standard": "big5", "surname": "王"})") << "第 1 個名字有誤";
+        QTest::newRow("no given name") << second(R"({"name": "歐陽", "note": "", "standard": "big5", "surname": "歐陽"})")
+                                       << "第 1 個名字有誤";
+        QTest::newRow("a surname's name twice")
+            << second(R"({"name": "歐陽修", "note": "", "standard": "big5", "surname": "歐陽"},)"
+                      R"({"name": "歐陽修", "note": "", "standard": "big5", "surname": "歐陽"})")
+            << "第 2 個名字有誤";
         QTest::newRow("version 0.5") << QByteArray(good).replace("\"version\": 1", "\"version\": 0.5")
                                      << "不明的版本 0.5";
     }
@@ -288,6 +312,150 @@ private slots:
         QCOMPARE(list.Import(folder.filePath("broken.json"), &why), std::nullopt);
         QVERIFY(why.startsWith("不是完整的 JSON"));
         QCOMPARE(list.Entries().size(), 6);
+    }
+
+    // A list that holds a name of another shape is of version 2, each name
+    // with its surname, so that 歐陽修 and 歐 + 陽修 are two names, each
+    // counted as its own: without such names it is of version 1 again, which
+    // an older finder reads.
+    void keepsEachNameWithItsSurname() {
+        {
+            Shortlist list(Path());
+            list.Load();
+            QVERIFY(list.Toggle("陳志豪", StrokeStandard::Big5));
+            QVERIFY(list.Toggle("歐陽修", StrokeStandard::Big5, 2));
+            QVERIFY(list.Toggle("歐陽修", StrokeStandard::Big5));
+            QVERIFY(list.Toggle("王傑", StrokeStandard::Big5));
+            QCOMPARE(Contents(Path()), QByteArray(R"({
+    "format": "norvessa-shortlist",
+    "names": [
+        {
+            "name": "陳志豪",
+            "note": "",
+            "standard": "big5",
+            "surname": "陳"
+        },
+        {
+            "name": "歐陽修",
+            "note": "",
+            "standard": "big5",
+            "surname": "歐陽"
+        },
+        {
+            "name": "歐陽修",
+            "note": "",
+            "standard": "big5",
+            "surname": "歐"
+        },
+        {
+            "name": "王傑",
+            "note": "",
+            "standard": "big5",
+            "surname": "王"
+        }
+    ],
+    "version": 2
+}
+)"));
+        }
+        Shortlist list(Path());
+        list.Load();
+        QCOMPARE(list.Entries(), (QList<ShortlistEntry>{{"陳志豪", StrokeStandard::Big5, "", 1},
+                                                        {"歐陽修", StrokeStandard::Big5, "", 2},
+                                                        {"歐陽修", StrokeStandard::Big5, "", 1},
+                                                        {"王傑", StrokeStandard::Big5, "", 1}}));
+        QCOMPARE(list.IndexOf("歐陽修", StrokeStandard::Big5, 2), 1);
+        QCOMPARE(list.IndexOf("歐陽修", StrokeStandard::Big5), 2);
+        // 歐 15, 陽 12, 修 10, 王 4, 傑 12 in Big5: the last surname
+        // character and the first given one (陽修 22, 歐陽 27, 王傑 16); a
+        // single given name has no second count.
+        const name_columns::ColumnMap &columns = name_columns::ShortlistColumns();
+        const int strokes = columns.Of(analysis::Field::SurnameStrokes), given2 = columns.Of(analysis::Field::Given2Strokes),
+                  sum = columns.Of(analysis::Field::GroundGrid), sex = columns.Of(analysis::Field::Sex);
+        QCOMPARE(list.index(1, sum).data().toString().section(' ', 0, 0), "22");
+        QCOMPARE(list.index(2, sum).data().toString().section(' ', 0, 0), "27");
+        QCOMPARE(list.index(3, sum).data().toString().section(' ', 0, 0), "16");
+        QCOMPARE(list.index(1, strokes).data().toInt(), 15);
+        QCOMPARE(list.index(1, given2).data().toString(), "");
+        QCOMPARE(list.index(2, given2).data().toInt(), 10);
+        QCOMPARE(list.index(3, given2).data().toString(), "");
+        QCOMPARE(list.index(3, sex).data().toString(), "男");  // 傑, a boy's name of one character
+        // Every cell of every shape, in every role a view asks for.
+        for (int row = 0; row < list.rowCount(); ++row) {
+            for (int column = 0; column < list.columnCount(); ++column) {
+                for (const int role : {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole, Qt::TextAlignmentRole})
+                    list.index(row, column).data(role);
+            }
+        }
+        QVERIFY(list.Toggle("歐陽修", StrokeStandard::Big5, 2));
+        QVERIFY(list.Toggle("王傑", StrokeStandard::Big5));
+        QCOMPARE(Contents(Path()), Shortlist::Encode({{"陳志豪", StrokeStandard::Big5, ""}, {"歐陽修", StrokeStandard::Big5, ""}}));
+        QVERIFY(Contents(Path()).contains("\"version\": 1"));
+        QVERIFY(!Contents(Path()).contains("surname"));
+    }
+
+    // A name of another shape is not opened in the analysis window, which
+    // takes three characters: its cell says why.
+    void aNameOfAnotherShapeSaysWhyItCannotBeOpened_data() {
+        QTest::addColumn<ShortlistEntry>("entry");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("單姓雙名") << ShortlistEntry{"陳志豪", StrokeStandard::Big5, ""} << "";
+        QTest::newRow("歐 + 陽修") << ShortlistEntry{"歐陽修", StrokeStandard::Big5, ""} << "";
+        QTest::newRow("單姓單名") << ShortlistEntry{"王傑", StrokeStandard::Big5, ""}
+                              << "王傑是單姓單名：分析視窗只收單姓雙名（一字姓、兩字名），無法開啟";
+        QTest::newRow("複姓單名") << ShortlistEntry{"歐陽修", StrokeStandard::Big5, "", 2}
+                              << "歐陽修是複姓單名：分析視窗只收單姓雙名（一字姓、兩字名），無法開啟";
+        QTest::newRow("複姓雙名") << ShortlistEntry{"張簡志明", StrokeStandard::KangXi, "", 2}
+                              << "張簡志明是複姓雙名：分析視窗只收單姓雙名（一字姓、兩字名），無法開啟";
+    }
+    void aNameOfAnotherShapeSaysWhyItCannotBeOpened() {
+        QFETCH(ShortlistEntry, entry);
+        QFETCH(QString, why);
+        QCOMPARE(Shortlist::WhyNotOpened(entry), why);
+        Shortlist list(Path());
+        list.Load();
+        QVERIFY(list.Toggle(entry.name, entry.standard, entry.surnameSize));
+        const QString tooltip = list.index(0, Shortlist::kNameColumn).data(Qt::ToolTipRole).toString();
+        QCOMPARE(tooltip.contains("無法開啟"), !why.isEmpty());
+        if (!why.isEmpty()) QVERIFY2(tooltip.endsWith(why), qPrintable(tooltip));
+    }
+
+    // A list of every shape saved, read back and printed: each name spaced
+    // with its 注音, its counts as many as it has, its grids as 熊崎式 counts
+    // them (a notional 1 beside a side of one character), its surname whole in the title.
+    void printsNamesOfEveryShape() {
+        {
+            Shortlist list(Path());
+            list.Load();
+            QVERIFY(list.Toggle("王傑", StrokeStandard::Big5));
+            QVERIFY(list.Toggle("歐陽修", StrokeStandard::Big5, 2));
+            QVERIFY(list.Toggle("張簡志明", StrokeStandard::Big5, 2));
+            QVERIFY(list.Toggle("陳志豪", StrokeStandard::Big5));
+            QVERIFY(list.SetNote(1, "文忠公"));
+        }
+        Shortlist list(Path());
+        list.Load();
+        QCOMPARE(list.rowCount(), 4);
+        const ShortlistPage page(list.Entries(), QDate(2026, 12, 17));
+        QCOMPARE(page.Title(), "王、歐陽、張簡、陳姓候選名字");
+        const QString pdf = qEnvironmentVariable("NORVESSA_KEEP_PDF", folder.filePath("shapes.pdf"));
+        QString why;
+        QVERIFY2(page.SavePdf(pdf, &why), qPrintable(why));
+        const QString text = Poppler("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        for (const char *expected : {"王 傑", "歐 陽 修", "張 簡 志 明", "陳 志 豪", "文忠公", "共 4 個名字",
+                                     // 王 4, 傑 12: 天格 5, 人格 16, 地格 13, 外格 2, 總格 16
+                                     "筆畫 4・12", "天格 5 土", "人格 16 土", "地格 13 火", "外格 2 木", "總格 16 土",
+                                     // 歐 15, 陽 12, 修 10: 天格 27, 人格 22, 地格 11, 外格 16, 總格 37
+                                     "筆畫 15・12・10", "天格 27 金", "人格 22 木", "地格 11 木", "外格 16 土", "總格 37 金",
+                                     // 張 11, 簡 18, 志 7, 明 8: 天格 29, 人格 25, 地格 15, 外格 19, 總格 44
+                                     "筆畫 11・18・7・8", "天格 29 水", "人格 25 土", "地格 15 土", "外格 19 水", "總格 44 火",
+                                     // its verdict whole, no 注音 of a fourth character laid over it
+                                     "五格 3 吉 2 凶（凶：總格 44、外格 19）",
+                                     "筆畫 11・7・14"})
+            QVERIFY2(text.contains(expected), expected);
+        // Each character's 注音 beside it, a compound surname's as a surname: 簡 ㄐㄧㄢˇ, 歐 ㄡ.
+        const QString symbols = QString(text).remove(QRegularExpression("\\s"));
+        for (const char *reading : {"ㄐㄧㄢ", "ㄓㄤ", "ㄒㄧㄡ", "ㄐㄧㄝ", "ㄨㄤ"}) QVERIFY2(symbols.contains(reading), reading);
     }
 
     // A dozen names with notes, the most a family compares at once, fit one page.
