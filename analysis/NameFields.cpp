@@ -13,7 +13,7 @@
 namespace analysis {
 namespace {
 
-constexpr Shown kOwn{Shown::Own}, kNowhere{Shown::Nowhere};
+constexpr Shown kNowhere{Shown::Nowhere};
 constexpr Shown After(Field column) { return {Shown::After, column}; }
 
 using F = Field;
