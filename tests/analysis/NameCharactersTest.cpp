@@ -292,7 +292,9 @@ TEST(NameCharacters, ASearchOfOneSexKeepsWhatTheTableHasNoLeanFor) {
             EXPECT_TRUE(found.count(name)) << c.what << ": " << Utf8(name[1]) << Utf8(name[2]) << " not found";
             // A name given whole passes as its typed list does.
             const analysis::NameRow row(name, analysis::StrokeStandard::Big5);
-            if (!c.pooled) EXPECT_TRUE(query.Passes(row.Analysis(), row.Sound())) << c.what << ": " << Utf8(name[1]) << Utf8(name[2]);
+            if (!c.pooled) {
+                EXPECT_TRUE(query.Passes(row.Analysis(), row.Sound())) << c.what << ": " << Utf8(name[1]) << Utf8(name[2]);
+            }
         }
     }
 }
