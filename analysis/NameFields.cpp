@@ -1,6 +1,7 @@
 #include "NameFields.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <utility>
 
@@ -82,6 +83,8 @@ constexpr FieldInfo kFields[] = {
     // Of a name of any shape: a single surname has no second count; and its shape.
     {.field = F::Surname2Strokes, .key = "surname2_strokes", .jsonGroup = "strokes", .jsonKey = "surname2", .jsonType = J::Number, .heading = "姓二", .sort = C::SurnameStrokes, .table = After(F::SurnameStrokes), .finder = kNowhere},
     {.field = F::Shape, .key = "shape", .jsonKey = "shape", .jsonType = J::String, .heading = "姓名形式", .sort = C::Name, .table = kNowhere, .finder = kNowhere},
+    // 外文姓名: as a passport spells the name, in the system asked for.
+    {.field = F::Romanization, .key = "romanization", .jsonKey = "romanization", .jsonType = J::String, .heading = "外文姓名", .sort = C::Name, .table = kNowhere, .finder = kNowhere},
     {.field = F::Sources, .key = "sources", .jsonKey = "sources", .jsonType = J::Json, .heading = "各出處", .sort = C::Source, .table = kNowhere, .finder = kNowhere, .jsonOnly = true},
     {.field = F::SourceCount, .key = "source_count", .jsonKey = "source_count", .jsonType = J::Number, .heading = "出處數", .sort = C::Source, .table = kNowhere, .finder = kNowhere, .jsonOnly = true},
 };
@@ -220,6 +223,7 @@ CharacterParts MadeParts(char32_t character, std::size_t at, bool surname, const
         parts.beginsPopular = BeginsPopularName(character);
     }
     const SoundKey *key = parts.sound.reading ? &parts.sound.key : nullptr;
+    parts.spelt = key ? RomanizedSyllableRow(ParsedReading(key->Text()).syllable) : nullptr;
     std::string &text = parts.text;
     const auto note = [&](std::string_view note) {
         if (!note.empty()) AppendCharacterNote(text, character, note);
@@ -328,6 +332,20 @@ template <typename Text>
     }
 }
 
+// One system for the process, read by every row; atomic, as rows are written on several threads.
+std::atomic<RomanizationSystem> romanizationSystem{RomanizationSystem::Pinyin};
+
+// As RomanizedName spells it, from each character's syllable found once: "CHEN, CHIH-HAO".
+template <typename Text>
+void AppendRomanization(Text &out, const NameRow &row) {
+    const RomanizationSystem system = romanizationSystem.load(std::memory_order_relaxed);
+    const std::size_t surname = row.SurnameSize();
+    for (std::size_t at = 0; at < row.Characters().size(); ++at) {
+        if (at >= surname) out += std::string_view(at == surname ? ", " : "-");
+        out += SpellingOf(row.PartAt(at).spelt, system);
+    }
+}
+
 template <typename Text>
 [[gnu::always_inline]] inline void AppendFieldText(Text &out, Field field, const NameRow &row) {
     const NameAnalysis &analysis = row.Analysis();
@@ -426,6 +444,7 @@ template <typename Text>
             if (row.SurnameSize() == 2) AppendNumber(out, row.Surname2Strokes());
             return;
         case F::Shape: out += Utf8NameOf(row.Shape()); return;
+        case F::Romanization: return AppendRomanization(out, row);
     }
 }
 
@@ -476,6 +495,8 @@ NameSources SourcesOf(const NameRow &row, std::size_t most) {
     }
     return sources;
 }
+
+void SetRomanizationSystem(RomanizationSystem system) { romanizationSystem.store(system, std::memory_order_relaxed); }
 
 std::string TextOf(Field field, const NameRow &row) {
     std::string text;
@@ -560,7 +581,16 @@ void AppendRow(std::string &out, const NameRow &row, char separator) {
     for (const FieldInfo &info : kFields) {
         if (info.jsonOnly) break;
         if (info.field != F::Name) out += separator;
+        const std::size_t from = out.size();
         AppendText(out, info.field, row);
+        // A text with the separator in it ("CHEN, CHIH-HAO" in CSV) quoted, its quotes doubled.
+        if (out.find_first_of(std::string{separator, '"'}, from) == std::string::npos) continue;
+        std::string quoted = "\"";
+        for (const char c : std::string_view(out).substr(from)) {
+            quoted += c;
+            if (c == '"') quoted += '"';
+        }
+        out.replace(from, std::string::npos, quoted += '"');
     }
     out += '\n';
 }

@@ -21,6 +21,7 @@
 #include "CompoundSurnames.h"
 #include "Grids.h"
 #include "Readings.h"
+#include "Romanization.h"
 #include "Strokes.h"
 #include "TextBuffer.h"
 
@@ -42,6 +43,7 @@ enum class Field : std::uint8_t {
     Meanings, Sex, Unfit,
     Popular, Source,
     Surname2Strokes, Shape,  // of names of every shape, after the columns of three-character names
+    Romanization,
     Sources, SourceCount,  // in JSON alone
 };
 inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::SourceCount) + 1;
@@ -130,6 +132,7 @@ struct CharacterParts {
     const NameCharacter *known = nullptr;   // its row among the name characters
     const UnfitCharacter *unfit = nullptr;  // why it is unfit, where it is
     bool beginsPopular = false;             // the first of some popular given name
+    const RomanizedSyllable *spelt = nullptr;  // its syllable's passport spellings, null for none
 
     // Its share of the name's texts, made once: its reading, tone and 平仄
     // (Readings.h), a given character's after the separator that stands
@@ -211,6 +214,9 @@ private:
 template <typename Text>
 void AppendText(Text &out, Field field, const NameRow &row);
 std::string TextOf(Field field, const NameRow &row);
+// The system the romanization field spells names in, for the process (漢語拼音
+// unless set): set before any row is written.
+void SetRomanizationSystem(RomanizationSystem system);
 // Its 注音 as the finder shows it, each 多音字 marked: "ㄔㄣˊ* ㄓˋ ㄏㄠˊ".
 std::string MarkedReadingsText(const NameRow &row);
 

@@ -10,12 +10,15 @@ namespace analysis {
 
 std::span<const RomanizedSyllable> RomanizedSyllables() { return romanization::kSyllables; }
 
-std::string_view RomanizedSyllableOf(std::string_view zhuyin, RomanizationSystem system) {
+const RomanizedSyllable *RomanizedSyllableRow(std::string_view zhuyin) {
     const std::span<const RomanizedSyllable> syllables = RomanizedSyllables();
     const auto found = std::lower_bound(syllables.begin(), syllables.end(), zhuyin,
                                         [](const RomanizedSyllable &row, std::string_view text) { return row.zhuyin < text; });
-    if (found == syllables.end() || found->zhuyin != zhuyin) return kUnspelt;
-    return found->spellings[static_cast<std::size_t>(system)];
+    return found == syllables.end() || found->zhuyin != zhuyin ? nullptr : &*found;
+}
+
+std::string_view RomanizedSyllableOf(std::string_view zhuyin, RomanizationSystem system) {
+    return SpellingOf(RomanizedSyllableRow(zhuyin), system);
 }
 
 namespace {

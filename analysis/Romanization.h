@@ -33,6 +33,12 @@ inline constexpr std::string_view kUnspelt = "?";
 // A syllable in 注音 without its tone ("ㄔㄣ") in upper case as a passport
 // writes it ("CHEN"); kUnspelt for one the table does not hold.
 std::string_view RomanizedSyllableOf(std::string_view zhuyin, RomanizationSystem system);
+// The table's row of that syllable, or null.
+const RomanizedSyllable *RomanizedSyllableRow(std::string_view zhuyin);
+// A row's spelling in that system, kUnspelt for no row.
+inline std::string_view SpellingOf(const RomanizedSyllable *row, RomanizationSystem system) {
+    return row ? row->spellings[static_cast<std::size_t>(system)] : kUnspelt;
+}
 
 // A name of two to four characters, its surname the first surnameSize (1 or
 // 2), as a passport writes it: the surname, its syllables joined (歐陽

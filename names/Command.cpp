@@ -502,6 +502,7 @@ void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> 
 }  // namespace
 
 int Analyse(Settings settings, Streams streams) {
+    analysis::SetRomanizationSystem(settings.romanization);
     // The rows to the standard output, or a worker's to its batch; none where
     // they are only counted.
     const auto writerTo = [&](auto &to) {

@@ -17,6 +17,7 @@
 #include "Luck.h"
 #include "NameFields.h"
 #include "Readings.h"
+#include "Romanization.h"
 #include "Strokes.h"
 #include "Text.h"
 
@@ -43,6 +44,15 @@ analysis::GridNaming GridNamingNamed(const std::string &text) {
     if (text == "window") return analysis::GridNaming::Window;
     if (text == "common") return analysis::GridNaming::Common;
     throw UsageError("--grid-names " + Quoted(text) + " is not window or common");
+}
+
+// A passport's system by its name.
+analysis::RomanizationSystem RomanizationNamed(const std::string &text) {
+    if (text == "pinyin") return analysis::RomanizationSystem::Pinyin;
+    if (text == "tongyong") return analysis::RomanizationSystem::Tongyong;
+    if (text == "wade-giles") return analysis::RomanizationSystem::WadeGiles;
+    if (text == "mps2") return analysis::RomanizationSystem::Mps2;
+    throw UsageError("--romanization " + Quoted(text) + " is not pinyin, tongyong, wade-giles or mps2");
 }
 
 constexpr const char *kGridList = "天格 地格 人格 總格 外格, or heaven ground person total outer";
@@ -561,6 +571,11 @@ struct Options::Units {
         "headings, the TSV and JSON keys (ground and person, with their _digit, _element and _grade) and the "
         "arguments of --element, --lucky and --sort",
         [](Settings &s, const std::string &text) { s.naming = GridNamingNamed(text); }};
+    Value romanization{
+        "--romanization", "SYSTEM",
+        "pinyin (the default, 漢語拼音), tongyong (通用拼音), wade-giles (威妥瑪) or mps2 (國音第二式): the "
+        "system the romanization field spells each name in, as Taiwan's passports write it (CHEN, CHIH-HAO)",
+        [](Settings &s, const std::string &text) { s.romanization = RomanizationNamed(text); }};
     Value format{"--format",
                  "",
                  "table (the default on a terminal), tsv (otherwise) or json (JSON Lines)",
@@ -587,7 +602,8 @@ struct Options::Units {
         return std::to_array<Unit *>(
             {&names,         &search, &sort,      &element,        &lucky,   &sanCai,     &firstStrokes,
              &secondStrokes, &tones,  &noPuns,    &excludedSounds, &noUnfit, &notPopular, &withSource,
-             &search.line,   &sex,    &gridNames, &format,         &texts,   &count,      &strokes});
+             &search.line,   &sex,    &gridNames, &romanization,   &format,  &texts,      &count,
+             &strokes});
     }
     // The standard and the grids' naming first, which the others read; the
     // search last, which takes the filters as they are set.
@@ -595,7 +611,8 @@ struct Options::Units {
         return std::to_array<const Unit *>(
             {&strokes, &gridNames,      &element, &lucky,      &sanCai,     &firstStrokes, &secondStrokes,
              &tones,   &noPuns,         &noUnfit, &notPopular, &withSource, &search.line,  &sex,
-             &sort,    &excludedSounds, &format,  &texts,      &count,      &names,        &search});
+             &sort,    &excludedSounds, &romanization, &format, &texts,     &count,        &names,
+             &search});
     }
 };
 

@@ -10,6 +10,7 @@
 #include "Characters.h"
 #include "Formats.h"
 #include "Grids.h"
+#include "Romanization.h"
 #include "Strokes.h"
 
 namespace names {
@@ -31,6 +32,7 @@ struct Settings {
     std::vector<std::string> names;  // the arguments' names; none: the input's lines
     Filters filters;
     analysis::GridNaming naming = analysis::GridNaming::Window;
+    analysis::RomanizationSystem romanization = analysis::RomanizationSystem::Pinyin;  // of the romanization field
     Format format = Format::Tsv;
     bool texts = false;      // with JSON, the explanation texts
     bool countOnly = false;  // how many pass, not the names

@@ -100,16 +100,16 @@ const std::string kTsvHeader =
     "heaven_element\tground_element\tperson_element\ttotal_element\touter_element\t"
     "heaven_grade\tground_grade\tperson_grade\ttotal_grade\touter_grade\tsancai\tsancai_grade\tlucky_grids\t"
     "zhuyin\ttones\tlevels\tpolyphonic\tunfortunate_word\tmeanings\tsex\tunfit\tpopular\tsource"
-    "\tsurname2_strokes\tshape";
+    "\tsurname2_strokes\tshape\tromanization";
 const std::string kWang =
     "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t"
-    "\t\t單姓雙名";
+    "\t\t單姓雙名\tWANG, XIAO-MING";
 const std::string kChen =
     "陳大文\t11\t3\t4\t12\t14\t7\t18\t5\t2\t4\t7\t8\t5\t木\t火\t金\t金\t土\t凶\t凶\t吉\t吉\t吉\t木火金\t凶\t3"
     "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
     "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」"
-    "\t\t單姓雙名";
+    "\t\t單姓雙名\tCHEN, DA-WEN";
 
 // The analysis's texts, as the program must write them: UTF-8, LF line ends.
 std::vector<std::string> Utf8Texts(const std::vector<std::string> &big5Texts) {
@@ -810,8 +810,8 @@ TEST(NamesSources, FiltersAndTakesNamesFromALine) {
     const std::vector<std::string> rows = Lines(line.out);
     ASSERT_EQ(rows.size(), 11u) << "a header, 蒹葭 蒹蒼 葭蒼 蒼蒼 and the six pairs of 白露為霜";
     EXPECT_EQ(rows[1], RunNames({"王蒹葭"}).out.substr(RunNames({"王蒹葭"}).out.find('\n') + 1, rows[1].size()));
-    EXPECT_TRUE(rows.back().ends_with("\t《詩經·秦風·蒹葭》「白露為霜」\t\t單姓雙名")) << rows.back();
-    EXPECT_TRUE(Lines(RunNames({"--surname", "王", "--from-line", "天行健"}).out).at(1).ends_with("\t「天行健」\t\t單姓雙名"))
+    EXPECT_TRUE(rows.back().ends_with("\t《詩經·秦風·蒹葭》「白露為霜」\t\t單姓雙名\tWANG, WEI-SHUANG")) << rows.back();
+    EXPECT_TRUE(Lines(RunNames({"--surname", "王", "--from-line", "天行健"}).out).at(1).ends_with("\t「天行健」\t\t單姓雙名\tWANG, TIAN-XING"))
         << "a line the index does not know is its own source";
     const auto count = [](std::vector<std::string> options) {
         options.push_back("--count");
@@ -923,12 +923,12 @@ TEST(NamesKangXi, CountsEveryNameByTheKangXiDictionary) {
         "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
         "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
     "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」"
-        "\t\t單姓雙名";
+        "\t\t單姓雙名\tCHEN, DA-WEN";
     EXPECT_EQ(Lines(tsv.out),
               (std::vector<std::string>{
                   kTsvHeader, chen,
                   "鄭十堃\t19\t10\t11\t20\t29\t21\t40\t12\t0\t9\t1\t0\t2\t水\t水\t木\t水\t木\t凶\t吉\t吉\t凶\t凶\t水水木\t吉\t2"
-                  "\tㄓㄥˋ ㄕˊ ㄎㄨㄣ\t4-2-1\t仄平平\t\t\t\t\t\t\t\t\t單姓雙名",
+                  "\tㄓㄥˋ ㄕˊ ㄎㄨㄣ\t4-2-1\t仄平平\t\t\t\t\t\t\t\t\t單姓雙名\tZHENG, SHI-KUN",
                   chen}));
     EXPECT_EQ(RunNames({"--strokes", "big5", "陳大文"}).out, RunNames({"陳大文"}).out);
 
@@ -1121,21 +1121,21 @@ TEST(NamesCandidates, RecommendedHearsTheSurnameAsASurname) {
 // table each column's cells in order, a space between.
 TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
     // Each line's end after the counts, the grids and 三才: alike in both
-    // standards; then no second surname count, and the shape.
-    const std::string kSingleSurname = "\t\t單姓雙名";
-    const std::string gan = "\tㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ\t1-2-3\t平平仄\t\t乾爹\t蝶：蝴蝶；美：美麗、美好\t女\t\t\t" + kSingleSurname;
-    const std::string fan = "\tㄈㄢˋ ㄊㄨㄥˇ ㄧ\t4-3-1\t仄仄平\t一：ㄧˊ ㄧˋ\t飯桶\t統：統領、傳統；一：第一、專一\t男\t\t\t" + kSingleSurname;
-    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t\t神經病\t京：京城、盛大\t男\t\t\t" + kSingleSurname;
+    // standards; then no second surname count, the shape and the passport's spelling.
+    const std::string kSingleSurname = "\t\t單姓雙名\t";
+    const std::string gan = "\tㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ\t1-2-3\t平平仄\t\t乾爹\t蝶：蝴蝶；美：美麗、美好\t女\t\t\t" + kSingleSurname + "GAN, DIE-MEI";
+    const std::string fan = "\tㄈㄢˋ ㄊㄨㄥˇ ㄧ\t4-3-1\t仄仄平\t一：ㄧˊ ㄧˋ\t飯桶\t統：統領、傳統；一：第一、專一\t男\t\t\t" + kSingleSurname + "FAN, TONG-YI";
+    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t\t神經病\t京：京城、盛大\t男\t\t\t" + kSingleSurname + "SHEN, JING-BING";
     // 曾一心's first source: 一心 side by side in 孟子, before 楚辭's 「有美一人兮心不繹」,
     // where the two stand apart (its 不 after 心 takes nothing from it).
     const std::string zeng = "\tㄗㄥ ㄧ ㄒㄧㄣ\t1-1-1\t平平平\t一：ㄧˊ ㄧˋ\t\t一：第一、專一；心：心意、內心\t女\t\t"
-                             "\t《孟子·告子上》「一心以為有鴻鵠將至」" + kSingleSurname;
-    const std::string zheng = "\tㄓㄥˋ ㄕˊ ㄔㄡˊ\t4-2-2\t仄平平\t仇：ㄑㄧㄡˊ\t\t\t\t仇：罪惡\t\t" + kSingleSurname;
+                             "\t《孟子·告子上》「一心以為有鴻鵠將至」" + kSingleSurname + "ZENG, YI-XIN";
+    const std::string zheng = "\tㄓㄥˋ ㄕˊ ㄔㄡˊ\t4-2-2\t仄平平\t仇：ㄑㄧㄡˊ\t\t\t\t仇：罪惡\t\t" + kSingleSurname + "ZHENG, SHI-CHOU";
     const std::string chenKangXi =
         "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
         "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
         "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」"
-        "\t\t單姓雙名";
+        "\t\t單姓雙名\tCHEN, DA-WEN";
     const std::pair<const char *, std::vector<std::string>> kStandards[] = {
         {"big5",
          {kWang, kChen,
@@ -1167,9 +1167,10 @@ TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
          {std::pair{"/sancai/elements", Text}, {"/sancai/grade", TextOrNull}, {"/lucky_grids", Number},
           {"/zhuyin", Text}, {"/tones", Text}, {"/levels", Text}, {"/polyphonic", Text},
           {"/unfortunate_word", TextOrNull}, {"/meanings", Text}, {"/sex", TextOrNull}, {"/unfit", TextOrNull},
-          {"/popular", TextOrNull}, {"/source", TextOrNull}, {"/strokes/surname2", TextOrNull}, {"/shape", Text}})
+          {"/popular", TextOrNull}, {"/source", TextOrNull}, {"/strokes/surname2", TextOrNull}, {"/shape", Text},
+          {"/romanization", Text}})
         members.push_back(member);
-    ASSERT_EQ(members.size(), 39u);
+    ASSERT_EQ(members.size(), 40u);
     // The table's columns by their cells: a grid with its element, 三才 with its grade, tones with 平仄.
     const std::vector<std::vector<std::size_t>> columns = {
         {0}, {1}, {2}, {3}, {4, 14}, {5, 15}, {6, 16}, {7, 17}, {8, 18}, {19}, {20}, {21}, {22}, {23},
@@ -1324,17 +1325,18 @@ TEST(NamesShapes, EachShapeHasItsGridsInBothNamingsAndStandards) {
     }
 }
 
-// Today's columns keep their places; the two of names of every shape follow them.
+// Today's columns keep their places; the two of names of every shape follow
+// them, then the passport's spelling.
 TEST(NamesShapes, TodaysColumnsKeepTheirPlaces) {
     const std::vector<std::string> lines = Lines(RunNames({"王小明", "歐陽修"}).out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], kTsvHeader);
-    EXPECT_TRUE(kTsvHeader.ends_with("\tpopular\tsource\tsurname2_strokes\tshape"));
+    EXPECT_TRUE(kTsvHeader.ends_with("\tpopular\tsource\tsurname2_strokes\tshape\tromanization"));
     EXPECT_EQ(lines[1], kWang);
     // 歐陽修, 複姓單名: its counts 15 and 10 where a surname's and a first given
     // character's stand, 陽's 12 after every column of today.
     EXPECT_TRUE(lines[2].starts_with("歐陽修\t15\t10\t\t27\t22\t11\t37\t16\t")) << lines[2];
-    EXPECT_TRUE(lines[2].ends_with("\t\t12\t複姓單名")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with("\t\t12\t複姓單名\tOUYANG, XIU")) << lines[2];
 }
 
 // What the fields say of names of other shapes: a compound surname read as
@@ -1389,4 +1391,38 @@ TEST(NamesShapes, NamesOfNoShapeAreErrors) {
     EXPECT_EQ(lines.err, "norvessa-names: line 1: \"王\" is not a name of two to four characters\n");
     EXPECT_EQ(Names(lines.out), (std::vector<std::string>{"王小 明小", "歐 陽修", "張簡志明"}))
         << "a space says where the surname ends, and is written where the table would not end it there";
+}
+
+// 外文姓名 in the system asked for, 漢語拼音 where none is: the surname read as a
+// surname (曾 ㄗㄥ, 許 ㄒㄩˇ), a compound one joined, the given syllables hyphened;
+// in TSV its last column, in JSON its member. Another system is a usage error.
+TEST(NamesRomanization, SpellsEachNameInTheSystemAskedFor) {
+    struct Case {
+        std::vector<std::string> options;
+        const char *name, *spelt;
+    } cases[] = {
+        {{}, "陳志豪", "CHEN, ZHI-HAO"},
+        {{"--romanization", "pinyin"}, "呂秀蓮", "LYU, XIU-LIAN"},
+        {{"--romanization", "tongyong"}, "許雅婷", "SYU, YA-TING"},
+        {{"--romanization", "wade-giles"}, "陳志豪", "CHEN, CHIH-HAO"},
+        {{"--romanization", "wade-giles"}, "許雅婷", "HSU, YA-TING"},
+        {{"--romanization", "wade-giles"}, "蔡英文", "TSAI, YING-WEN"},
+        {{"--romanization", "wade-giles"}, "曾國豪", "TSENG, KUO-HAO"},
+        {{"--romanization", "wade-giles"}, "王傑", "WANG, CHIEH"},
+        {{"--romanization", "wade-giles"}, "歐陽修", "OUYANG, HSIU"},
+        {{"--romanization", "mps2"}, "張簡志明", "JANGJIAN, JR-MING"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> tsv = c.options, json = c.options;
+        tsv.insert(tsv.end(), {"--format", "tsv", c.name});
+        json.insert(json.end(), {"--format", "json", c.name});
+        const std::vector<std::string> lines = Lines(RunNames(tsv).out);
+        ASSERT_EQ(lines.size(), 2u) << c.name;
+        EXPECT_TRUE(lines[1].ends_with(std::string("\t") + c.spelt)) << lines[1];
+        EXPECT_EQ(nlohmann::json::parse(RunNames(json).out)["romanization"], c.spelt) << c.name;
+    }
+    const Result bad = RunNames({"--romanization", "yale", "陳志豪"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "norvessa-names: --romanization \"yale\" is not pinyin, tongyong, wade-giles or mps2\n");
+    EXPECT_TRUE(bad.out.empty());
 }
