@@ -105,30 +105,43 @@ bool FollowsShapedToneRule(ToneRule rule, NameShape shape, std::array<int, 2> su
 }
 
 bool CandidateQuery::Passes(const NameAnalysis &analysis, const NameSound &sound) const {
+    return Passes(analysis, sound, sound.size == 2 ? NameShape::SingleSingle : NameShape::SingleDouble);
+}
+
+bool CandidateQuery::Passes(const NameAnalysis &analysis, const NameSound &sound, NameShape shape) const {
     if (!filter.Passes(analysis)) return false;
-    for (std::size_t at = 1; at < sound.size; ++at) {
+    // The given characters end the sound, after at least the surname's last.
+    const std::size_t givenSize = GivenSizeOf(shape);
+    if (sound.size <= givenSize) return false;
+    const std::size_t from = sound.size - givenSize;
+    const char32_t first = sound.characters[from], second = givenSize == 2 ? sound.characters[from + 1] : 0;
+    for (std::size_t at = from; at < sound.size; ++at) {
         if (noUnfit && UnfitCharacterOf(sound.characters[at])) return false;
     }
-    if (sex != SexWanted::Any && sound.size >= 2) {
-        const char32_t first = sound.characters[1];
-        const std::optional<Lean> common = sound.size == 2 ? CommonNameSex(first) : std::nullopt;
-        const NameLean lean = common                ? static_cast<NameLean>(*common)
-                              : sound.size == 2 ? LeanOfGivenName(NameCharacterOf(first), nullptr)
-                                                : LeanOfGivenName(first, sound.characters[2]);
+    if (sex != SexWanted::Any) {
+        const std::optional<Lean> common = second ? std::nullopt : CommonNameSex(first);
+        const NameLean lean = common   ? static_cast<NameLean>(*common)
+                              : second ? LeanOfGivenName(first, second)
+                                       : LeanOfGivenName(NameCharacterOf(first), nullptr);
         if (!Suits(sex, lean)) return false;
     }
-    if (sound.size == 3) {
-        const char32_t first = sound.characters[1], second = sound.characters[2];
-        if (notPopular && IsPopular(first, second)) return false;
+    if (notPopular && IsPopular(first, second)) return false;
+    if (!second) {
+        // A single given character has no source but the line it is taken from.
+        const bool onLine = fromLine && fromLine->Characters().find(first) != std::u32string::npos;
+        if ((fromLine || withSource) && !onLine) return false;
+    } else {
         if (fromLine && !fromLine->Gives(first, second)) return false;
         // A line the parent typed is never judged: any line of the classics that holds it will do.
         if (withSource && !(fromLine ? Classics::Shared().Holds(first, second) : Classics::Shared().Has(first, second))) return false;
     }
     if (!NeedsReadings()) return true;
-    if (!FollowsToneRule(tones, sound.Tone(0), sound.Tone(1), sound.Tone(2))) return false;
+    if (!FollowsShapedToneRule(tones, shape, {sound.Tone(0), sound.Tone(from - 1)}, sound.Tone(from),
+                               second ? sound.Tone(from + 1) : 0))
+        return false;
     if (noUnfortunateWords && !sound.unfortunateWord.empty()) return false;
     const Readings &readings = Readings::Shared();
-    for (std::size_t at = 1; at < sound.size; ++at) {
+    for (std::size_t at = from; at < sound.size; ++at) {
         if (!sound.readings[at]) continue;
         for (const char32_t excluded : excludedSounds) {
             const CharacterReading *reading = readings.OfGiven(excluded);

@@ -102,7 +102,12 @@ struct CandidateQuery {
     // sounds and what its given characters are, its sex by the name's lean
     // (LeanOfGivenName), as of a list of the parent's own. The engine
     // decides the same for whole lists at once.
+    // The sound is the name's last characters (NameRow::Sound), the given
+    // ones last: of a name of three, a single surname and two given
+    // characters; of two, a single given name.
     bool Passes(const NameAnalysis &analysis, const NameSound &sound) const;
+    // The same of a name of that shape, its grids as ComputeShapedGrids counts them.
+    bool Passes(const NameAnalysis &analysis, const NameSound &sound, NameShape shape) const;
     // Whether a given position (1 or 2) lists a pool.
     bool Pooled(int position) const { return !fromLine && (position == 1 ? firstPooled : secondPooled); }
     NameShape Shape() const { return ShapeOf(surname2 ? 2 : 1, single ? 1 : 2); }

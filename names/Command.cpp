@@ -279,7 +279,7 @@ public:
         if (!shaped.passes) return;
         const analysis::CandidateQuery &query = analyses_.Filtering().query;
         const analysis::NameRow row({analysedName.data(), count}, shaped.analysis, name_, parts);
-        if (query.NeedsSound() && !query.Passes(shaped.analysis.grids, row.Sound())) return;
+        if (query.NeedsSound() && !query.Passes(shaped.analysis.grids, row.Sound(), row.Shape())) return;
         ++passed_;
         if (!writer_) return;
         if (!errors_.empty()) WriteErrors();
