@@ -10,6 +10,7 @@
 #include "Luck.h"
 #include "NameCharacters.h"
 #include "PopularNames.h"
+#include "Taigi.h"
 
 namespace analysis {
 namespace {
@@ -85,6 +86,9 @@ constexpr FieldInfo kFields[] = {
     {.field = F::Shape, .key = "shape", .jsonKey = "shape", .jsonType = J::String, .heading = "姓名形式", .sort = C::Name, .table = kNowhere, .finder = kNowhere},
     // 外文姓名: as a passport spells the name, in the system asked for.
     {.field = F::Romanization, .key = "romanization", .jsonKey = "romanization", .jsonType = J::String, .heading = "外文姓名", .sort = C::Name, .table = kNowhere, .finder = kNowhere},
+    // 台語讀音 as 臺羅 writes a name (Taigi.h): the finder's last column, so
+    // that none moves; its tooltip tells each character's other readings.
+    {.field = F::Taigi, .key = "taigi", .jsonKey = "taigi", .jsonType = J::StringOrNull, .heading = "台語讀音", .tooltip = "台語讀音（臺羅）：姓依姓氏的讀法，名依文讀；名從主人，本人慣用的讀法為準。有字辭典無讀音者空白，其他讀音見提示；資料：教育部《臺灣台語常用詞辭典》（CC BY-ND 3.0 TW）", .sort = C::Name, .cells = 20, .widest = "Siōng-kuan Tsì-hông", .table = kNowhere},
     {.field = F::Sources, .key = "sources", .jsonKey = "sources", .jsonType = J::Json, .heading = "各出處", .sort = C::Source, .table = kNowhere, .finder = kNowhere, .jsonOnly = true},
     {.field = F::SourceCount, .key = "source_count", .jsonKey = "source_count", .jsonType = J::Number, .heading = "出處數", .sort = C::Source, .table = kNowhere, .finder = kNowhere, .jsonOnly = true},
 };
@@ -243,6 +247,12 @@ CharacterParts MadeParts(char32_t character, std::size_t at, bool surname, const
     ended(CharacterParts::Gloss);
     note(parts.unfit ? Utf8NameOf(parts.unfit->kind) : std::string_view());
     ended(CharacterParts::WhyUnfit);
+    const std::u32string surnameRead = compound ? std::u32string{compound->first, compound->second} : std::u32string{character};
+    const TaigiCharacter taigi = surname ? TaigiSurnameCharacterOf(surnameRead, compound ? at : 0) : TaigiGivenCharacterOf(character);
+    text += TaigiSyllableText(taigi, false);
+    ended(CharacterParts::Taigi);
+    text += TaigiSyllableText(taigi, true);
+    ended(CharacterParts::TaigiHead);
     return parts;
 }
 
@@ -346,6 +356,20 @@ void AppendRomanization(Text &out, const NameRow &row) {
     }
 }
 
+// As TaigiNameOf writes it, from each character's syllable found once:
+// "Tân Tsì-hô"; empty where a character has none.
+template <typename Text>
+void AppendTaigi(Text &out, const NameRow &row) {
+    const std::size_t size = row.Characters().size(), surname = row.SurnameSize();
+    for (std::size_t at = 0; at < size; ++at) {
+        if (row.PartAt(at).PieceOf(CharacterParts::Taigi).empty()) return;
+    }
+    for (std::size_t at = 0; at < size; ++at) {
+        if (at > 0) out += std::string_view(at == surname ? " " : "-");
+        out += row.PartAt(at).PieceOf(at == 0 || at == surname ? CharacterParts::TaigiHead : CharacterParts::Taigi);
+    }
+}
+
 template <typename Text>
 [[gnu::always_inline]] inline void AppendFieldText(Text &out, Field field, const NameRow &row) {
     const NameAnalysis &analysis = row.Analysis();
@@ -445,6 +469,7 @@ template <typename Text>
             return;
         case F::Shape: out += Utf8NameOf(row.Shape()); return;
         case F::Romanization: return AppendRomanization(out, row);
+        case F::Taigi: return AppendTaigi(out, row);
     }
 }
 

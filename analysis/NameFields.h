@@ -44,6 +44,7 @@ enum class Field : std::uint8_t {
     Popular, Source,
     Surname2Strokes, Shape,  // of names of every shape, after the columns of three-character names
     Romanization,
+    Taigi,
     Sources, SourceCount,  // in JSON alone
 };
 inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::SourceCount) + 1;
@@ -137,9 +138,11 @@ struct CharacterParts {
     // Its share of the name's texts, made once: its reading, tone and 平仄
     // (Readings.h), a given character's after the separator that stands
     // before it; and its notes after the character (CharacterNotes.h): its
-    // other readings, its gloss and why it is unfit, empty for none.
-    enum Piece : std::uint8_t { Reading, Tone, Level, OtherReadings, Gloss, WhyUnfit };
-    static constexpr std::size_t kPieces = WhyUnfit + 1;
+    // other readings, its gloss and why it is unfit, empty for none; its
+    // 台語 syllable as a name writes it within and at the head of its part
+    // of the name ("tân", "Tân"), both empty where it has none (Taigi.h).
+    enum Piece : std::uint8_t { Reading, Tone, Level, OtherReadings, Gloss, WhyUnfit, Taigi, TaigiHead };
+    static constexpr std::size_t kPieces = TaigiHead + 1;
     std::string_view PieceOf(Piece piece) const {
         return {text.data() + ends[piece], static_cast<std::size_t>(ends[piece + 1] - ends[piece])};
     }

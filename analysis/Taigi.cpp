@@ -120,6 +120,26 @@ std::vector<const TaigiEntry *> OtherTaigiReadings(const TaigiCharacter &charact
     return others;
 }
 
+TaigiCharacter TaigiSurnameCharacterOf(std::u32string_view surname, std::size_t at) {
+    if (at >= surname.size() || surname.size() > 2) return {};
+    if (const taigi_readings::Compound *compound = surname.size() == 2 ? CompoundOf(surname[0], surname[1]) : nullptr) {
+        TaigiCharacter read = Read(surname[at], &taigi_readings::kEntries[compound->entry], true);
+        read.reading = at == 0 ? compound->firstSyllable : compound->secondSyllable;
+        return read;
+    }
+    return ReadSurname(surname[at]);
+}
+
+TaigiCharacter TaigiGivenCharacterOf(char32_t character) { return ReadGiven(character); }
+
+std::string TaigiSyllableText(const TaigiCharacter &character, bool capital) {
+    // A compound surname's syllable is a part of its row's reading, not the whole.
+    if (character.entry && character.reading != character.entry->reading) return std::string(character.reading);
+    std::string text;
+    AppendSyllable(text, character.reading, capital);
+    return text;
+}
+
 TaigiName TaigiNameOf(std::u32string_view surname, std::u32string_view given) {
     TaigiName name;
     if (surname.empty() || surname.size() > 2 || given.empty() || given.size() > 2) return name;

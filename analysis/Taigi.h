@@ -18,6 +18,7 @@
 namespace analysis {
 
 inline constexpr std::string_view kTaigiCredit = "教育部《臺灣台語常用詞辭典》";
+inline constexpr std::string_view kTaigiLicence = "CC BY-ND 3.0 TW";
 
 // How the dictionary classes a reading.
 enum class TaigiKind : std::uint8_t {
@@ -74,5 +75,15 @@ struct TaigiName {
 // A name of a surname of one or two characters and a given name of one or
 // two (else nothing is read and the name is empty).
 TaigiName TaigiNameOf(std::u32string_view surname, std::u32string_view given);
+
+// A name's characters one at a time, as TaigiNameOf reads them, for a run
+// over many names to read each character once: the character at (0 or 1) of
+// a surname of one or two characters, and a given character.
+TaigiCharacter TaigiSurnameCharacterOf(std::u32string_view surname, std::size_t at);
+TaigiCharacter TaigiGivenCharacterOf(char32_t character);
+// Its syllable as TaigiNameOf writes it in a name: a compound surname's as
+// the dictionary writes it (張簡 Tiunn-Kán), any other with its first letter
+// a capital or not: "Tân", "tân".
+std::string TaigiSyllableText(const TaigiCharacter &character, bool capital);
 
 }  // namespace analysis

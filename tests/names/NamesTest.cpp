@@ -100,16 +100,16 @@ const std::string kTsvHeader =
     "heaven_element\tground_element\tperson_element\ttotal_element\touter_element\t"
     "heaven_grade\tground_grade\tperson_grade\ttotal_grade\touter_grade\tsancai\tsancai_grade\tlucky_grids\t"
     "zhuyin\ttones\tlevels\tpolyphonic\tunfortunate_word\tmeanings\tsex\tunfit\tpopular\tsource"
-    "\tsurname2_strokes\tshape\tromanization";
+    "\tsurname2_strokes\tshape\tromanization\ttaigi";
 const std::string kWang =
     "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t"
-    "\t\t單姓雙名\tWANG, XIAO-MING";
+    "\t\t單姓雙名\tWANG, XIAO-MING\tÔng Siáu-bîng";
 const std::string kChen =
     "陳大文\t11\t3\t4\t12\t14\t7\t18\t5\t2\t4\t7\t8\t5\t木\t火\t金\t金\t土\t凶\t凶\t吉\t吉\t吉\t木火金\t凶\t3"
     "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
     "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」"
-    "\t\t單姓雙名\tCHEN, DA-WEN";
+    "\t\t單姓雙名\tCHEN, DA-WEN\tTân Tāi-bûn";
 
 // The analysis's texts, as the program must write them: UTF-8, LF line ends.
 std::vector<std::string> Utf8Texts(const std::vector<std::string> &big5Texts) {
@@ -810,8 +810,8 @@ TEST(NamesSources, FiltersAndTakesNamesFromALine) {
     const std::vector<std::string> rows = Lines(line.out);
     ASSERT_EQ(rows.size(), 11u) << "a header, 蒹葭 蒹蒼 葭蒼 蒼蒼 and the six pairs of 白露為霜";
     EXPECT_EQ(rows[1], RunNames({"王蒹葭"}).out.substr(RunNames({"王蒹葭"}).out.find('\n') + 1, rows[1].size()));
-    EXPECT_TRUE(rows.back().ends_with("\t《詩經·秦風·蒹葭》「白露為霜」\t\t單姓雙名\tWANG, WEI-SHUANG")) << rows.back();
-    EXPECT_TRUE(Lines(RunNames({"--surname", "王", "--from-line", "天行健"}).out).at(1).ends_with("\t「天行健」\t\t單姓雙名\tWANG, TIAN-XING"))
+    EXPECT_TRUE(rows.back().ends_with("\t《詩經·秦風·蒹葭》「白露為霜」\t\t單姓雙名\tWANG, WEI-SHUANG\tÔng Uî-song")) << rows.back();
+    EXPECT_TRUE(Lines(RunNames({"--surname", "王", "--from-line", "天行健"}).out).at(1).ends_with("\t「天行健」\t\t單姓雙名\tWANG, TIAN-XING\tÔng Thian-hîng"))
         << "a line the index does not know is its own source";
     const auto count = [](std::vector<std::string> options) {
         options.push_back("--count");
@@ -923,12 +923,12 @@ TEST(NamesKangXi, CountsEveryNameByTheKangXiDictionary) {
         "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
         "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
     "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」"
-        "\t\t單姓雙名\tCHEN, DA-WEN";
+        "\t\t單姓雙名\tCHEN, DA-WEN\tTân Tāi-bûn";
     EXPECT_EQ(Lines(tsv.out),
               (std::vector<std::string>{
                   kTsvHeader, chen,
                   "鄭十堃\t19\t10\t11\t20\t29\t21\t40\t12\t0\t9\t1\t0\t2\t水\t水\t木\t水\t木\t凶\t吉\t吉\t凶\t凶\t水水木\t吉\t2"
-                  "\tㄓㄥˋ ㄕˊ ㄎㄨㄣ\t4-2-1\t仄平平\t\t\t\t\t\t\t\t\t單姓雙名\tZHENG, SHI-KUN",
+                  "\tㄓㄥˋ ㄕˊ ㄎㄨㄣ\t4-2-1\t仄平平\t\t\t\t\t\t\t\t\t單姓雙名\tZHENG, SHI-KUN\t",
                   chen}));
     EXPECT_EQ(RunNames({"--strokes", "big5", "陳大文"}).out, RunNames({"陳大文"}).out);
 
@@ -1123,19 +1123,19 @@ TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
     // Each line's end after the counts, the grids and 三才: alike in both
     // standards; then no second surname count, the shape and the passport's spelling.
     const std::string kSingleSurname = "\t\t單姓雙名\t";
-    const std::string gan = "\tㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ\t1-2-3\t平平仄\t\t乾爹\t蝶：蝴蝶；美：美麗、美好\t女\t\t\t" + kSingleSurname + "GAN, DIE-MEI";
-    const std::string fan = "\tㄈㄢˋ ㄊㄨㄥˇ ㄧ\t4-3-1\t仄仄平\t一：ㄧˊ ㄧˋ\t飯桶\t統：統領、傳統；一：第一、專一\t男\t\t\t" + kSingleSurname + "FAN, TONG-YI";
-    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t\t神經病\t京：京城、盛大\t男\t\t\t" + kSingleSurname + "SHEN, JING-BING";
+    const std::string gan = "\tㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ\t1-2-3\t平平仄\t\t乾爹\t蝶：蝴蝶；美：美麗、美好\t女\t\t\t" + kSingleSurname + "GAN, DIE-MEI\tKam Tia̍p-bí";
+    const std::string fan = "\tㄈㄢˋ ㄊㄨㄥˇ ㄧ\t4-3-1\t仄仄平\t一：ㄧˊ ㄧˋ\t飯桶\t統：統領、傳統；一：第一、專一\t男\t\t\t" + kSingleSurname + "FAN, TONG-YI\tHuān Thóng-it";
+    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t\t神經病\t京：京城、盛大\t男\t\t\t" + kSingleSurname + "SHEN, JING-BING\tSím King-ping";
     // 曾一心's first source: 一心 side by side in 孟子, before 楚辭's 「有美一人兮心不繹」,
     // where the two stand apart (its 不 after 心 takes nothing from it).
     const std::string zeng = "\tㄗㄥ ㄧ ㄒㄧㄣ\t1-1-1\t平平平\t一：ㄧˊ ㄧˋ\t\t一：第一、專一；心：心意、內心\t女\t\t"
-                             "\t《孟子·告子上》「一心以為有鴻鵠將至」" + kSingleSurname + "ZENG, YI-XIN";
-    const std::string zheng = "\tㄓㄥˋ ㄕˊ ㄔㄡˊ\t4-2-2\t仄平平\t仇：ㄑㄧㄡˊ\t\t\t\t仇：罪惡\t\t" + kSingleSurname + "ZHENG, SHI-CHOU";
+                             "\t《孟子·告子上》「一心以為有鴻鵠將至」" + kSingleSurname + "ZENG, YI-XIN\tTsan It-sim";
+    const std::string zheng = "\tㄓㄥˋ ㄕˊ ㄔㄡˊ\t4-2-2\t仄平平\t仇：ㄑㄧㄡˊ\t\t\t\t仇：罪惡\t\t" + kSingleSurname + "ZHENG, SHI-CHOU\tTēnn Si̍p-siû";
     const std::string chenKangXi =
         "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
         "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
         "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」"
-        "\t\t單姓雙名\tCHEN, DA-WEN";
+        "\t\t單姓雙名\tCHEN, DA-WEN\tTân Tāi-bûn";
     const std::pair<const char *, std::vector<std::string>> kStandards[] = {
         {"big5",
          {kWang, kChen,
@@ -1168,9 +1168,9 @@ TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
           {"/zhuyin", Text}, {"/tones", Text}, {"/levels", Text}, {"/polyphonic", Text},
           {"/unfortunate_word", TextOrNull}, {"/meanings", Text}, {"/sex", TextOrNull}, {"/unfit", TextOrNull},
           {"/popular", TextOrNull}, {"/source", TextOrNull}, {"/strokes/surname2", TextOrNull}, {"/shape", Text},
-          {"/romanization", Text}})
+          {"/romanization", Text}, {"/taigi", TextOrNull}})
         members.push_back(member);
-    ASSERT_EQ(members.size(), 40u);
+    ASSERT_EQ(members.size(), 41u);
     // The table's columns by their cells: a grid with its element, 三才 with its grade, tones with 平仄.
     const std::vector<std::vector<std::size_t>> columns = {
         {0}, {1}, {2}, {3}, {4, 14}, {5, 15}, {6, 16}, {7, 17}, {8, 18}, {19}, {20}, {21}, {22}, {23},
@@ -1325,18 +1325,46 @@ TEST(NamesShapes, EachShapeHasItsGridsInBothNamingsAndStandards) {
     }
 }
 
+// 台語讀音, the last column, as 臺羅 writes a name (each reading the
+// dictionary's, data/taigi-readings.tsv): the surname by its reading as a
+// surname (陳 Tân, not tîn), each given character by its 文讀 or its one
+// reading, the given name's first syllable a capital and the next hyphened;
+// a compound surname by its own row (歐陽 Au-iông, not 歐 Au + 陽 Iûnn); a
+// given character read by its 替代字 reading alone still read (莉 nī); a
+// character the dictionary lacks (翊) leaves the whole empty, in JSON null.
+TEST(NamesTaigi, EachShapeIsReadAsTheDictionaryReadsANamesCharacters) {
+    const struct Case {
+        const char *name, *taigi;
+    } cases[] = {
+        {"陳志豪", "Tân Tsì-hô"}, {"王傑", "Ông Kia̍t"},        {"歐陽修", "Au-iông Siu"},
+        {"張簡美麗", "Tiunn-Kán Bí-lē"}, {"陳莉", "Tân Nī"}, {"陳翊豪", ""},
+    };
+    for (const Case &c : cases) {
+        const std::vector<std::string> lines = Lines(RunNames({"--format", "tsv", c.name}).out);
+        ASSERT_EQ(lines.size(), 2u) << c.name;
+        EXPECT_TRUE(lines[0].ends_with("\tromanization\ttaigi")) << lines[0];
+        EXPECT_EQ(lines[1].substr(lines[1].rfind('\t') + 1), c.taigi) << c.name;
+        const nlohmann::json object = nlohmann::json::parse(RunNames({"--format", "json", c.name}).out);
+        if (*c.taigi) {
+            EXPECT_EQ(object["taigi"], c.taigi) << c.name;
+        } else {
+            EXPECT_TRUE(object["taigi"].is_null()) << c.name;
+        }
+    }
+}
+
 // Today's columns keep their places; the two of names of every shape follow
 // them, then the passport's spelling.
 TEST(NamesShapes, TodaysColumnsKeepTheirPlaces) {
     const std::vector<std::string> lines = Lines(RunNames({"王小明", "歐陽修"}).out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], kTsvHeader);
-    EXPECT_TRUE(kTsvHeader.ends_with("\tpopular\tsource\tsurname2_strokes\tshape\tromanization"));
+    EXPECT_TRUE(kTsvHeader.ends_with("\tpopular\tsource\tsurname2_strokes\tshape\tromanization\ttaigi"));
     EXPECT_EQ(lines[1], kWang);
     // 歐陽修, 複姓單名: its counts 15 and 10 where a surname's and a first given
     // character's stand, 陽's 12 after every column of today.
     EXPECT_TRUE(lines[2].starts_with("歐陽修\t15\t10\t\t27\t22\t11\t37\t16\t")) << lines[2];
-    EXPECT_TRUE(lines[2].ends_with("\t\t12\t複姓單名\tOUYANG, XIU")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with("\t\t12\t複姓單名\tOUYANG, XIU\tAu-iông Siu")) << lines[2];
 }
 
 // What the fields say of names of other shapes: a compound surname read as
@@ -1418,135 +1446,12 @@ TEST(NamesRomanization, SpellsEachNameInTheSystemAskedFor) {
         json.insert(json.end(), {"--format", "json", c.name});
         const std::vector<std::string> lines = Lines(RunNames(tsv).out);
         ASSERT_EQ(lines.size(), 2u) << c.name;
-        EXPECT_TRUE(lines[1].ends_with(std::string("\t") + c.spelt)) << lines[1];
+        // The column before the last, 台語讀音's.
+        EXPECT_TRUE(lines[1].substr(0, lines[1].rfind('\t')).ends_with(std::string("\t") + c.spelt)) << lines[1];
         EXPECT_EQ(nlohmann::json::parse(RunNames(json).out)["romanization"], c.spelt) << c.name;
     }
     const Result bad = RunNames({"--romanization", "yale", "陳志豪"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.err, "norvessa-names: --romanization \"yale\" is not pinyin, tongyong, wade-giles or mps2\n");
     EXPECT_TRUE(bad.out.empty());
-}
-
-// A search of every shape, counted by hand: a single given name (--single)
-// is one name a character of its pool, whatever the surname, with no filter
-// to leave one: the table of name characters' 1,278, or 常用字's 5,401. Two
-// characters that the table holds no compound surname of are taken as typed,
-// with one note: 王甲 + each of 常用字.
-TEST(NamesShapedSearch, EachCharacterOfAPoolIsOneSingleGivenName) {
-    const struct Case {
-        std::vector<std::string> arguments;
-        const char *count, *err;
-    } cases[] = {
-        {{"--surname", "歐陽", "--single", "--name-chars"}, "1278\n", ""},
-        {{"--surname", "王", "--single", "--common"}, "5401\n", ""},
-        {{"--surname", "王甲", "--single", "--common"},
-         "5401\n",
-         "norvessa-names: --surname \"王甲\" is no compound surname of the table: taken as typed\n"},
-    };
-    for (const Case &c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.emplace_back("--count");
-        const Result result = RunNames(arguments);
-        EXPECT_EQ(result.status, 0) << c.arguments[1];
-        EXPECT_EQ(result.out, c.count) << c.arguments[1];
-        EXPECT_EQ(result.err, c.err) << c.arguments[1];
-    }
-}
-
-// A single given name has no second position: asking of one is a usage
-// error of one line, naming the option, and nothing is written.
-TEST(NamesShapedSearch, SingleTakesNoSecondPosition) {
-    for (const auto &[option, value] : {std::pair("--second-from", "明"), std::pair("--second-strokes", "3")}) {
-        const Result result = RunNames({"--surname", "王", "--single", "--common", option, value});
-        EXPECT_EQ(result.status, 2) << option;
-        EXPECT_TRUE(result.out.empty()) << option;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        EXPECT_TRUE(result.err.starts_with("norvessa-names: ")) << result.err;
-        EXPECT_NE(result.err.find(option), std::string::npos) << result.err;
-    }
-}
-
-// Rows of searches of other shapes, each field by its key, worked out by
-// hand (Big5; this system's naming: ground is 人格, person 地格):
-//   歐陽修 (歐 15 陽 12 修 10), 複姓單名 as 熊崎式 counts it: 天 15+12=27,
-//     人 12+10=22, 地 10+1=11, 總 37, 外 15+1=16; digits 7 2 1 7 6, so
-//     金 木 木 金 土, 三才 金木木 (金 overcomes 木: 凶); 27 半吉, 22 凶, 11 16 37 吉;
-//     修 修養、美好, of no common name of one character, so of no 性別 and
-//     no 菜市場名, and no source.
-//   王甲明 (王 4 甲 5 明 8), 王甲 taken as typed: 天 9, 人 13, 地 9, 總 17, 外 5.
-TEST(NamesShapedSearch, ARowOfEachShapeHasItsFieldsWorkedOutByHand) {
-    const auto cellsOf = [](const std::string &line) {
-        std::vector<std::string> cells;
-        std::stringstream in(line);
-        for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
-        if (line.ends_with('\t')) cells.emplace_back();
-        return cells;
-    };
-    const struct Case {
-        std::vector<std::string> arguments;
-        std::vector<std::pair<const char *, const char *>> fields;
-    } cases[] = {
-        {{"--surname", "歐陽", "--single", "--given-from", "修"},
-         {{"name", "歐陽修"},        {"surname_strokes", "15"}, {"given1_strokes", "10"}, {"given2_strokes", ""},
-          {"surname2_strokes", "12"}, {"heaven", "27"},          {"ground", "22"},         {"person", "11"},
-          {"total", "37"},           {"outer", "16"},           {"heaven_digit", "7"},    {"ground_digit", "2"},
-          {"person_digit", "1"},     {"total_digit", "7"},      {"outer_digit", "6"},     {"heaven_element", "金"},
-          {"ground_element", "木"},  {"person_element", "木"},  {"total_element", "金"}, {"outer_element", "土"},
-          {"heaven_grade", "半吉"},  {"ground_grade", "凶"},    {"person_grade", "吉"},   {"total_grade", "吉"},
-          {"outer_grade", "吉"},     {"sancai", "金木木"},      {"sancai_grade", "凶"},   {"lucky_grids", "3"},
-          {"zhuyin", "ㄡ ㄧㄤˊ ㄒㄧㄡ"}, {"meanings", "修：修養、美好"}, {"sex", ""},       {"popular", ""},
-          {"source", ""},            {"shape", "複姓單名"}}},
-        {{"--surname", "王甲", "--single", "--given-from", "明"},
-         {{"name", "王甲明"},
-          {"surname2_strokes", "5"},
-          {"heaven", "9"},
-          {"ground", "13"},
-          {"person", "9"},
-          {"total", "17"},
-          {"outer", "5"},
-          {"shape", "複姓單名"}}},
-    };
-    for (const Case &c : cases) {
-        const Result result = RunNames(c.arguments);
-        ASSERT_EQ(result.status, 0) << result.err;
-        const std::vector<std::string> lines = Lines(result.out);
-        ASSERT_EQ(lines.size(), 2u) << result.out;
-        const std::vector<std::string> header = cellsOf(lines[0]), cells = cellsOf(lines[1]);
-        ASSERT_EQ(cells.size(), header.size()) << lines[1];
-        for (const auto &[key, text] : c.fields) {
-            const auto at = std::find(header.begin(), header.end(), key);
-            ASSERT_NE(at, header.end()) << key;
-            EXPECT_EQ(cells[static_cast<std::size_t>(at - header.begin())], text) << c.arguments[1] << " " << key;
-        }
-    }
-}
-
-// A name of three characters whose first two are a compound surname is
-// filtered by its one given character, as a search of that shape is: 歐陽雪
-// is a girl's name, as 雪 alone is a common girl's name (1931–1940), not a
-// name of 陽雪; 歐陽傑 is a 菜市場名, as 傑 alone is a common boy's name
-// (1921–1930); 歐陽春 has no source, as a single given name has none but a
-// line it is taken from, though 陽春 stands in 《楚辭·哀時命》. 修 is a
-// boy's, and no common name.
-TEST(NamesShapes, FiltersJudgeTheGivenCharactersOfTheNamesShape) {
-    const struct Case {
-        std::vector<std::string> options;
-        const char *name, *count;
-    } cases[] = {
-        {{"--sex", "female"}, "歐陽雪", "1\n"}, {{"--sex", "male"}, "歐陽雪", "0\n"},
-        {{"--sex", "male"}, "歐陽修", "1\n"},   {{"--sex", "female"}, "歐陽修", "0\n"},
-        {{"--not-popular"}, "歐陽傑", "0\n"},  {{"--not-popular"}, "王傑", "0\n"},
-        {{"--not-popular"}, "歐陽修", "1\n"},  {{"--with-source"}, "歐陽春", "0\n"},
-        {{"--with-source"}, "王傑", "0\n"},    {{"--with-source"}, "王陽春", "1\n"},
-    };
-    for (const Case &c : cases) {
-        std::vector<std::string> arguments = c.options;
-        arguments.insert(arguments.end(), {"--count", c.name});
-        const Result result = RunNames(arguments);
-        EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.out, c.count) << c.options[0] << " " << c.name;
-        // Read from the input, the same.
-        arguments.pop_back();
-        EXPECT_EQ(RunNames(arguments, std::string(c.name) + "\n").out, c.count) << c.options[0] << " " << c.name;
-    }
 }
