@@ -1455,3 +1455,127 @@ TEST(NamesRomanization, SpellsEachNameInTheSystemAskedFor) {
     EXPECT_EQ(bad.err, "norvessa-names: --romanization \"yale\" is not pinyin, tongyong, wade-giles or mps2\n");
     EXPECT_TRUE(bad.out.empty());
 }
+
+// A search of every shape, counted by hand: a single given name (--single)
+// is one name a character of its pool, whatever the surname, with no filter
+// to leave one: the table of name characters' 1,278, or 常用字's 5,401. Two
+// characters that the table holds no compound surname of are taken as typed,
+// with one note: 王甲 + each of 常用字.
+TEST(NamesShapedSearch, EachCharacterOfAPoolIsOneSingleGivenName) {
+    const struct Case {
+        std::vector<std::string> arguments;
+        const char *count, *err;
+    } cases[] = {
+        {{"--surname", "歐陽", "--single", "--name-chars"}, "1278\n", ""},
+        {{"--surname", "王", "--single", "--common"}, "5401\n", ""},
+        {{"--surname", "王甲", "--single", "--common"},
+         "5401\n",
+         "norvessa-names: --surname \"王甲\" is no compound surname of the table: taken as typed\n"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.emplace_back("--count");
+        const Result result = RunNames(arguments);
+        EXPECT_EQ(result.status, 0) << c.arguments[1];
+        EXPECT_EQ(result.out, c.count) << c.arguments[1];
+        EXPECT_EQ(result.err, c.err) << c.arguments[1];
+    }
+}
+
+// A single given name has no second position: asking of one is a usage
+// error of one line, naming the option, and nothing is written.
+TEST(NamesShapedSearch, SingleTakesNoSecondPosition) {
+    for (const auto &[option, value] : {std::pair("--second-from", "明"), std::pair("--second-strokes", "3")}) {
+        const Result result = RunNames({"--surname", "王", "--single", "--common", option, value});
+        EXPECT_EQ(result.status, 2) << option;
+        EXPECT_TRUE(result.out.empty()) << option;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_TRUE(result.err.starts_with("norvessa-names: ")) << result.err;
+        EXPECT_NE(result.err.find(option), std::string::npos) << result.err;
+    }
+}
+
+// Rows of searches of other shapes, each field by its key, worked out by
+// hand (Big5; this system's naming: ground is 人格, person 地格):
+//   歐陽修 (歐 15 陽 12 修 10), 複姓單名 as 熊崎式 counts it: 天 15+12=27,
+//     人 12+10=22, 地 10+1=11, 總 37, 外 15+1=16; digits 7 2 1 7 6, so
+//     金 木 木 金 土, 三才 金木木 (金 overcomes 木: 凶); 27 半吉, 22 凶, 11 16 37 吉;
+//     修 修養、美好, of no common name of one character, so of no 性別 and
+//     no 菜市場名, and no source.
+//   王甲明 (王 4 甲 5 明 8), 王甲 taken as typed: 天 9, 人 13, 地 9, 總 17, 外 5.
+TEST(NamesShapedSearch, ARowOfEachShapeHasItsFieldsWorkedOutByHand) {
+    const auto cellsOf = [](const std::string &line) {
+        std::vector<std::string> cells;
+        std::stringstream in(line);
+        for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+        if (line.ends_with('\t')) cells.emplace_back();
+        return cells;
+    };
+    const struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::pair<const char *, const char *>> fields;
+    } cases[] = {
+        {{"--surname", "歐陽", "--single", "--given-from", "修"},
+         {{"name", "歐陽修"},        {"surname_strokes", "15"}, {"given1_strokes", "10"}, {"given2_strokes", ""},
+          {"surname2_strokes", "12"}, {"heaven", "27"},          {"ground", "22"},         {"person", "11"},
+          {"total", "37"},           {"outer", "16"},           {"heaven_digit", "7"},    {"ground_digit", "2"},
+          {"person_digit", "1"},     {"total_digit", "7"},      {"outer_digit", "6"},     {"heaven_element", "金"},
+          {"ground_element", "木"},  {"person_element", "木"},  {"total_element", "金"}, {"outer_element", "土"},
+          {"heaven_grade", "半吉"},  {"ground_grade", "凶"},    {"person_grade", "吉"},   {"total_grade", "吉"},
+          {"outer_grade", "吉"},     {"sancai", "金木木"},      {"sancai_grade", "凶"},   {"lucky_grids", "3"},
+          {"zhuyin", "ㄡ ㄧㄤˊ ㄒㄧㄡ"}, {"meanings", "修：修養、美好"}, {"sex", ""},       {"popular", ""},
+          {"source", ""},            {"shape", "複姓單名"}}},
+        {{"--surname", "王甲", "--single", "--given-from", "明"},
+         {{"name", "王甲明"},
+          {"surname2_strokes", "5"},
+          {"heaven", "9"},
+          {"ground", "13"},
+          {"person", "9"},
+          {"total", "17"},
+          {"outer", "5"},
+          {"shape", "複姓單名"}}},
+    };
+    for (const Case &c : cases) {
+        const Result result = RunNames(c.arguments);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::vector<std::string> lines = Lines(result.out);
+        ASSERT_EQ(lines.size(), 2u) << result.out;
+        const std::vector<std::string> header = cellsOf(lines[0]), cells = cellsOf(lines[1]);
+        ASSERT_EQ(cells.size(), header.size()) << lines[1];
+        for (const auto &[key, text] : c.fields) {
+            const auto at = std::find(header.begin(), header.end(), key);
+            ASSERT_NE(at, header.end()) << key;
+            EXPECT_EQ(cells[static_cast<std::size_t>(at - header.begin())], text) << c.arguments[1] << " " << key;
+        }
+    }
+}
+
+// A name of three characters whose first two are a compound surname is
+// filtered by its one given character, as a search of that shape is: 歐陽雪
+// is a girl's name, as 雪 alone is a common girl's name (1931–1940), not a
+// name of 陽雪; 歐陽傑 is a 菜市場名, as 傑 alone is a common boy's name
+// (1921–1930); 歐陽春 has no source, as a single given name has none but a
+// line it is taken from, though 陽春 stands in 《楚辭·哀時命》. 修 is a
+// boy's, and no common name.
+TEST(NamesShapes, FiltersJudgeTheGivenCharactersOfTheNamesShape) {
+    const struct Case {
+        std::vector<std::string> options;
+        const char *name, *count;
+    } cases[] = {
+        {{"--sex", "female"}, "歐陽雪", "1\n"}, {{"--sex", "male"}, "歐陽雪", "0\n"},
+        {{"--sex", "male"}, "歐陽修", "1\n"},   {{"--sex", "female"}, "歐陽修", "0\n"},
+        {{"--not-popular"}, "歐陽傑", "0\n"},  {{"--not-popular"}, "王傑", "0\n"},
+        {{"--not-popular"}, "歐陽修", "1\n"},  {{"--with-source"}, "歐陽春", "0\n"},
+        {{"--with-source"}, "王傑", "0\n"},    {{"--with-source"}, "王陽春", "1\n"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"--count", c.name});
+        const Result result = RunNames(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.count) << c.options[0] << " " << c.name;
+        // Read from the input, the same.
+        arguments.pop_back();
+        EXPECT_EQ(RunNames(arguments, std::string(c.name) + "\n").out, c.count) << c.options[0] << " " << c.name;
+    }
+}
