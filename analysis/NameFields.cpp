@@ -437,8 +437,13 @@ template <typename Text>
             }
             return;
         // The first line that honours the name; a typed line's, never judged.
-        // A single given character has none.
+        // A single given character has none but the line it is taken from.
         case F::Source:
+            if (row.TakenFrom() && row.Given().size() == 1) {
+                const NameSources sources = SourcesOf(row, 1);
+                if (!sources.first.empty()) out += std::string_view(sources.first.front().text);
+                return;
+            }
             if (row.Given().size() != 2) return;
             if (const FromLine *line = row.TakenFrom()) {
                 out += std::string_view(line->SourceOf(row.Given()[0], row.Given()[1], ClassicsIfReadable()));
@@ -492,15 +497,21 @@ template void AppendTexts(TextBuffer &, std::span<const FieldInfo>, const NameRo
 
 NameSources SourcesOf(const NameRow &row, std::size_t most) {
     NameSources sources;
-    if (row.Given().size() != 2) return sources;
-    const char32_t first = row.Given()[0], second = row.Given()[1];
+    const std::u32string_view given = row.Given();
+    // A single given character's one source is the phrase of its line that holds it.
+    if (given.size() != 2 && !(given.size() == 1 && row.TakenFrom())) return sources;
+    const char32_t first = given[0], second = given.size() == 2 ? given[1] : 0;
     const Classics *classics = ClassicsIfReadable();
     const auto of = [](const ClassicLine &line, bool honours) {
         return ClassicSource{.text = SourceText(line), .sentence = SentenceText(line), .work = std::string(line.Work()),
                           .parts = std::string(line.Parts()), .phrase = std::string(line.phrase), .honours = honours};
     };
     if (const FromLine *line = row.TakenFrom()) {
-        const std::u32string *phrase = line->PhraseOf(first, second);
+        const auto holding = std::find_if(line->Phrases().begin(), line->Phrases().end(), [&](const std::u32string &each) {
+            return each.find(first) != std::u32string::npos;
+        });
+        const std::u32string *phrase =
+            second ? line->PhraseOf(first, second) : (holding == line->Phrases().end() ? nullptr : &*holding);
         if (!phrase) return sources;
         sources.count = 1;
         if (most == 0) return sources;
@@ -509,8 +520,8 @@ NameSources SourcesOf(const NameRow &row, std::size_t most) {
             sources.first.push_back(of(classics->Line(*known), true));
         } else {
             ClassicSource &typed = sources.first.emplace_back();
-            typed.text = typed.sentence = line->SourceOf(first, second, nullptr);
             for (const char32_t c : *phrase) AppendUtf8(typed.phrase, c);
+            typed.text = typed.sentence = "「" + typed.phrase + "」";
         }
     } else if (classics) {
         const std::span<const std::uint32_t> lines = classics->LinesOf(first, second);

@@ -65,7 +65,12 @@ std::string ReasonText(const analysis::NoNamesReason &reason, const analysis::Ca
         case Kind::Tones: return "no name has the tones of --tones";
         case Kind::Puns: return "every name sounds like an unfortunate word (--no-puns)";
         case Kind::Popular: return "every name is a common given name (--not-popular)";
-        case Kind::Source: return "no name has a source in the classics (--with-source)";
+        case Kind::Source:
+            // A single given character has no source but the line it is taken from.
+            if (query.single && !query.fromLine)
+                return "a single given name (--single) has no source but the line it is taken from (--from-line), "
+                       "so --with-source leaves none";
+            return "no name has a source in the classics (--with-source)";
         case Kind::TakenOut:
             switch (reason.emptied) {
                 case Emptied::Sex:

@@ -1579,3 +1579,43 @@ TEST(NamesShapes, FiltersJudgeTheGivenCharactersOfTheNamesShape) {
         EXPECT_EQ(RunNames(arguments, std::string(c.name) + "\n").out, c.count) << c.options[0] << " " << c.name;
     }
 }
+
+// A single given name's source is the line it is taken from, the phrase that
+// holds its character, as the index quotes it where it holds the phrase
+// (《詩經·秦風·蒹葭》 opens 蒹葭蒼蒼，白露為霜), else in 「」 (天行健 is of the
+// 易經, which the index does not hold); with --with-source, its line is all
+// it has, so without one there is none, said in words of a single given name.
+TEST(NamesShapedSearch, ASingleGivenNamesSourceIsItsLine) {
+    const Result typed = RunNames({"--surname", "王", "--single", "--from-line", "天行健", "--with-source"});
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    const std::vector<std::string> rows = Lines(typed.out);
+    ASSERT_EQ(rows.size(), 4u) << typed.out;
+    EXPECT_EQ(Names(typed.out), (std::vector<std::string>{"王天", "王行", "王健"}));
+    for (std::size_t row = 1; row < rows.size(); ++row)
+        EXPECT_NE(rows[row].find("\t「天行健」\t\t單姓單名\t"), std::string::npos) << rows[row];
+
+    const Result json =
+        RunNames({"--surname", "歐陽", "--single", "--from-line", "蒹葭蒼蒼，白露為霜", "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    std::set<std::string> names;
+    for (const std::string &line : Lines(json.out)) {
+        const nlohmann::json row = nlohmann::json::parse(line);
+        const std::string phrase = row["name"] == "歐陽白" || row["name"] == "歐陽露" || row["name"] == "歐陽為" ||
+                                           row["name"] == "歐陽霜"
+                                       ? "白露為霜"
+                                       : "蒹葭蒼蒼";
+        EXPECT_EQ(row["source"], "《詩經·秦風·蒹葭》「" + phrase + "」") << line;
+        EXPECT_EQ(row["source_count"], 1) << line;
+        EXPECT_EQ(row["sources"], nlohmann::json::parse(R"([{"work": "詩經", "title": "秦風·蒹葭", "phrase": ")" +
+                                                        phrase + R"(", "honours": true}])"))
+            << line;
+        names.insert(row["name"].get<std::string>());
+    }
+    EXPECT_EQ(names.size(), 7u) << "蒹 葭 蒼 白 露 為 霜, 蒼 once";
+
+    const Result none = RunNames({"--surname", "王", "--single", "--common", "--with-source", "--count"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "0\n");
+    EXPECT_EQ(none.err, "norvessa-names: no name found: a single given name (--single) has no source but the line "
+                        "it is taken from (--from-line), so --with-source leaves none\n");
+}
