@@ -263,10 +263,14 @@ def names_runs(build, folder, frequent, count, rounds):
                    "--no-puns", "--count"]
     # The largest pool, kept to the names with a source in the classics.
     source_search = ["--surname", "王", "--common", "--name-chars", "--with-source", "--count"]
+    # A single given name's largest search; a compound surname's beside the same search of a single surname.
+    single_search = ["--surname", "王", "--single", "--common"]
+    compound_search = ["--surname", "歐陽", "--common", "--first-from", "志"]
+    single_surname_search = ["--surname", "王", "--common", "--first-from", "志"]
     runs = {key: [] for key in ("tsv", "tsv_one_core", "tsv_two_cores", "json", "iconv", "decide", "empty",
                                 "print", "cat", "count", "luck_count", "pool_count", "source_count", "made",
                                 "warm", "evicted", "version", "cat_tsv", "bad", "iconv_one_core",
-                                "cat_tsv_one_core")}
+                                "cat_tsv_one_core", "single", "single_count", "compound", "single_surname")}
     # One name with its reading: the readings cache made anew (libchewing
     # typed through), read warm, and read with it, the index and the
     # program dropped from the page cache, each against a bare --version.
@@ -288,6 +292,11 @@ def names_runs(build, folder, frequent, count, rounds):
         runs["luck_count"].append(timed([program, *luck_search]))
         runs["pool_count"].append(timed([program, *pool_search]))
         runs["source_count"].append(timed([program, *source_search]))
+        # As of the pairs: 王's 天格 is 土 of a single given name too (4 + 1), so 水 decides each and prints none.
+        runs["single"].append(timed([program, *single_search, "--element", "天格=水", "--element", "person=water"]))
+        runs["single_count"].append(timed([program, *single_search, "--count"]))
+        runs["compound"].append(timed([program, *compound_search]))
+        runs["single_surname"].append(timed([program, *single_surname_search]))
         runs["iconv"].append(timed(["iconv", "-f", "UTF-8", "-t", "CP950"], path))
         # 王's heaven grid is 土, so asking for 水 decides every pair and prints none.
         runs["decide"].append(timed([program, *candidates, "--element", "天格=水", "--element", "person=water"]))
@@ -335,6 +344,10 @@ def names(build, quick, table):
               "norvessa-names on no input", median["empty"], "ms")
     table.add(f"candidates: {rows:,} of {pairs:,} pairs printed", median["print"], "cat of that output",
               median["cat"], "ms")
+    table.add(f"candidates: a single given name's largest search, {len(frequent):,} names decided, none printed",
+              median["single"], "norvessa-names deciding it (--count)", median["single_count"], "ms", ("<=", 2))
+    table.add("candidates: a compound surname's search (歐陽 + 志 + 常用字), printed", median["compound"],
+              "the same search of a single surname (王)", median["single_surname"], "ms", ("<=", 1.2))
     return median["count"], median["luck_count"], median["pool_count"], median["source_count"]
 
 
