@@ -1,8 +1,10 @@
 #include "WhyNoNames.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace analysis {
@@ -28,14 +30,15 @@ NoNamesReason Because(Kind kind) {
 bool Finds(const CandidateQuery &query) { return Candidates(query).Size() > 0; }
 
 // A position that the lists leave no character at, or none of the counts
-// wanted; else each position's counts.
+// wanted; else each position's counts. A single given name has no second
+// position, its counts the one 0 that stands for none.
 std::optional<NoNamesReason> EmptyPosition(const CandidateQuery &query, std::set<int> (&counts)[2]) {
     NoNamesReason reason;
     const std::vector<int> *wanted[] = {&query.filter.firstStrokes, &query.filter.secondStrokes};
-    int at = 0;
     reason.line = query.fromLine != nullptr;
-    for (const std::vector<char32_t> &listed : {ListedCharacters(query, 1), ListedCharacters(query, 2)}) {
-        const ListedPosition position = ListPosition(query, listed, query.Pooled(at + 1));
+    counts[1] = {0};
+    for (int at = 0; at < (query.single ? 1 : 2); ++at) {
+        const ListedPosition position = ListPosition(query, ListedCharacters(query, at + 1), query.Pooled(at + 1));
         reason.position = at + 1;
         if (position.emptiedBy) {
             reason.kind = Kind::EmptyPosition;
@@ -47,7 +50,6 @@ std::optional<NoNamesReason> EmptyPosition(const CandidateQuery &query, std::set
             reason.kind = Kind::NoStrokes;
             return reason;
         }
-        ++at;
     }
     return std::nullopt;
 }
@@ -72,12 +74,16 @@ std::optional<NoNamesReason> TakenOut(const CandidateQuery &query) {
     return std::nullopt;
 }
 
-// The analyses of the names of these counts that pass the filter.
-std::vector<NameAnalysis> Passing(const NameFilter &filter, int surname, const std::set<int> (&counts)[2]) {
+// The analyses of the names of these counts that pass the filter, each
+// counted as its shape counts it: the surname's counts, one or two, and a
+// second given count of 0 for a single given name.
+std::vector<NameAnalysis> Passing(const NameFilter &filter, const std::vector<std::int32_t> &surname,
+                                  const std::set<int> (&counts)[2]) {
     std::vector<NameAnalysis> analyses;
     for (const int a : counts[0]) {
         for (const int b : counts[1]) {
-            NameAnalysis analysis = ComputeGrids(surname, a, b);
+            const std::int32_t given[] = {a, b};
+            const NameAnalysis analysis = ComputeShapedGrids(surname, std::span(given, b ? 2 : 1)).grids;
             if (filter.Passes(analysis)) analyses.push_back(analysis);
         }
     }
@@ -86,7 +92,7 @@ std::vector<NameAnalysis> Passing(const NameFilter &filter, int surname, const s
 
 // No name of these counts passes the filters of the grids, which follow from
 // the counts: the filter that, taken back alone, lets some pass.
-NoNamesReason OfTheGrids(const CandidateQuery &query, int surname, const std::set<int> (&counts)[2]) {
+NoNamesReason OfTheGrids(const CandidateQuery &query, const std::vector<std::int32_t> &surname, const std::set<int> (&counts)[2]) {
     const auto passing = [&](const NameFilter &filter) { return Passing(filter, surname, counts); };
     NoNamesReason reason;
     for (std::size_t grid = 0; grid < kGridCount; ++grid) {
@@ -141,8 +147,11 @@ NoNamesReason OfTheNames(const CandidateQuery &query) {
 }  // namespace
 
 NoNamesReason WhyNoNames(const CandidateQuery &query) {
-    const int surname = query.surname ? CountStrokes(query.surname, query.standard).strokes : 0;
-    if (surname == 0) return Because(Kind::NoSurname);
+    std::vector<std::int32_t> surname;
+    for (const char32_t character : {query.surname, query.surname2}) {
+        if (character) surname.push_back(CountStrokes(character, query.standard).strokes);
+    }
+    if (!query.surname || std::count(surname.begin(), surname.end(), 0) > 0) return Because(Kind::NoSurname);
     std::set<int> counts[2];
     if (const std::optional<NoNamesReason> empty = EmptyPosition(query, counts)) return *empty;
     if (Passing(query.filter, surname, counts).empty()) return OfTheGrids(query, surname, counts);
