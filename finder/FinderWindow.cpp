@@ -369,6 +369,7 @@ void FinderWindow::Show(const SearchRunner::Found &found) {
         said << problem;
     else if (found.whyNone)
         said << QueryForm::WhyNoNames(*found.whyNone, found.query);
+    if (const QString note = QueryForm::SurnameNote(found.query); !note.isEmpty()) said << note;
     if (const std::size_t unfit = found.candidates->UnfitLeftOut().size())
         said << QString("已排除不宜用字 %1 個").arg(unfit);
     if (const QString typed = form_->TypedUnfit(found.query); !typed.isEmpty()) said << typed;
@@ -378,9 +379,19 @@ void FinderWindow::Show(const SearchRunner::Found &found) {
     emit SearchFinished();
 }
 
-// In the standard of the results it was found in, whatever the choice says now.
+// In the standard of the results it was found in, whatever the choice says
+// now; a name of another shape than 單姓雙名 is not opened, and the status line says why.
 void FinderWindow::Open(int row) {
-    if (const auto candidates = model_->Results()) emit OpenRequested(model_->Name(row), candidates->Standard());
+    const auto candidates = model_->Results();
+    if (!candidates) return;
+    ShortlistEntry entry;
+    entry.name = model_->Name(row);
+    entry.standard = candidates->Standard();
+    entry.surnameSize = model_->SurnameSize();
+    if (const QString why = Shortlist::WhyNotOpened(entry); !why.isEmpty())
+        notice->Tell(why);
+    else
+        emit OpenRequested(entry.name, entry.standard);
 }
 
 void FinderWindow::CopySelection() {
@@ -481,8 +492,8 @@ void FinderWindow::ToggleMark(int row) {
     const auto candidates = model_->Results();
     if (!candidates || row < 0 || row >= model_->rowCount()) return;
     const QString name = model_->Name(row);
-    shortlist_->Toggle(name, candidates->Standard());
-    notice->Tell(shortlist_->IndexOf(name, candidates->Standard()) >= 0 ? name + " 已列入候選名單" : name + " 已移出候選名單");
+    shortlist_->Toggle(name, candidates->Standard(), model_->SurnameSize());
+    notice->Tell(shortlist_->IndexOf(name, candidates->Standard(), model_->SurnameSize()) >= 0 ? name + " 已列入候選名單" : name + " 已移出候選名單");
 }
 
 void FinderWindow::ImportShortlistFrom(const QString &path) { shortlistTab_->ImportFrom(path); }

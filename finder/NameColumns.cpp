@@ -142,7 +142,7 @@ QVariant Data(const analysis::NameRow &row, int column, int role) {
 }
 
 QString NameOf(const analysis::Candidate &candidate) {
-    return QString::fromUcs4(candidate.characters.data(), static_cast<qsizetype>(candidate.characters.size()));
+    return QString::fromStdU32String(candidate.Name());
 }
 
 analysis::NameRow RowOf(const QString &name, analysis::StrokeStandard standard, std::size_t surnameSize) {

@@ -31,9 +31,9 @@ QVariant HeaderData(int column, int role);
 // A cell: its text, alignment and, for 注音, the other readings as a tooltip.
 QVariant Data(const analysis::NameRow &row, int column, int role);
 
-// The name's three characters.
+// The name's characters, two to four.
 QString NameOf(const analysis::Candidate &candidate);
-// A candidate's fields.
+// A 單姓雙名 candidate's fields, its analysis as decided.
 inline analysis::NameRow RowOf(const analysis::Candidate &candidate) {
     return {{candidate.characters.data(), candidate.characters.size()}, candidate.analysis};
 }

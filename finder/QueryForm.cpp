@@ -16,6 +16,7 @@
 #include <tuple>
 #include <utility>
 
+#include "CompoundSurnames.h"
 #include "Controls.h"
 #include "InputText.h"
 #include "NameCharacters.h"
@@ -46,6 +47,8 @@ QStringList ElementChoices() {
 const QStringList kSanCaiChoices = {"不限", "吉", "吉或半吉"};
 const QStringList kToneChoices = {"不限", "避免三字同調", "平仄相間"};
 const QStringList kSexChoices = {"不限", "男", "女"};
+// 名字字數: two given characters, the first run's, or one.
+const QStringList kGivenCountChoices = {"雙名", "單名"};
 constexpr analysis::SexWanted kSexes[] = {analysis::SexWanted::Any, analysis::SexWanted::Male,
                                           analysis::SexWanted::Female};
 constexpr analysis::ToneRule kToneRules[] = {analysis::ToneRule::Any, analysis::ToneRule::AvoidSame,
@@ -134,7 +137,11 @@ QueryForm::QueryForm(QWidget *parent) : QWidget(parent) {
     surname = new NameEdit(this, analysis::StrokeStandard::KangXi);
     surname->setAccessibleName("姓氏");
     surname->setFont(KaiFont(24));
-    surname->setFixedWidth(40);
+    surname->SetMostCharacters(2);
+    surname->setFixedWidth(64);
+    surname->setToolTip("一字，或複姓二字（如歐陽、張簡）");
+    givenCount = CreateChoice("名字字數", kGivenCountChoices);
+    givenCount->setToolTip("雙名：名字二字（如陳志明）；單名：名字一字（如王傑、歐陽修）");
     first = CreateListEdit("名字第一字");
     second = CreateListEdit("名字第二字");
     excluded = CreateListEdit("排除");
@@ -220,7 +227,13 @@ void QueryForm::LayOut() {
         row->addWidget(narrow);
         return row;
     };
-    namesLayout->addRow("姓氏", surname);
+    auto *surnameRow = new QHBoxLayout;
+    surnameRow->addWidget(surname);
+    surnameRow->addSpacing(12);
+    surnameRow->addWidget(Caption("名字字數", givenCount));
+    surnameRow->addWidget(givenCount);
+    surnameRow->addStretch(1);
+    namesLayout->addRow("姓氏", surnameRow);
     namesLayout->addRow(Caption("名字第一字", first), position(first, firstStrokes, firstCommon, firstNameCharacters));
     namesLayout->addRow(Caption("名字第二字", second), position(second, secondStrokes, secondCommon, secondNameCharacters));
     namesLayout->addRow(Caption("取自詩句", fromLine), beside(fromLine, withSource));
@@ -261,6 +274,8 @@ void QueryForm::FollowChanges() {
                            notPopular, noPuns})
         connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
     for (QComboBox *choice : {tones, sex}) connect(choice, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
+    connect(givenCount, &QComboBox::currentIndexChanged, this, &QueryForm::FitLists);
+    connect(givenCount, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
     for (QCheckBox *box : lucky) connect(box, &QCheckBox::toggled, this, &QueryForm::Changed);
     for (QComboBox *choice : elements) connect(choice, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
     connect(sanCai, &QComboBox::currentIndexChanged, this, &QueryForm::Changed);
@@ -367,19 +382,31 @@ QLineEdit *QueryForm::CreateStrokesEdit(const QString &accessibleName) {
     return edit;
 }
 
+bool QueryForm::Single() const { return givenCount->currentIndex() == 1; }
+
 void QueryForm::FitLists() {
     const bool line = !fromLine->text().trimmed().isEmpty();
     const QString byLine = "已填「取自詩句」：名字取自那句詩文，清空它才用這裡的字";
-    for (const auto &[edit, common, nameCharacters] : {std::tuple(first, firstCommon, firstNameCharacters),
-                                                       std::tuple(second, secondCommon, secondNameCharacters)}) {
+    const QString bySingle = "名字字數選了「單名」：名字只有一字，不用第二字；選「雙名」才用這裡";
+    for (const auto &[edit, strokes, common, nameCharacters] :
+         {std::tuple(first, firstStrokes, firstCommon, firstNameCharacters),
+          std::tuple(second, secondStrokes, secondCommon, secondNameCharacters)}) {
         const QString position = edit->accessibleName();
         const bool typed = !edit->text().isEmpty();
-        edit->setEnabled(!line);
-        edit->setToolTip(line ? byLine : "填了字就只用這些字（只填一字即為輩分字）；空白時才用勾選的常用字、名字用字");
+        // A single given name has no second position: greyed whole, whatever else it waits for.
+        const bool unused = edit == second && Single();
+        edit->setEnabled(!line && !unused);
+        edit->setToolTip(unused ? bySingle
+                         : line ? byLine
+                                : "填了字就只用這些字（只填一字即為輩分字）；空白時才用勾選的常用字、名字用字");
+        strokes->setEnabled(!unused);
+        strokes->setToolTip(unused ? bySingle : "筆畫數，如 10 或 12,13；空白為不限");
         for (const auto &[pool, what] : {std::pair(common, QString("Big5 常用字 5,401 字")),
                                          std::pair(nameCharacters, QString("台灣人名實際使用的字（各附字義與男女傾向）"))}) {
-            pool->setEnabled(!line && !typed);
-            if (line)
+            pool->setEnabled(!line && !typed && !unused);
+            if (unused)
+                pool->setToolTip(bySingle);
+            else if (line)
                 pool->setToolTip(byLine);
             else if (typed)
                 pool->setToolTip(QString("%1已填字，只用所填的字；要用%2，請先清空%1").arg(position, pool->text()));
@@ -410,7 +437,11 @@ QComboBox *QueryForm::CreateChoice(const QString &accessibleName, const QStringL
 analysis::CandidateQuery QueryForm::Query() const {
     analysis::CandidateQuery query;
     query.standard = kStandards[standard->currentIndex()];
-    query.surname = surname->Character();
+    // Two characters are a compound surname, as typed whether the table holds it or not.
+    const std::vector<char32_t> surnameCharacters = CharactersOf(surname->text());
+    query.surname = surnameCharacters.empty() ? 0 : surnameCharacters[0];
+    query.surname2 = surnameCharacters.size() > 1 ? surnameCharacters[1] : 0;
+    query.single = Single();
     // A position's list: its typed characters alone, the parent's choice;
     // an empty box, the frequently used block and the characters of real
     // names where they are ticked, as norvessa-names fills a position without a list.
@@ -431,7 +462,8 @@ analysis::CandidateQuery QueryForm::Query() const {
         return listed;
     };
     query.first = position(first, firstCommon, firstNameCharacters);
-    query.second = position(second, secondCommon, secondNameCharacters);
+    // A single given name reads no second position: what its greyed controls still hold is not asked for.
+    if (!query.single) query.second = position(second, secondCommon, secondNameCharacters);
     // A pool keeps, for a sex, only the characters whose lean suits; the parent's own list keeps every one.
     query.firstPooled = first->text().isEmpty();
     query.secondPooled = second->text().isEmpty();
@@ -454,7 +486,7 @@ analysis::CandidateQuery QueryForm::Query() const {
     }
     query.filter.sanCai = kSanCaiWanted[sanCai->currentIndex()];
     query.filter.firstStrokes = CountsOf(firstStrokes->text());
-    query.filter.secondStrokes = CountsOf(secondStrokes->text());
+    if (!query.single) query.filter.secondStrokes = CountsOf(secondStrokes->text());
     query.tones = kToneRules[tones->currentIndex()];
     query.noUnfortunateWords = noPuns->isChecked();
     query.excludedSounds = CharactersOf(excludedSounds->text());
@@ -466,6 +498,12 @@ std::u32string QueryForm::LineText() const {
     const QString text = fromLine->text().trimmed();
     return analysis::KangXiFromInput(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
                                                          static_cast<std::size_t>(text.size())));
+}
+
+QString QueryForm::SurnameNote(const analysis::CandidateQuery &query) {
+    if (!query.surname2 || analysis::CompoundSurnameOf(query.surname, query.surname2)) return {};
+    return QString("姓氏「%1」不在複姓表中，照所填的二字作複姓").arg(QString::fromUcs4(&query.surname, 1) +
+                                                                   QString::fromUcs4(&query.surname2, 1));
 }
 
 QString QueryForm::LineProblem() const {
@@ -483,6 +521,7 @@ QString QueryForm::TypedUnfit(const analysis::CandidateQuery &query) const {
     if (!query.noUnfit) return {};
     QStringList left, kept;
     for (const auto &[edit, listed] : {std::pair(first, &query.first), std::pair(second, &query.second)}) {
+        if (edit == second && query.single) continue;
         const analysis::ListedPosition position = analysis::ListPosition(query, *listed);
         const auto holds = [](const std::vector<char32_t> &characters, char32_t character) {
             return std::find(characters.begin(), characters.end(), character) != characters.end();

@@ -1,5 +1,6 @@
 #pragma once
-// The finder's form: the surname, the characters to draw each given position
+// The finder's form: the surname (one character or a compound one of two),
+// whether the given name is of one character or two, the characters to draw each given position
 // from (typed, 常用字, 名字用字) and the stroke counts wanted there,
 // characters never to use and whether unfit ones are, the sex the name must
 // suit, how it must sound, each grid's element and luck, 三才 and the stroke
@@ -22,7 +23,8 @@ class NameEdit;
 
 // The form's controls, each named as a screen reader hears it.
 struct QueryControls {
-    NameEdit *surname;                                       // 姓氏
+    NameEdit *surname;                                       // 姓氏: one character, or two of a compound surname
+    QComboBox *givenCount;                                   // 名字字數: 雙名, 單名
     QLineEdit *first;                                        // 名字第一字
     QLineEdit *firstStrokes;                                 // 名字第一字筆畫: empty, 10 or 12,13
     QCheckBox *firstCommon;                                  // 名字第一字常用字
@@ -60,6 +62,9 @@ public:
     // the unfit characters typed into a list, left out or, a generation
     // character, kept.
     QString TypedUnfit(const analysis::CandidateQuery &query) const;
+    // What the count line tells of a surname of two characters that the
+    // table of compound surnames does not hold: taken as typed. Else nothing.
+    static QString SurnameNote(const analysis::CandidateQuery &query);
     // Why the line of 取自詩句 cannot be taken, or nothing: its query finds no name.
     QString LineProblem() const;
     // Why a query of this form found no name, in the words of its controls.
@@ -88,8 +93,10 @@ private:
     void FitStrokesToStandard();
     // A line of 取自詩句 takes the place of the positions' lists, and a
     // position's typed characters the place of its pools: each waits, greyed
-    // and saying why, until what stands for it is cleared.
+    // and saying why, until what stands for it is cleared. 單名 greys the
+    // second position whole, its strokes too.
     void FitLists();
+    bool Single() const;
     // The controls whose values State holds, the standard first, for the
     // stroke boxes take only the counts it gives.
     QList<QWidget *> KeptControls() const;

@@ -9,8 +9,18 @@
 
 namespace {
 
-void AppendRow(std::string &text, const analysis::Candidate &candidate, const analysis::FromLine *line, char separator) {
-    analysis::NameRow row = name_columns::RowOf(candidate);
+// A candidate's fields: a 單姓雙名 one's from its analysis as decided, one of
+// another shape counted from its characters, the surname of its size, as the
+// shortlist counts it.
+analysis::NameRow RowOf(const analysis::Candidate &candidate, analysis::StrokeStandard standard) {
+    if (candidate.shape == analysis::NameShape::SingleDouble) return name_columns::RowOf(candidate);
+    return name_columns::RowOf(QString::fromStdU32String(candidate.Name()), standard,
+                               analysis::SurnameSizeOf(candidate.shape));
+}
+
+void AppendRow(std::string &text, const analysis::Candidate &candidate, analysis::StrokeStandard standard,
+               const analysis::FromLine *line, char separator) {
+    analysis::NameRow row = RowOf(candidate, standard);
     row.SetFromLine(line);
     analysis::AppendRow(text, row, separator);
 }
@@ -62,7 +72,7 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const {
     };
     const bool tip = role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole;
     if (index.column() == kMarkColumn) {
-        const bool marked = shortlist_->IndexOf(Name(index.row()), candidates_->Standard()) >= 0;
+        const bool marked = shortlist_->IndexOf(Name(index.row()), candidates_->Standard(), SurnameSize()) >= 0;
         const QString said = marked ? "已列入候選" : "未列入候選";
         if (tip) return told(said, "按一下、空白鍵或 Ctrl+D：列入或移出候選名單");
         switch (role) {
@@ -74,7 +84,7 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const {
     }
     if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole && !tip) return {};
     const analysis::Candidate candidate = At(index.row());
-    analysis::NameRow row = name_columns::RowOf(candidate);
+    analysis::NameRow row = RowOf(candidate, candidates_->Standard());
     row.SetFromLine(candidates_->TakenFrom());  // its source in the line it was taken from
     const name_columns::ColumnMap &columns = name_columns::ResultsColumns();
     if (tip)  // the columns' description is what their tooltip adds to the text
@@ -98,9 +108,13 @@ QString ResultsModel::Name(int row) const {
     return candidates_ ? name_columns::NameOf(At(row)) : QString();
 }
 
+int ResultsModel::SurnameSize() const {
+    return candidates_ ? static_cast<int>(analysis::SurnameSizeOf(candidates_->Shape())) : 1;
+}
+
 QByteArray ResultsModel::Text(const QList<int> &rows, char separator) const {
     std::string text = analysis::RowHeader(separator, name_columns::Naming());
-    for (const int row : rows) AppendRow(text, At(row), candidates_->TakenFrom(), separator);
+    for (const int row : rows) AppendRow(text, At(row), candidates_->Standard(), candidates_->TakenFrom(), separator);
     return QByteArray::fromStdString(text);
 }
 
@@ -115,7 +129,7 @@ bool WriteRows(const analysis::Candidates &candidates, const analysis::Candidate
     };
     const std::size_t rows = std::min<std::size_t>(order.Size(), INT_MAX);
     for (std::size_t row = 0; row < rows; ++row) {
-        AppendRow(text, candidates.At(order, row), candidates.TakenFrom(), separator);
+        AppendRow(text, candidates.At(order, row), candidates.Standard(), candidates.TakenFrom(), separator);
         if (text.size() >= (1 << 16)) {
             if (cancelled || !write()) return false;
             progress(row + 1);

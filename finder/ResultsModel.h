@@ -30,8 +30,9 @@ public:
     std::shared_ptr<const analysis::Candidates> Results() const { return candidates_; }
     std::shared_ptr<const analysis::CandidateOrder> Order() const { return order_; }
 
-    // A row's name, surname first.
+    // A row's name, surname first, and its surname's size: one character, or two of a compound surname.
     QString Name(int row) const;
+    int SurnameSize() const;
     // Rows as norvessa-names writes them in TSV, or as CSV, with the header line, in UTF-8.
     QByteArray Text(const QList<int> &rows, char separator) const;
 

@@ -73,8 +73,10 @@ public:
     NameEdit(const QString &text, const QFont &font, QWidget *parent,
              analysis::StrokeStandard standard = analysis::StrokeStandard::Big5);
 
-    // At most this much can be typed, pasted or dropped into the box.
-    int MaxLength() const { return standard_ == analysis::StrokeStandard::Big5 ? 2 : 1; }
+    // At most this much can be typed, pasted or dropped into the box: so many
+    // characters, one unless told (a compound surname takes two).
+    int MaxLength() const { return characters_ * (standard_ == analysis::StrokeStandard::Big5 ? 2 : 1); }
+    void SetMostCharacters(int characters) { characters_ = characters; }
     // A text's length in the box's measure, and the text as the box holds it.
     std::size_t Measure(const QString &text) const;
     QString Analysed(const QString &typed) const;
@@ -94,6 +96,7 @@ private:
 
     friend class ByteLimit;
     analysis::StrokeStandard standard_;
+    int characters_ = 1;
     QString acceptedText_;         // the text before the edit being validated
     int editStart_ = 0;            // where that edit began: the selection, or else the cursor
     bool leftWithWindow_ = false;  // focus went away with the window, not to another control

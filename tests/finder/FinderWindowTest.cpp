@@ -2084,6 +2084,164 @@ private slots:
         QVERIFY(window->firstNameCharacters->isChecked() && !window->firstCommon->isChecked());
     }
 
+    // A compound surname and 單名 through the form: 歐陽 with 修 and 傑 typed,
+    // in Big5 歐 15, 陽 12, 修 10, 傑 12. 熊崎式 counts a single given name
+    // with a notional 1 below it: 天格 15 + 12 = 27; 人格 陽 + 名 (22, 24);
+    // 地格 名 + 1 (11, 13); 外格 歐 + 1 = 16; 總格 the three (37, 39). Two
+    // characters of no compound surname of the table are taken as typed, and
+    // the count line says so.
+    void aCompoundSurnameAndASingleNameGiveTheirRows_data() {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("grids");  // 天格 人格 地格 外格 總格, in the common naming
+        QTest::addColumn<QString>("strokes");     // the TSV's four counts: surname, given1, given2, surname2
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("歐陽修") << "歐陽" << "歐陽修" << QStringList{"27", "22", "11", "16", "37"} << "15 10  12" << false;
+        QTest::newRow("歐陽傑") << "歐陽" << "歐陽傑" << QStringList{"27", "24", "13", "16", "39"} << "15 12  12" << false;
+        // 林 8, 王 4: 天格 12, 人格 王 + 修 14, 地格 11, 外格 林 + 1 = 9, 總格 22.
+        QTest::newRow("林王修, no compound surname") << "林王" << "林王修" << QStringList{"12", "14", "11", "9", "22"} << "8 10  4" << true;
+    }
+    void aCompoundSurnameAndASingleNameGiveTheirRows() {
+        QFETCH(QString, surname);
+        QFETCH(QString, name);
+        QFETCH(QStringList, grids);
+        QFETCH(QString, strokes);
+        QFETCH(bool, noted);
+        Choose(window->givenCount, 1);
+        QCOMPARE(window->givenCount->currentText(), "單名");
+        TypeInto(window->surname, surname);
+        TypeInto(window->first, "修傑");
+        WaitForResults();
+        QCOMPARE(window->surname->text(), surname);
+        QStringList shown = Shown(window->results);
+        shown.sort();
+        QStringList expected = {surname + "修", surname + "傑"};
+        expected.sort();
+        QCOMPARE(shown, expected);
+        QCOMPARE(window->status->text().contains(QString("姓氏「%1」不在複姓表中").arg(surname)), noted);
+
+        const int row = int(Shown(window->results).indexOf(name));
+        const auto column = [&](const QString &heading) {
+            for (int at = 0; at < window->Model()->columnCount(); ++at)
+                if (window->Model()->headerData(at, Qt::Horizontal, Qt::DisplayRole).toString() == heading) return at;
+            return -1;
+        };
+        const QStringList headings = {"天格", "人格", "地格", "外格", "總格"};
+        for (int grid = 0; grid < 5; ++grid) {
+            const QString cell = window->Model()->index(row, column(headings[grid])).data().toString();
+            QVERIFY2(cell.startsWith(grids[grid] + ' '), qPrintable(headings[grid] + "：" + cell));
+        }
+
+        // Copied as the command writes it: the name whole, no second given count, the surname's second after.
+        const QStringList lines = QString::fromUtf8(window->Model()->Text({row}, '\t')).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        const QStringList keys = lines[0].split('\t'), fields = lines[1].split('\t');
+        QCOMPARE(fields[0], name);
+        const auto field = [&](const char *key) { return fields.value(keys.indexOf(key)); };
+        QCOMPARE(QStringList({field("surname_strokes"), field("given1_strokes"), field("given2_strokes"),
+                              field("surname2_strokes")}).join(' '), strokes);
+        QCOMPARE(field("shape"), "複姓單名");
+    }
+
+    // Why 單名 finds nothing, never of a second position it has not: 王傑
+    // (王 4, 傑 12) is a common one-character name, and its 外格 is the
+    // notional 1 above the surname and the one below the name, 2, never lucky.
+    void aSingleNameFindingNoneSaysWhyOfItsOnePosition_data() {
+        QTest::addColumn<QString>("ticked");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("避開菜市場名") << "避開菜市場名" << "這些名字都是菜市場名";
+        QTest::newRow("外格吉數") << "外格吉數" << "這些筆畫的名字，外格都不是吉數";
+    }
+    void aSingleNameFindingNoneSaysWhyOfItsOnePosition() {
+        QFETCH(QString, ticked);
+        QFETCH(QString, why);
+        Choose(window->givenCount, 1);
+        SearchFor("王", "傑", "");
+        QCOMPARE(Shown(window->results), QStringList{"王傑"});
+        auto *box = window->findChild<QCheckBox *>();
+        for (QCheckBox *each : window->findChildren<QCheckBox *>())
+            if (each->accessibleName() == ticked) box = each;
+        QCOMPARE(box->accessibleName(), ticked);
+        Click(box);
+        WaitForResults();
+        QCOMPARE(window->Model()->rowCount(), 0);
+        QVERIFY2(window->status->text().contains(why) && !window->status->text().contains("第二字"),
+                 qPrintable(window->status->text()));
+    }
+
+    // 單名 greys the second position, its box, pools and strokes, saying
+    // why; the choice is kept to the next run and 重設 returns it to 雙名;
+    // a kept value that is no choice is read as the first run's.
+    void aSingleNameGreysTheSecondPositionAndIsKept() {
+        QFile::remove(finder_settings::Path());
+        window.reset();
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        QCOMPARE(window->givenCount->currentText(), "雙名");
+        // The window's of the moment: a restart makes them anew.
+        const auto secondPosition = [&] {
+            return QList<QWidget *>{window->second, window->secondStrokes, window->secondCommon, window->secondNameCharacters};
+        };
+        for (QWidget *control : secondPosition()) QVERIFY(control->isEnabled());
+        Choose(window->givenCount, 1);
+        const auto greyed = [&] {
+            for (QWidget *control : secondPosition()) {
+                QVERIFY2(!control->isEnabled(), qPrintable(control->accessibleName()));
+                QVERIFY2(control->toolTip().startsWith("名字字數選了「單名」"), qPrintable(control->accessibleName()));
+            }
+            for (QWidget *control : std::initializer_list<QWidget *>{window->first, window->firstStrokes, window->firstNameCharacters})
+                QVERIFY2(control->isEnabled(), qPrintable(control->accessibleName()));
+        };
+        greyed();
+        window.reset();  // kept as it closes
+        QVERIFY(Contents(finder_settings::Path()).contains("=1"));
+
+        OpenWindow(false);
+        window->KeepBetweenRuns();
+        QCOMPARE(window->givenCount->currentText(), "單名");
+        greyed();
+        Click(window->reset);
+        QCOMPARE(window->givenCount->currentText(), "雙名");
+        for (QWidget *control : secondPosition()) QVERIFY(control->isEnabled());
+        QVERIFY(!window->secondStrokes->toolTip().contains("單名"));
+
+        for (const char *kept : {"2", "-1", "單名", "true"}) {
+            window->Form()->SetState({{"名字字數", QString(kept)}});
+            QVERIFY2(window->givenCount->currentText() == "雙名", kept);
+        }
+    }
+
+    // A single given name marked ☆ is on the shortlist with its surname of two
+    // characters and its shape; Enter on it in the results says why the
+    // analysis window does not open it; marked again, it leaves the list.
+    void aSingleNameMarkedIsOnTheShortlistWithItsShape() {
+        Choose(window->givenCount, 1);
+        TypeInto(window->surname, "歐陽");
+        TypeInto(window->first, "修");
+        WaitForResults();
+        QCOMPARE(Shown(window->results), QStringList{"歐陽修"});
+        ClickStar(*window, 0);
+        QCOMPARE(window->List()->Entries().size(), 1);
+        QCOMPARE(window->List()->Entries()[0].name, "歐陽修");
+        QCOMPARE(window->List()->Entries()[0].surnameSize, 2);
+        QCOMPARE(window->Model()->index(0, ResultsModel::kMarkColumn).data().toString(), "★");
+        ShowShortlist();
+        QCOMPARE(Shown(window->shortlistView), QStringList{"歐陽修"});
+        // Its shape told by its name's tooltip, which the analysis window would not open.
+        const QString told = window->List()->index(0, Shortlist::kNameColumn).data(Qt::ToolTipRole).toString();
+        QVERIFY2(told.contains("歐陽修是複姓單名"), qPrintable(told));
+        QTest::mouseClick(window->tabs->tabBar(), Qt::LeftButton, {}, window->tabs->tabBar()->tabRect(0).center());
+        QSignalSpy opened(window.get(), &FinderWindow::OpenRequested);
+        window->results->setFocus();
+        window->results->setCurrentIndex(window->Model()->index(0, 1));
+        Press(Qt::Key_Return);
+        QVERIFY(opened.isEmpty());
+        QVERIFY2(window->notice->text().contains("歐陽修是複姓單名"), qPrintable(window->notice->text()));
+        ClickStar(*window, 0);
+        QVERIFY(window->List()->Entries().isEmpty());
+        QCOMPARE(window->Model()->index(0, ResultsModel::kMarkColumn).data().toString(), "☆");
+    }
+
     // A new search shows its first row and column, wherever the last one was
     // scrolled to, and leaves no row current far below.
     void aNewSearchShowsItsFirstRow() {
