@@ -522,8 +522,8 @@ int Analyse(Settings settings, Streams streams) {
     };
     Command command(streams, writerTo(streams.out), std::move(settings.filters),
                     std::move(*settings.characters), settings.standard, settings.naming);
-    try {
     for (const std::string &note : settings.notes) streams.err << kProgram << ": " << note << '\n';
+    try {
         command.Header();
         RunCommand(command, settings.query, settings.sort, settings.names, streams, !settings.countOnly,
                    workerCommand);

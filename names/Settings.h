@@ -41,7 +41,7 @@ struct Settings {
     std::optional<analysis::CandidateQuery>
         query;  // the names that --surname searches, its filters with its lists
     std::optional<analysis::CandidateColumn> sort;  // the query's order, else its lists'
+    std::vector<std::string> notes;  // lines for standard error before the names, each a note
 };
 
-    std::vector<std::string> notes;  // lines for standard error before the names, each a note
 }  // namespace names
