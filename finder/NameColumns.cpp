@@ -6,6 +6,7 @@
 #include "Classics.h"
 #include "NameCharacters.h"
 #include "PopularNames.h"
+#include "Taigi.h"
 
 namespace name_columns {
 namespace {
@@ -65,6 +66,27 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
     if (role == Qt::ToolTipRole && field == Field::Zhuyin) {
         const std::string others = analysis::TextOf(Field::Polyphonic, row);
         return others.empty() ? QVariant() : QVariant("多音字　" + QString::fromStdString(others));
+    }
+    // 台語讀音: each character's other readings, as 注音's 多音字, and which is
+    // not read as names are (莉 by its 替代字 reading, not a 文讀) or not at all.
+    if (role == Qt::ToolTipRole && field == Field::Taigi) {
+        const analysis::TaigiName name =
+            analysis::TaigiNameOf(row.Characters().substr(0, row.SurnameSize()), row.Given());
+        QStringList others, said;
+        for (const analysis::TaigiCharacter &character : name.Characters()) {
+            const QString written = QString::fromUcs4(&character.character, 1);
+            QStringList readings;
+            for (const analysis::TaigiEntry *entry : analysis::OtherTaigiReadings(character))
+                readings << Text(entry->reading) + "（" + Text(analysis::Utf8NameOf(entry->kind)) + "）";
+            if (!readings.isEmpty()) others << written + "：" + readings.join("、");
+            if (!character.entry)
+                said << written + "：辭典無此字的讀音";
+            else if (!character.asNamesAreRead)
+                said << written + "：讀" + Text(analysis::Utf8NameOf(character.entry->kind)) + " " +
+                            Text(character.reading) + "，不是文讀";
+        }
+        if (!others.isEmpty()) said.prepend("其他讀音　" + others.join("；"));
+        return said.isEmpty() ? QVariant() : QVariant(said.join('\n'));
     }
     // An unfit character (a generation character kept, or one let in) says why.
     if (role == Qt::ToolTipRole && field == Field::Name) {
@@ -136,7 +158,12 @@ QVariant Data(const analysis::NameRow &row, int column, int role) {
     if (column < 0 || column >= Count()) return {};
     if (role == Qt::AccessibleDescriptionRole) return CellData(row, column, Qt::ToolTipRole);
     if (role != Qt::ToolTipRole) return CellData(row, column, role);
-    if (QVariant more = CellData(row, column, Qt::ToolTipRole); more.isValid()) return more;
+    if (QVariant more = CellData(row, column, Qt::ToolTipRole); more.isValid()) {
+        // 台語讀音's readings are told after the name's own, which a narrow column cuts short.
+        const QString text = CellData(row, column, Qt::DisplayRole).toString();
+        if (FieldOf(column) != Field::Taigi || text.isEmpty()) return more;
+        return text + '\n' + more.toString();
+    }
     const QString text = CellData(row, column, Qt::DisplayRole).toString();
     return text.isEmpty() ? QVariant() : QVariant(text);
 }

@@ -14,6 +14,7 @@
 #include "NameColumns.h"
 #include "NameFields.h"
 #include "PopularNames.h"
+#include "Taigi.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ namespace {
 constexpr qreal kTitleSize = 22, kNameSize = 30, kZhuyinSize = 8.5, kTextSize = 9.5, kSmallSize = 7, kNoteSize = 11,
                 kFooterSize = 8;
 constexpr qreal kNameWidth = 150, kRowGap = 3;
+
+QString Utf8Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 QFont Sized(QFont font, qreal points) {
     font.setPixelSize(qRound(points * 4));  // drawn at a quarter of a point a unit, for even glyphs
@@ -41,6 +44,7 @@ QString Distinct(const QList<ShortlistEntry> &entries, Of of) {
 // details small: the grids, counts, tones, whom it suits, a pun, how common it is, its source.
 struct Details {
     QString verdict, meanings, small;
+    QString sounds;  // under the name and its 注音: in 台語 and as a passport spells it
 };
 analysis::NameRow RowOf(const ShortlistEntry &entry) {
     return name_columns::RowOf(entry.name, entry.standard, static_cast<std::size_t>(entry.surnameSize));
@@ -60,6 +64,10 @@ Details DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
                      .arg(QString::fromUtf8(analysis::GridHeading(kind, name_columns::Naming()).data()),
                           text(analysis::GridField(kind)), text(analysis::ElementField(kind)));
     }
+    // How it sounds, beside its 注音: in 台語, where each character has a
+    // reading, and as a passport spells it.
+    details.sounds = name_columns::HeadingOf(Field::Romanization) + " " + text(Field::Romanization);
+    if (const QString taigi = text(Field::Taigi); !taigi.isEmpty()) details.sounds.prepend("台語 " + taigi + "\n");
     QStringList small = {grids.join("　")};
     // Each character's count, as many as the name has: 歐陽修 筆畫 15・12・10.
     QStringList strokes;
@@ -181,6 +189,7 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
     // Each name's lines: the verdict and the glosses in the text's size, the details smaller.
     QList<Details> details;
     QList<std::array<qreal, 3>> lineHeights;  // verdict and glosses, details, then the note's top
+    const qreal nameHeight = QFontMetricsF(Sized(kai, kNameSize)).height();
     for (const ShortlistEntry &entry : entries_) {
         details << DetailsOf(entry, mixed);
         painter.setFont(Sized(ming, kTextSize));
@@ -188,8 +197,9 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
                                                 details.back().verdict + '\n' + details.back().meanings).height();
         painter.setFont(Sized(ming, kSmallSize));
         const qreal small = painter.boundingRect(QRectF(0, 0, detailsWidth, 1e6), Qt::TextWordWrap, details.back().small).height();
+        const qreal sounds = painter.boundingRect(QRectF(0, 0, kNameWidth * 4, 1e6), Qt::TextWordWrap, details.back().sounds).height();
         lineHeights << std::array<qreal, 3>{main, small, main + small};
-        heights << std::max(main + small + noteHeight(entry), QFontMetricsF(Sized(kai, kNameSize)).height()) + kRowGap * 4;
+        heights << std::max(main + small + noteHeight(entry), nameHeight + sounds) + kRowGap * 4;
     }
     const qreal headHeight = (kTitleSize * 1.6 + kTextSize * 2.4) * 4, footHeight = kFooterSize * 2.5 * 4;
     QList<int> pageStarts = {0};
@@ -209,6 +219,11 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
         ShowsPopular(entries_) ? QString("菜市場名之人數：%1；").arg(QString::fromUtf8(analysis::kPopularNamesCredit.data(),
                                                                               static_cast<qsizetype>(analysis::kPopularNamesCredit.size())))
                                : QString();
+    const bool readInTaigi = std::any_of(entries_.begin(), entries_.end(), [](const ShortlistEntry &entry) {
+        return !analysis::TextOf(analysis::Field::Taigi, RowOf(entry)).empty();
+    });
+    const QString taigiCredit =
+        readInTaigi ? QString("台語讀音：%1（%2）；").arg(Utf8Text(analysis::kTaigiCredit), Utf8Text(analysis::kTaigiLicence)) : QString();
     for (int page = 0; page < pages; ++page) {
         if (page > 0) device.newPage();
         painter.setPen(Qt::black);
@@ -226,6 +241,8 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
             const ShortlistEntry &entry = entries_[row];
             DrawName(painter, QPointF(0, y), (kNameWidth - 4) * 4, entry, Sized(kai, kNameSize), Sized(ming, kZhuyinSize));
             const qreal left = kNameWidth * 4, top = y + kRowGap;
+            painter.setFont(Sized(ming, kSmallSize));
+            painter.drawText(QRectF(0, y + nameHeight, (kNameWidth - 4) * 4, heights[row]), Qt::TextWordWrap, details[row].sounds);
             painter.setFont(Sized(ming, kTextSize));
             painter.drawText(QRectF(left, top, detailsWidth, heights[row]), Qt::TextWordWrap,
                              details[row].verdict + '\n' + details[row].meanings);
@@ -246,8 +263,8 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
         painter.setFont(Sized(ming, kFooterSize));
         const QString footer =
             QString("筆畫：Big5 筆畫依 Big5（code page 950）字碼之筆畫表，康熙筆畫依康熙字典，部首以原字計；"
-                    "五格由三字筆畫算出，吉凶依 81 數理。%1Norvessa 選名 %2　第 %3 頁，共 %4 頁")
-                .arg(popularCredit, NORVESSA_VERSION)
+                    "五格由三字筆畫算出，吉凶依 81 數理。%1%2Norvessa 選名 %3　第 %4 頁，共 %5 頁")
+                .arg(popularCredit, taigiCredit, NORVESSA_VERSION)
                 .arg(page + 1)
                 .arg(pages);
         painter.drawText(QRectF(0, area.height() - footHeight, area.width(), footHeight), Qt::AlignBottom | Qt::TextWordWrap, footer);

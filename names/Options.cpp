@@ -207,6 +207,11 @@ among them is not said to be rare. Figures: 內政部戶政司《全國姓名統
 112年版 (people registered on 2023-06-30), under Taiwan's Open Government
 Data Licence 1.0.
 
+台語 (taigi): the name as 臺羅 writes it, the surname by its reading as a
+surname (陳 Tân), each given character by its 文讀 (Tân Tsì-hô), though
+名從主人: the bearer's own reading decides; empty where a character has no
+reading. 台語讀音：教育部《臺灣台語常用詞辭典》（CC BY-ND 3.0 TW）
+
 With --count, a search that finds no name prints 0 and says on standard
 error which choice leaves none.
 

@@ -39,7 +39,7 @@ QStringList Headings(const QAbstractItemModel &model) {
 
 // The name's columns as the finder heads them, 人格 姓＋名一 as Taiwan names it.
 const QStringList kNameHeadings = {"姓名", "姓", "名一", "名二", "天格", "人格", "地格", "總格", "外格", "三才",
-                                   "吉數", "注音", "聲調", "諧音", "字義", "性別", "菜市場名", "出處"};
+                                   "吉數", "注音", "聲調", "諧音", "字義", "性別", "菜市場名", "出處", "台語讀音"};
 
 QString Contents(const QString &path) {
     QFile file(path);
@@ -118,6 +118,32 @@ private slots:
             QVERIFY2(page.contains(expected), qPrintable(QString(expected) + " in\n" + page));
         for (const analysis::Field field : name_columns::PageFields())
             QVERIFY(kNameHeadings.contains(name_columns::HeadingOf(field)));
+    }
+
+    // Each name's sounds on a line beside its 注音: in 台語 where each
+    // character has a reading (陳志豪 Tân Tsì-hô; 王傑 Ông Kia̍t; 歐陽修 by
+    // its compound surname's row, Au-iông Siu; 翊 has none, so 王翊豪 has no
+    // such line) and as a passport spells it; the dictionary in the footer.
+    void thePageTellsEachNameInTaigiAndAsAPassportSpellsIt() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+        const QTemporaryDir folder;
+        const QString pdf = folder.filePath("page.pdf");
+        QString why;
+        const analysis::StrokeStandard big5 = analysis::StrokeStandard::Big5;
+        QVERIFY2(ShortlistPage({{"陳志豪", big5, {}}, {"王傑", big5, {}}, {"歐陽修", big5, {}, 2}, {"王翊豪", big5, {}}},
+                               QDate(2026, 12, 17))
+                     .SavePdf(pdf, &why),
+                 qPrintable(why));
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        QVERIFY(pdftotext.waitForFinished(60000));
+        // Its lines joined, as pdftotext breaks a line before a combining mark (Kia̍t) and in the footer.
+        const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove('\n');
+        for (const char *expected : {"台語 Tân Tsì-hô", "外文姓名 CHEN, ZHI-HAO", "台語 Ông Kia̍t", "外文姓名 WANG, JIE",
+                                     "台語 Au-iông Siu", "外文姓名 OUYANG, XIU", "外文姓名 WANG, YI-HAO"})
+            QVERIFY2(page.contains(QString::fromUtf8(expected)), qPrintable(QString(expected) + " in\n" + page));
+        QCOMPARE(page.count("台語 "), 3);
+        QVERIFY2(page.contains("台語讀音：教育部《臺灣台語常用詞辭典》（CC BY-ND 3.0 TW）"), qPrintable(page));
     }
 
     // The grids named as they were when the export started, though the form

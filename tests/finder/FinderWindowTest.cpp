@@ -559,6 +559,37 @@ private slots:
         QCOMPARE(window->Model()->index(0, zhuyin).data(Qt::ToolTipRole).toString(), tooltip);
     }
 
+    // 台語讀音, the last column, as the dictionary reads a name (its rows in
+    // data/taigi-readings.tsv): its tooltip lists each character's other
+    // readings with their kinds (陳 read Tân as a surname, also tîn 文讀; 大
+    // tāi 文讀, also ta 替代字 and tuā 白讀; 王's ông only Ông but for its
+    // capital), says that 莉, of a 替代字 reading alone, is not read by a 文讀,
+    // and that 翊 has no reading, which leaves the cell empty.
+    void readsEachNameInTaigi_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("陳志豪") << "陳志豪" << "Tân Tsì-hô" << "Tân Tsì-hô\n其他讀音　陳：tîn（文讀）";
+        QTest::newRow("王大文") << "王大文" << "Ông Tāi-bûn" << "Ông Tāi-bûn\n其他讀音　大：ta（替代字）、tuā（白讀）";
+        QTest::newRow("王莉豪") << "王莉豪" << "Ông Nī-hô" << "Ông Nī-hô\n莉：讀替代字 nī，不是文讀";
+        QTest::newRow("王翊豪") << "王翊豪" << "" << "翊：辭典無此字的讀音";
+    }
+    void readsEachNameInTaigi() {
+        QFETCH(QString, name);
+        QFETCH(QString, cell);
+        QFETCH(QString, tooltip);
+        SearchFor(name.left(1), name.mid(1, 1), name.mid(2, 1));
+        QCOMPARE(window->Model()->rowCount(), 1);
+        const int taigi = name_columns::ColumnOf(analysis::Field::Taigi) + 1;  // after ☆
+        QCOMPARE(taigi, window->Model()->columnCount() - 1);
+        QCOMPARE(window->Model()->headerData(taigi, Qt::Horizontal, Qt::DisplayRole).toString(), "台語讀音");
+        const QString heading = window->Model()->headerData(taigi, Qt::Horizontal, Qt::ToolTipRole).toString();
+        for (const char *said : {"名依文讀", "名從主人", "教育部《臺灣台語常用詞辭典》（CC BY-ND 3.0 TW）"})
+            QVERIFY2(heading.contains(QString::fromUtf8(said)), qPrintable(heading));
+        QCOMPARE(window->Model()->index(0, taigi).data().toString(), cell);
+        QCOMPARE(window->Model()->index(0, taigi).data(Qt::ToolTipRole).toString(), tooltip);
+    }
+
     // 性別 through the form, of characters the table has no lean for (丁 女):
     // each suits either sex in a typed list, and a name of two reads 不明,
     // saying why; one of one takes the other's lean (丁豪 男); a common name
@@ -766,9 +797,9 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString::fromStdString(analysis::RowHeader('\t', analysis::GridNaming::Common)) +
                      "王小文\t4\t3\t4\t5\t7\t7\t11\t5\t5\t7\t7\t1\t5\t土\t金\t金\t木\t土\t吉\t吉\t吉\t吉\t吉\t土金金\t吉\t5"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；文：文采、有學問\t皆可\t\t\t\t\t單姓雙名\tWANG, XIAO-WEN\n"  // its one line, 小人之過也必文, speaks of 小人
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；文：文采、有學問\t皆可\t\t\t\t\t單姓雙名\tWANG, XIAO-WEN\tÔng Siáu-bûn\n"  // its one line, 小人之過也必文, speaks of 小人
                      "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t\t\t單姓雙名\tWANG, XIAO-MING\n");
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t\t\t單姓雙名\tWANG, XIAO-MING\tÔng Siáu-bîng\n");
     }
 
     void exportsEveryRowShownOrSaysWhyNot() {
@@ -785,9 +816,9 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QString::fromStdString(analysis::RowHeader(',', analysis::GridNaming::Common)).toUtf8() +
                                         "王小文,4,3,4,5,7,7,11,5,5,7,7,1,5,土,金,金,木,土,吉,吉,吉,吉,吉,土金金,吉,5,"
-                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,,,小：小巧、細小；文：文采、有學問,皆可,,,,,單姓雙名,\"WANG, XIAO-WEN\"\n"
+                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,,,小：小巧、細小；文：文采、有學問,皆可,,,,,單姓雙名,\"WANG, XIAO-WEN\",Ông Siáu-bûn\n"
                                         "王小明,4,3,8,5,7,11,15,9,5,7,1,5,9,土,金,木,土,水,吉,吉,吉,吉,凶,土金木,凶,4,"
-                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ,2-3-2,平仄平,,,小：小巧、細小；明：光亮、明白事理,皆可,,,,,單姓雙名,\"WANG, XIAO-MING\"\n");
+                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ,2-3-2,平仄平,,,小：小巧、細小；明：光亮、明白事理,皆可,,,,,單姓雙名,\"WANG, XIAO-MING\",Ông Siáu-bîng\n");
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"names.csv"});
 
         // Where nothing can be written, the window says so and leaves no file.

@@ -783,6 +783,8 @@ TEST(NamesHelp, HelpVersionAndManualPage) {
           "--format", "--texts", "81 數理", "三才", "Exit status"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
+    // The dictionary credited where its readings are told.
+    EXPECT_NE(help.out.find("台語讀音：教育部《臺灣台語常用詞辭典》（CC BY-ND 3.0 TW）"), std::string::npos) << help.out;
     const Result version = RunNames({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "norvessa-names " NORVESSA_VERSION "\n");
