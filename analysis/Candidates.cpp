@@ -576,6 +576,9 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
         NamePlace place;
     };
     const auto traitsOf = [&](char32_t character) {
+        // A single given name's second is none: the older era of the two,
+        // and nothing odd, is its first's.
+        if (character == 0) return Traits{0, static_cast<std::uint8_t>(NameEra::Today), kNoLean, NamePlace::Either};
         const NameCharacter *known = NameCharacterOf(character);
         return Traits{static_cast<std::uint8_t>(SoundOf(character).first),
                       static_cast<std::uint8_t>(known ? static_cast<int>(known->era) : kEras - 1),
@@ -646,7 +649,9 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
         const Traits &first = groups[g].traits, &second = seconds[s].traits;
         const int grids = gridsOfList[groups[g].list][seconds[s].strokes];
         const int tones = toneRank[first.tone][second.tone];
-        const bool odd = first.place == NamePlace::Second || second.place == NamePlace::First || mixed(first.lean, second.lean);
+        // A single given name has no place to put a character out of.
+        const bool misplaced = !single_ && (first.place == NamePlace::Second || second.place == NamePlace::First);
+        const bool odd = misplaced || mixed(first.lean, second.lean);
         return ((grids * kToneRanks + tones) * 2 + static_cast<int>(odd)) * kOdd + std::max(first.era, second.era);
     };
     const int values = (static_cast<int>(kGridCount) + 1) * kGrades * kToneRanks * 2 * kOdd;

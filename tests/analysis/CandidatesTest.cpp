@@ -654,6 +654,31 @@ TEST(Candidates, RecommendedRanksByPlaceAndEraWithinTheTones) {
     }
 }
 
+// A single given name (單名) is ranked by its own era, and no place is odd
+// for it: 王 with 心 (今) and 仁 (昔), both 4 strokes and 平 after 王's 平, so
+// of the same grids and tones, puts 心 first; 雄 (末, 昔) and 華 (皆, 昔),
+// both 12 strokes and tone 2, keep list order, though 雄 is a second
+// character in a name of two (and both are of the first likeness).
+TEST(Candidates, RecommendedRanksASingleGivenNameByItsOwnEra) {
+    const struct {
+        std::u32string_view firsts, expected;  // in list order; in 推薦's
+    } kCases[] = {
+        {U"仁心", U"心仁"},
+        {U"雄華", U"雄華"},
+    };
+    for (const auto &c : kCases) {
+        CandidateQuery query;
+        query.surname = U'王';
+        query.single = true;
+        query.first.assign(c.firsts.begin(), c.firsts.end());
+        const Candidates candidates(query);
+        const auto order = candidates.Ordered(CandidateColumn::Recommended, false);
+        ASSERT_EQ(order->Size(), c.expected.size());
+        for (std::size_t row = 0; row < c.expected.size(); ++row)
+            EXPECT_EQ(candidates.At(*order, row).characters[1], c.expected[row]) << analysis::Utf8(c.firsts[0]) << " row " << row;
+    }
+}
+
 // Names ranked alike are taken in rounds, each first character once a round
 // in list order, each taking its seconds one further on each round, so that
 // no second repeats within a round while another is left. These characters
