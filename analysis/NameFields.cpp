@@ -411,7 +411,8 @@ template <typename Text>
         // Of the given characters, "志：志向；豪：豪傑".
         case F::Meanings: return AppendPieces(out, row, CharacterParts::Gloss, 1, kBetweenNotes);
         // A common name of one sex that sex's, any other its characters' together
-        // (LeanOfGivenName); a given name of one character only where it is a common one.
+        // (LeanOfGivenName); a given name of one character a common one's sex,
+        // else its character's lean, as a search for a sex judges it.
         case F::Sex: {
             const std::u32string_view given = row.Given();
             const std::size_t first = row.SurnameSize();
@@ -421,6 +422,7 @@ template <typename Text>
                                       : LeanOfGivenName(row.PartAt(first).known, row.PartAt(first + 1).known));
             } else if (given.size() == 1) {
                 if (const std::optional<Lean> sex = CommonNameSex(given[0])) out += Utf8NameOf(*sex);
+                else if (const NameCharacter *known = row.PartAt(first).known) out += Utf8NameOf(known->lean);
             }
             return;
         }

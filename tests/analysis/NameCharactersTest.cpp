@@ -191,7 +191,7 @@ TEST(NameCharacters, ANamesSexIsReadFromBothGivenCharacters) {
         {U"林丁豪", "男", true, false},        {U"林丁屎", "", true, true},
         {U"林秀英", "女", false, true},        {U"林子恩", "男", true, false},
         {U"林玉", "女", false, true},          {U"林傑", "男", true, false},
-        {U"林文", "", true, true},
+        {U"林文", "皆可", true, true},  // a single given name: its character's lean
     };
     for (const auto &c : kCases) {
         std::string name;

@@ -1525,7 +1525,7 @@ TEST(NamesShapedSearch, ARowOfEachShapeHasItsFieldsWorkedOutByHand) {
           {"ground_element", "木"},  {"person_element", "木"},  {"total_element", "金"}, {"outer_element", "土"},
           {"heaven_grade", "半吉"},  {"ground_grade", "凶"},    {"person_grade", "吉"},   {"total_grade", "吉"},
           {"outer_grade", "吉"},     {"sancai", "金木木"},      {"sancai_grade", "凶"},   {"lucky_grids", "3"},
-          {"zhuyin", "ㄡ ㄧㄤˊ ㄒㄧㄡ"}, {"meanings", "修：修養、美好"}, {"sex", ""},       {"popular", ""},
+          {"zhuyin", "ㄡ ㄧㄤˊ ㄒㄧㄡ"}, {"meanings", "修：修養、美好"}, {"sex", "男"},  // 修's own lean       {"popular", ""},
           {"source", ""},            {"shape", "複姓單名"}}},
         {{"--surname", "王甲", "--single", "--given-from", "明"},
          {{"name", "王甲明"},
