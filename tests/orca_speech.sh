@@ -61,25 +61,25 @@ case $window in
         # once it has characters, which alone then fill it.
         back=()
         for _ in $(seq 7); do back+=(-s key:shift+Tab); done
-        spoken=$(tool -s type:陳 -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab \
+        spoken=$(tool -s type:陳 -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab -s key:Tab \
                  "${back[@]}" -s type:大文 -s key:Tab -s key:Tab -s type:明志 \
                  "${tabs[@]}" -s key:Down -s key:space -s key:ctrl+Page_Down -- "$program")
         expect start "Norvessa 選名 frame." "姓氏 text."
-        expect key:Tab "名字第一字 text." "名字第一字筆畫 text." "名字第一字常用字 check box not checked." \
+        expect key:Tab "名字字數 combo box." "名字第一字 text." "名字第一字筆畫 text." "名字第一字常用字 check box not checked." \
             "名字第一字名字用字 check box checked." \
             "名字第二字 text." "名字第二字筆畫 text." "名字第二字常用字 check box not checked." \
             "名字第二字名字用字 check box checked." "取自詩句 text." "只要有出處 check box not checked." "排除 text." "排除不宜用字 check box checked." "性別 combo box." \
             "避開菜市場名 check box not checked." "排除讀音 text." "聲調 combo box." "排除不雅諧音 check box checked." \
             "格名 combo box." "天格 combo box." "天格吉數 check box not checked." "人格 combo box." "地格 combo box." \
             "總格 combo box." "外格 combo box." "外格吉數 check box not checked." "三才 combo box." \
-            "筆畫標準 combo box." "重設 push button." "搜尋結果 page tab list." "結果." "table with 4 rows 19 columns."
+            "筆畫標準 combo box." "重設 push button." "搜尋結果 page tab list." "結果." "table with 4 rows 20 columns."
         # The count line, told by the table; the second row in 推薦's order (陳文志 with three
         # lucky grids first), told with its columns.
         after key:Tab | grep -q "^符合的名字：4 個" || { printf 'no count line:\n%s\n' "$spoken"; exit 1; }
         expect key:Down "未列入候選." "陳大志." "12 木 凶." "21 木 吉." "木火水 凶."
         # Space marks it, and says so; Ctrl+PgDown turns to the shortlist, which holds it.
         expect key:space "notification 陳大志 已列入候選名單."
-        expect key:ctrl+Page_Down "候選名單." "table with 1 row 20 columns."
+        expect key:ctrl+Page_Down "候選名單." "table with 1 row 21 columns."
         ;;
     *) echo "no window $window" >&2; exit 2 ;;
 esac
