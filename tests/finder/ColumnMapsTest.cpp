@@ -30,6 +30,21 @@ std::shared_ptr<const analysis::Candidates> WangXiao() {
     return std::make_shared<const analysis::Candidates>(query);
 }
 
+// What pdftotext reads of the printed page of these names; empty, with why,
+// where the page was not saved or pdftotext did not finish.
+QString PageText(QList<ShortlistEntry> names, QString *why) {
+    const QTemporaryDir folder;
+    const QString pdf = folder.filePath("page.pdf");
+    if (!ShortlistPage(std::move(names), QDate(2026, 12, 17)).SavePdf(pdf, why)) return {};
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    if (!pdftotext.waitForFinished(60000)) {
+        *why = "pdftotext did not finish";
+        return {};
+    }
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
 QStringList Headings(const QAbstractItemModel &model) {
     QStringList headings;
     for (int column = 0; column < model.columnCount(); ++column)
@@ -101,17 +116,10 @@ private slots:
     // The printed page heads what it tells of a name as the tables head those columns.
     void thePageHeadsItsDetailsAsTheTablesDo() {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
-        const QTemporaryDir folder;
-        const QString pdf = folder.filePath("page.pdf");
         QString why;
-        QVERIFY2(ShortlistPage({{"王小明", analysis::StrokeStandard::Big5, {}}, {"陳大文", analysis::StrokeStandard::Big5, {}}},
-                               QDate(2026, 12, 17))
-                     .SavePdf(pdf, &why),
-                 qPrintable(why));
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-        QVERIFY(pdftotext.waitForFinished(60000));
-        const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const QString page =
+            PageText({{"王小明", analysis::StrokeStandard::Big5, {}}, {"陳大文", analysis::StrokeStandard::Big5, {}}}, &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         for (const char *expected : {"聲調 2-3-2 平仄平", "性別 皆可", "聲調 2-4-2 平仄平", "性別 男",
                                      // 陳大文's 出處, its phrase within the sentence of 論語 that holds it.
                                      "出處 《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公，子聞之,曰：“可以為‘文’矣。”」"})
@@ -126,19 +134,13 @@ private slots:
     // such line) and as a passport spells it; the dictionary in the footer.
     void thePageTellsEachNameInTaigiAndAsAPassportSpellsIt() {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
-        const QTemporaryDir folder;
-        const QString pdf = folder.filePath("page.pdf");
         QString why;
         const analysis::StrokeStandard big5 = analysis::StrokeStandard::Big5;
-        QVERIFY2(ShortlistPage({{"陳志豪", big5, {}}, {"王傑", big5, {}}, {"歐陽修", big5, {}, 2}, {"王翊豪", big5, {}}},
-                               QDate(2026, 12, 17))
-                     .SavePdf(pdf, &why),
-                 qPrintable(why));
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-        QVERIFY(pdftotext.waitForFinished(60000));
         // Its lines joined, as pdftotext breaks a line before a combining mark (Kia̍t) and in the footer.
-        const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput()).remove('\n');
+        const QString page =
+            PageText({{"陳志豪", big5, {}}, {"王傑", big5, {}}, {"歐陽修", big5, {}, 2}, {"王翊豪", big5, {}}}, &why)
+                .remove('\n');
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         for (const char *expected : {"台語 Tân Tsì-hô", "外文姓名 CHEN, ZHI-HAO", "台語 Ông Kia̍t", "外文姓名 WANG, JIE",
                                      "台語 Au-iông Siu", "外文姓名 OUYANG, XIU", "外文姓名 WANG, YI-HAO"})
             QVERIFY2(page.contains(QString::fromUtf8(expected)), qPrintable(QString(expected) + " in\n" + page));
