@@ -13,6 +13,7 @@
 #include "Cp950.h"
 #include "NameCharacters.h"
 #include "NameFields.h"
+#include "OrdinaryNames.h"
 #include "Readings.h"
 #include "UnfortunateWords.h"
 
@@ -32,6 +33,12 @@ std::string ReadingOf(char32_t character) {
 // A field of how a name of up to three characters sounds, as every writer gives it.
 std::string SoundText(analysis::Field field, std::u32string_view name) {
     return analysis::TextOf(field, analysis::NameRow(name, analysis::StrokeStandard::Big5));
+}
+
+std::string Utf8Of(std::u32string_view text) {
+    std::string utf8;
+    for (const char32_t character : text) utf8 += analysis::Utf8(character);
+    return utf8;
 }
 
 std::string OthersOf(char32_t character) {
@@ -238,18 +245,7 @@ TEST(UnfortunateWords, MarkTheNamesThatSoundLikeThem) {
 }
 
 TEST(UnfortunateWords, LeaveOrdinaryNamesUnmarked) {
-    const char32_t *ordinary[] = {
-        U"陳志豪", U"林怡君", U"王小明", U"張家豪", U"李淑芬", U"黃雅婷", U"林佳蓉", U"陳建宏", U"張書豪",
-        U"王怡婷", U"劉冠廷", U"陳怡君", U"林志明", U"黃俊傑", U"張雅雯", U"李宗翰", U"王淑惠", U"吳美玲",
-        U"蔡宜庭", U"楊承恩", U"許家瑋", U"鄭宇翔", U"謝佩珊", U"郭柏宇", U"洪詩涵", U"曾子晴", U"廖文傑",
-        U"賴怡安", U"徐志偉", U"周品妤", U"葉彥廷", U"蘇芷晴", U"莊明哲", U"呂佳穎", U"江冠宇", U"何欣怡",
-        U"羅宥辰", U"高子豪", U"潘思妤", U"簡嘉文", U"史家珍", U"杜美燕", U"梅心怡", U"朱家良", U"童欣怡",
-        U"包志明", U"戴志豪",
-    };
-    for (const char32_t *name : ordinary) {
-        EXPECT_EQ(Shared().UnfortunateWord(name), "") << analysis::Utf8(name[0]) << analysis::Utf8(name[1])
-                                                      << analysis::Utf8(name[2]);
-    }
+    for (const std::u32string_view name : testdata::kOrdinaryNames) EXPECT_EQ(Shared().UnfortunateWord(name), "") << Utf8Of(name);
 }
 
 TEST(UnfortunateWords, EachHasAReadingOfTwoOrThreeSyllables) {
