@@ -27,11 +27,33 @@ const TaigiEntry *FirstOf(std::span<const TaigiEntry> entries, std::initializer_
     return found == entries.end() ? nullptr : &*found;
 }
 
+// The standard form that a character the dictionary lacks is read by, from
+// Unihan's variants and the project's judgements; 0 for none.
+char32_t StandardFormOf(char32_t character) {
+    const auto *found = std::ranges::lower_bound(taigi_readings::kVariants, character, {},
+                                                 &taigi_readings::Variant::character);
+    return found == std::end(taigi_readings::kVariants) || found->character != character ? 0 : found->standard;
+}
+
+// A character's readings, or those of its standard form where the dictionary lacks it.
+struct EntriesFound {
+    std::span<const TaigiEntry> entries;
+    char32_t standard = 0;
+};
+EntriesFound EntriesFor(char32_t character) {
+    const std::span<const TaigiEntry> own = TaigiEntriesOf(character);
+    if (!own.empty()) return {own};
+    const char32_t standard = StandardFormOf(character);
+    return standard == 0 ? EntriesFound{} : EntriesFound{TaigiEntriesOf(standard), standard};
+}
+
 TaigiCharacter Read(char32_t character, const TaigiEntry *entry, bool asNamesAreRead) {
     TaigiCharacter read;
     read.character = character;
     read.entry = entry;
-    read.entries = TaigiEntriesOf(character);
+    const EntriesFound found = EntriesFor(character);
+    read.entries = found.entries;
+    read.standard = found.standard;
     if (entry) {
         read.reading = entry->reading;
         read.asNamesAreRead = asNamesAreRead;
@@ -42,7 +64,7 @@ TaigiCharacter Read(char32_t character, const TaigiEntry *entry, bool asNamesAre
 // A surname's character: its reading as a surname, its 白讀 or its one
 // reading; else, not as names are read, its 文讀 or any other.
 TaigiCharacter ReadSurname(char32_t character) {
-    const std::span<const TaigiEntry> entries = TaigiEntriesOf(character);
+    const std::span<const TaigiEntry> entries = EntriesFor(character).entries;
     if (const TaigiEntry *entry = FirstOf(entries, {TaigiKind::Surname}); entry) return Read(character, entry, true);
     if (const TaigiEntry *entry = FirstOf(entries, {TaigiKind::Colloquial}); entry) return Read(character, entry, true);
     if (const TaigiEntry *entry = FirstOf(entries, {TaigiKind::Unsplit}); entry) return Read(character, entry, true);
@@ -53,7 +75,7 @@ TaigiCharacter ReadSurname(char32_t character) {
 // has several; else, not as names are read, its first 替 or 白 reading, or a
 // 又音. A reading as a surname is no given name's.
 TaigiCharacter ReadGiven(char32_t character) {
-    const std::span<const TaigiEntry> entries = TaigiEntriesOf(character);
+    const std::span<const TaigiEntry> entries = EntriesFor(character).entries;
     if (const TaigiEntry *entry = FirstOf(entries, {TaigiKind::Literary, TaigiKind::Unsplit}, true); entry)
         return Read(character, entry, true);
     if (const TaigiEntry *entry = FirstOf(entries, {TaigiKind::Substitute, TaigiKind::Colloquial}); entry)

@@ -57,6 +57,10 @@ struct TaigiCharacter {
     // too where there is no reading.
     bool asNamesAreRead = false;
     std::span<const TaigiEntry> entries;  // its every reading (TaigiEntriesOf)
+    // Where the dictionary lacks the character, the standard form (正字) of
+    // which it is a variant, whose readings it is read by and its entries are
+    // (堃 by 坤's khun); 0 where it is read by its own or by none.
+    char32_t standard = 0;
 };
 // The character's other readings for a tooltip, as 多音字's are: those of
 // its entries that are not the one it is read by (nor the same but for a

@@ -13,9 +13,16 @@ several 文 or 一 readings, twice for one character, or for a character that
 name-characters.tsv has not; or a table whose head has lost the credit and
 the licence that it must carry wherever it is shipped.
 
-usage: make-taigi-readings.py TAIGI_READINGS.tsv NAME_CHARACTERS.tsv OUTPUT.h
+With them, the standard form (正字) that each character the dictionary lacks
+is read by, from Unihan's variants (Unihan_Variants.txt.bz2 in UNIHAN_DIR)
+by the rule of taigi-variants.tsv's head, and that table's judgements; one
+of those that does not hold (a character the dictionary has, a standard form
+it lacks, or one that the rule decides alike) fails the build too.
+
+usage: make-taigi-readings.py TAIGI_READINGS.tsv NAME_CHARACTERS.tsv TAIGI_VARIANTS.tsv UNIHAN_DIR OUTPUT.h
 """
 
+import bz2
 import importlib.util
 import re
 import sys
@@ -29,6 +36,10 @@ _spec.loader.exec_module(name_characters)
 
 CREDIT = "教育部《臺灣台語常用詞辭典》"
 LICENCE = "CC BY-ND 3.0 TW"
+# The variants a standard form is taken from, strongest first; a specialised
+# one (the same in some senses only) where the others name none.
+VARIANTS = ("kZVariant", "kTraditionalVariant", "kSemanticVariant")
+SPECIALISED = "kSpecializedSemanticVariant"
 KINDS = {"文": "Literary", "白": "Colloquial", "一": "Unsplit", "替": "Substitute", "又": "Second", "姓": "Surname"}
 # A syllable of 臺羅 taken apart (NFD): letters, each vowel or nasal with at
 # most one tone mark (2nd ́, 3rd ̀, 5th ̂, 7th ̄, 8th ̍, 9th ̋ or ̆, and ̌) after it;
@@ -93,7 +104,60 @@ def read_readings(path, name_characters_path):
     return readings
 
 
-def write_readings(output, readings):
+def read_unihan_variants(unihan_dir):
+    """Each character's variants, by kind, as Unihan lists them (its sources left off)."""
+    variants = {}
+    with bz2.open(Path(unihan_dir) / "Unihan_Variants.txt.bz2", "rt", encoding="utf-8") as table:
+        for line in table:
+            if line.startswith("#") or not line.strip():
+                continue
+            code, kind, value = line.rstrip("\n").split("\t")
+            if kind in VARIANTS or kind == SPECIALISED:
+                variants.setdefault(chr(int(code[2:], 16)), {})[kind] = [
+                    chr(int(variant.split("<")[0][2:], 16)) for variant in value.split()]
+    return variants
+
+
+def standard_by_rule(character, kinds, rows):
+    """The one variant with rows, or the first of several whose rows are the same; else None."""
+    # A character that is its own traditional form as well is no variant of the other (丰 beside 豐).
+    usable = [kind for kind in VARIANTS if not (kind == "kTraditionalVariant" and character in kinds.get(kind, []))]
+    if not any(variant != character for kind in VARIANTS for variant in kinds.get(kind, [])):
+        usable.append(SPECIALISED)
+    found = []
+    for kind in usable:
+        found += [variant for variant in kinds.get(kind, []) if variant != character and variant in rows
+                  and variant not in found]
+    return found[0] if found and all(rows[variant] == rows[found[0]] for variant in found) else None
+
+
+def read_standard_forms(readings, variants_path, unihan_dir):
+    """Each character the dictionary lacks with the standard form it is read by, by code point."""
+    fail = name_characters.fail
+    rows = {}
+    for character, reading, kind, _ in readings:
+        if len(character) == 1:
+            rows.setdefault(character, []).append((reading, kind))
+    unihan = read_unihan_variants(unihan_dir)
+    standards = {character: standard for character in unihan if character not in rows
+                 for standard in [standard_by_rule(character, unihan[character], rows)] if standard}
+    for number, (character, standard, why) in name_characters.rows(variants_path, ["character", "standard", "why"]):
+        if character in rows:
+            fail(variants_path, number, f"{character} has rows of its own in the dictionary")
+        if standard and (len(standard) != 1 or standard not in rows):
+            fail(variants_path, number, f"{standard!r} is no character that the dictionary has")
+        if not why:
+            fail(variants_path, number, f"{character} does not say why")
+        if standards.get(character) == (standard or None):
+            fail(variants_path, number, f"{character}: the rule reads it so already")
+        if standard:
+            standards[character] = standard
+        else:
+            standards.pop(character, None)
+    return sorted(standards.items())
+
+
+def write_readings(output, readings, standards):
     quoted = name_characters.quoted
     with open(output, "w", encoding="utf-8") as header:
         header.write("// Made by make-taigi-readings.py from data/taigi-readings.tsv: do not edit.\n#pragma once\n\n"
@@ -121,17 +185,22 @@ def write_readings(output, readings):
             if len(character) == 2:
                 first, second = reading.split("/")[0].split("-")
                 header.write(f"    {{U'{character[0]}', U'{character[1]}', {at}, {quoted(first)}, {quoted(second)}}},\n")
+        header.write("};\n\n// Each character the dictionary lacks that is read by its standard form, by code point.\n"
+                     "struct Variant {\n    char32_t character, standard;\n};\n"
+                     "inline constexpr Variant kVariants[] = {\n")
+        for character, standard in standards:
+            header.write(f"    {{U'{character}', U'{standard}'}},\n")
         header.write("};\n\n}  // namespace analysis::taigi_readings\n")
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
-    path, name_characters_path, output = sys.argv[1:]
+    path, name_characters_path, variants_path, unihan_dir, output = sys.argv[1:]
     readings = read_readings(path, name_characters_path)
     if len(readings) > 0xFFFF:
         name_characters.fail(path, 0, "more rows than a row's place counts")
-    write_readings(output, readings)
+    write_readings(output, readings, read_standard_forms(readings, variants_path, unihan_dir))
 
 
 main()

@@ -151,6 +151,71 @@ TEST(Taigi, KeepsTheOtherReadingsForATooltip) {
     }
 }
 
+// A character the dictionary lacks read by its standard form (正字), from
+// Unihan's variants (Unihan_Variants.txt) and the dictionary's rows of that
+// form: 堃 U+5803 kSemanticVariant U+5764 坤, khun 一; 睿 kSemanticVariant 叡,
+// juē/luē 一; 恒 kZVariant 恆, hîng 一 (its kTraditionalVariant 恆 恒 names
+// itself too); 毓 kSemanticVariant 育, io 替 and io̍k 一, a given name's the
+// 一; 壹 kSemanticVariant 一 弌, 一 tsi̍t 替 and it 一; 馭 kSemanticVariant 御
+// gū 一 (its kSpecializedSemanticVariant 御 雨 not looked at beside it); 匱
+// kSemanticVariant 樻 鐀 櫃 饋, 櫃 and 饋 each kuī 一 alone, so alike; 琅
+// kSemanticVariant 瑯, long 替 alone, so not as names are read. And none: 翊
+// has no variant; 丰's kTraditionalVariant 丰 豐 names itself, its own
+// traditional form; 櫂's kSemanticVariant 棹 has no row and its
+// kSpecializedSemanticVariant 掉 is not looked at beside it; 箇's 个 ê and
+// 個 kò differ; 玟 (not 玫's muî), 于 (not 於's î) and 万 (not 萬's Bān)
+// judged in data/taigi-variants.tsv.
+TEST(Taigi, ReadsAVariantByItsStandardForm) {
+    const struct Case {
+        char32_t character, standard;
+        std::string_view reading;
+        TaigiKind kind;
+        bool asNamesAreRead;
+    } cases[] = {
+        {U'堃', U'坤', "khun", TaigiKind::Unsplit, true},  {U'睿', U'叡', "juē", TaigiKind::Unsplit, true},
+        {U'恒', U'恆', "hîng", TaigiKind::Unsplit, true},  {U'毓', U'育', "io̍k", TaigiKind::Unsplit, true},
+        {U'壹', U'一', "it", TaigiKind::Unsplit, true},    {U'馭', U'御', "gū", TaigiKind::Unsplit, true},
+        {U'匱', U'櫃', "kuī", TaigiKind::Unsplit, true},   {U'琅', U'瑯', "long", TaigiKind::Substitute, false},
+        {U'翊', 0, "", TaigiKind::Unsplit, false},         {U'丰', 0, "", TaigiKind::Unsplit, false},
+        {U'櫂', 0, "", TaigiKind::Unsplit, false},         {U'箇', 0, "", TaigiKind::Unsplit, false},
+        {U'玟', 0, "", TaigiKind::Unsplit, false},         {U'于', 0, "", TaigiKind::Unsplit, false},
+        {U'万', 0, "", TaigiKind::Unsplit, false},
+    };
+    for (const Case &c : cases) {
+        const std::string written = analysis::Utf8(c.character);
+        EXPECT_TRUE(analysis::TaigiEntriesOf(c.character).empty()) << written;
+        const analysis::TaigiCharacter read = analysis::TaigiGivenCharacterOf(c.character);
+        EXPECT_EQ(read.character, c.character) << written;
+        EXPECT_EQ(read.standard, c.standard) << written;
+        EXPECT_EQ(read.reading, c.reading) << written;
+        EXPECT_EQ(read.asNamesAreRead, c.asNamesAreRead) << written;
+        ASSERT_EQ(read.entry != nullptr, !c.reading.empty()) << written;
+        if (read.entry) {
+            EXPECT_EQ(read.entry->kind, c.kind) << written;
+            EXPECT_EQ(read.entries.data(), analysis::TaigiEntriesOf(c.standard).data()) << written;
+        } else {
+            EXPECT_TRUE(read.entries.empty()) << written;
+        }
+    }
+}
+
+// In a name: 堃 read as 坤 among characters of their own; a surname's variant
+// by its standard form's reading as a surname (塢 kSemanticVariant 隝 隖 鄔,
+// of which 鄔 alone has rows, Oo 姓); a character with no reading at all
+// leaves the name unread.
+TEST(Taigi, ReadsANameWithAVariant) {
+    const analysis::TaigiName name = analysis::TaigiNameOf(U"陳", U"堃豪");
+    EXPECT_EQ(name.text, "Tân Khun-hô");
+    EXPECT_EQ(name.characters[1].standard, U'坤');
+    EXPECT_EQ(name.characters[2].standard, 0U);  // 豪 its own
+    const analysis::TaigiName surname = analysis::TaigiNameOf(U"塢", U"志");
+    EXPECT_EQ(surname.text, "Oo Tsì");
+    ASSERT_NE(surname.characters[0].entry, nullptr);
+    EXPECT_EQ(surname.characters[0].entry->kind, TaigiKind::Surname);
+    EXPECT_EQ(surname.characters[0].standard, U'鄔');
+    EXPECT_EQ(analysis::TaigiNameOf(U"陳", U"堃翊").text, "");
+}
+
 // Names of no shape the program makes are not read.
 TEST(Taigi, ReadsNoNameOfAnotherShape) {
     EXPECT_EQ(analysis::TaigiNameOf(U"", U"志豪").size, 0U);
