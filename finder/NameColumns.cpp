@@ -68,7 +68,8 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
         return others.empty() ? QVariant() : QVariant("多音字　" + QString::fromStdString(others));
     }
     // 台語讀音: each character's other readings, as 注音's 多音字, and which is
-    // not read as names are (莉 by its 替代字 reading, not a 文讀) or not at all.
+    // not read as names are (莉 by its 替代字 reading, not a 文讀), read by
+    // its standard form as the dictionary lacks it (堃 by 坤), or not at all.
     if (role == Qt::ToolTipRole && field == Field::Taigi) {
         const analysis::TaigiName name =
             analysis::TaigiNameOf(row.Characters().substr(0, row.SurnameSize()), row.Given());
@@ -79,11 +80,17 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
             for (const analysis::TaigiEntry *entry : analysis::OtherTaigiReadings(character))
                 readings << Text(entry->reading) + "（" + Text(analysis::Utf8NameOf(entry->kind)) + "）";
             if (!readings.isEmpty()) others << written + "：" + readings.join("、");
-            if (!character.entry)
+            const QString kind =
+                character.entry && !character.asNamesAreRead ? Text(analysis::Utf8NameOf(character.entry->kind)) : QString();
+            if (character.entry && character.standard != 0)
+                said << written + "：教育部辭典未收此字，依其正字「" + QString::fromUcs4(&character.standard, 1) + "」讀" +
+                            kind + " " + Text(character.reading) + (kind.isEmpty() ? "" : "，不是文讀");
+            else if (character.entries.empty() || character.standard != 0)
+                said << written + "：教育部辭典未收此字";
+            else if (!character.entry)
                 said << written + "：辭典無此字的讀音";
             else if (!character.asNamesAreRead)
-                said << written + "：讀" + Text(analysis::Utf8NameOf(character.entry->kind)) + " " +
-                            Text(character.reading) + "，不是文讀";
+                said << written + "：讀" + kind + " " + Text(character.reading) + "，不是文讀";
         }
         if (!others.isEmpty()) said.prepend("其他讀音　" + others.join("；"));
         return said.isEmpty() ? QVariant() : QVariant(said.join('\n'));

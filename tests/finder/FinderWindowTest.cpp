@@ -564,7 +564,10 @@ private slots:
     // readings with their kinds (陳 read Tân as a surname, also tîn 文讀; 大
     // tāi 文讀, also ta 替代字 and tuā 白讀; 王's ông only Ông but for its
     // capital), says that 莉, of a 替代字 reading alone, is not read by a 文讀,
-    // and that 翊 has no reading, which leaves the cell empty.
+    // that 睿, 毓 and 琅, which the dictionary lacks, are read by their
+    // standard forms 叡 (juē/luē 一), 育 (io̍k 一, also io 替) and 瑯 (long 替
+    // alone, so not a 文讀), Unihan's kSemanticVariant of each, and that 翊,
+    // lacking and of no variant, has no reading, which leaves the cell empty.
     void readsEachNameInTaigi_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("cell");
@@ -572,7 +575,12 @@ private slots:
         QTest::newRow("陳志豪") << "陳志豪" << "Tân Tsì-hô" << "Tân Tsì-hô\n其他讀音　陳：tîn（文讀）";
         QTest::newRow("王大文") << "王大文" << "Ông Tāi-bûn" << "Ông Tāi-bûn\n其他讀音　大：ta（替代字）、tuā（白讀）";
         QTest::newRow("王莉豪") << "王莉豪" << "Ông Nī-hô" << "Ông Nī-hô\n莉：讀替代字 nī，不是文讀";
-        QTest::newRow("王翊豪") << "王翊豪" << "" << "翊：辭典無此字的讀音";
+        QTest::newRow("王睿豪") << "王睿豪" << "Ông Juē-hô" << "Ông Juē-hô\n睿：教育部辭典未收此字，依其正字「叡」讀 juē";
+        QTest::newRow("王毓豪") << "王毓豪" << "Ông Io̍k-hô"
+                               << "Ông Io̍k-hô\n其他讀音　毓：io（替代字）\n毓：教育部辭典未收此字，依其正字「育」讀 io̍k";
+        QTest::newRow("王琅豪") << "王琅豪" << "Ông Long-hô"
+                               << "Ông Long-hô\n琅：教育部辭典未收此字，依其正字「瑯」讀替代字 long，不是文讀";
+        QTest::newRow("王翊豪") << "王翊豪" << "" << "翊：教育部辭典未收此字";
     }
     void readsEachNameInTaigi() {
         QFETCH(QString, name);

@@ -1332,14 +1332,17 @@ TEST(NamesShapes, EachShapeHasItsGridsInBothNamingsAndStandards) {
 // surname (陳 Tân, not tîn), each given character by its 文讀 or its one
 // reading, the given name's first syllable a capital and the next hyphened;
 // a compound surname by its own row (歐陽 Au-iông, not 歐 Au + 陽 Iûnn); a
-// given character read by its 替代字 reading alone still read (莉 nī); a
-// character the dictionary lacks (翊) leaves the whole empty, in JSON null.
+// given character read by its 替代字 reading alone still read (莉 nī); one
+// the dictionary lacks read by its standard form (睿 by 叡 juē/luē 一, Unihan's
+// kSemanticVariant of it; 恒 by 恆 hîng 一, its kZVariant); one it lacks of
+// no variant (翊) leaves the whole empty, in JSON null.
 TEST(NamesTaigi, EachShapeIsReadAsTheDictionaryReadsANamesCharacters) {
     const struct Case {
         const char *name, *taigi;
     } cases[] = {
         {"陳志豪", "Tân Tsì-hô"}, {"王傑", "Ông Kia̍t"},        {"歐陽修", "Au-iông Siu"},
         {"張簡美麗", "Tiunn-Kán Bí-lē"}, {"陳莉", "Tân Nī"}, {"陳翊豪", ""},
+        {"陳睿豪", "Tân Juē-hô"}, {"王恒", "Ông Hîng"},
     };
     for (const Case &c : cases) {
         const std::vector<std::string> lines = Lines(RunNames({"--format", "tsv", c.name}).out);
