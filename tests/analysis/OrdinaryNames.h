@@ -21,6 +21,8 @@ inline constexpr std::u32string_view kOrdinaryNames[] = {
     U"劉冠廷", U"蔡宜庭", U"楊承恩", U"許家瑋", U"鄭宇翔", U"謝佩珊", U"郭柏宇", U"洪詩涵", U"曾子晴", U"廖文傑",
     U"賴怡安", U"周品妤", U"葉彥廷", U"蘇芷晴", U"呂佳穎", U"江冠宇", U"何欣怡", U"羅宥辰", U"高子豪", U"潘思妤",
     U"童欣怡", U"魏承翰", U"吳品妍", U"胡宥廷", U"沈子晴", U"林禹彤", U"陳恩碩", U"朱柏睿", U"楊苡安", U"戴宇恩",
+    // Names that sound like a part of a crude word but not the word
+    U"紀柏宇", U"高婉婷", U"林秉宏", U"葉茂雄", U"楊菊花", U"林杏嬌", U"畢詩涵", U"嚴詩婷", U"張子偉", U"蕭如芳",
 };
 
 }  // namespace testdata

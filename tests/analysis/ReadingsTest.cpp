@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "NameCharacters.h"
 #include "NameFields.h"
 #include "OrdinaryNames.h"
+#include "PopularNames.h"
 #include "Readings.h"
 #include "UnfortunateWords.h"
 
@@ -240,12 +242,43 @@ TEST(UnfortunateWords, MarkTheNamesThatSoundLikeThem) {
         {U"梅良心", "沒良心"}, {U"朱八界", "豬八戒"}, {U"秦壽生", "禽獸"}, {U"夏建仁", "下賤"}, {U"戴綠茂", "戴綠帽"},
         {U"麥茵如", "賣淫"}, {U"包爾乃", "包二奶"},
         {U"瓊光丹", "窮光蛋"}, {U"裴光明", "賠光"},
+        // The crude ones: the body's private parts, sex, excrement and vulgar insults.
+        {U"苟史", "狗屎"}, {U"劉產", "流產"}, {U"姬從良", "妓從良"}, {U"朱碧石", "豬鼻屎"},
+        {U"殷道明", "陰道"}, {U"包丕德", "包皮"}, {U"夏緹雅", "下體"}, {U"左艾琳", "做愛"},
+        {U"寇嬌雲", "口交"}, {U"壽銀花", "手淫"}, {U"焦創宇", "叫床"}, {U"欒倫杰", "亂倫"},
+        {U"卞泰倫", "變態"}, {U"包賢濤", "保險套"}, {U"魏昇綿", "衛生棉"},
+        {U"林倫堅", "輪姦"},  // 倫堅
+        {U"陳瑟培", "色胚"},  // 瑟培
+        {U"紀百合", "雞掰"},  // 紀百
+        {U"陳彪子", "婊子"},  // 彪子
+        {U"甘妮娘", "幹你娘"}, {U"曹妮瑪", "操你媽"},
     };
     for (const auto &[name, word] : marked) EXPECT_EQ(Shared().UnfortunateWord(name), word) << word;
 }
 
 TEST(UnfortunateWords, LeaveOrdinaryNamesUnmarked) {
-    for (const std::u32string_view name : testdata::kOrdinaryNames) EXPECT_EQ(Shared().UnfortunateWord(name), "") << Utf8Of(name);
+    for (const std::u32string_view name : testdata::kOrdinaryNames) {
+        EXPECT_EQ(Shared().UnfortunateWord(name), "") << Utf8Of(name);
+    }
+}
+
+// Every common given name of data/popular-names.tsv, after each surname of
+// the ordinary names: a word heard in one is heard in thousands of names.
+// 范建 alone is 犯賤 to the tone, the joke name itself.
+TEST(UnfortunateWords, LeaveThePopularNamesUnmarked) {
+    const std::map<std::u32string, std::string_view> jokes = {{U"范建宏", "犯賤"}};
+    std::u32string surnames;
+    for (const std::u32string_view name : testdata::kOrdinaryNames) {
+        if (surnames.find(name[0]) == std::u32string::npos) surnames += name[0];
+    }
+    for (const char32_t surname : surnames) {
+        for (const analysis::PopularName &line : analysis::PopularNames()) {
+            std::u32string name{surname, line.first};
+            if (line.second) name += line.second;
+            const auto joke = jokes.find(name);
+            EXPECT_EQ(Shared().UnfortunateWord(name), joke == jokes.end() ? "" : joke->second) << Utf8Of(name);
+        }
+    }
 }
 
 TEST(UnfortunateWords, EachHasAReadingOfTwoOrThreeSyllables) {
