@@ -209,8 +209,9 @@ Data Licence 1.0.
 
 台語 (taigi): the name as 臺羅 writes it, the surname by its reading as a
 surname (陳 Tân), each given character by its 文讀 (Tân Tsì-hô), though
-名從主人: the bearer's own reading decides; empty where a character has no
-reading. 台語讀音：教育部《臺灣台語常用詞辭典》（CC BY-ND 3.0 TW）
+名從主人: the bearer's own reading decides; a variant the dictionary lacks
+read by its standard form (睿 by 叡, as Unihan links them); empty where a
+character has none. 台語讀音：教育部《臺灣台語常用詞辭典》（CC BY-ND 3.0 TW）
 
 With --count, a search that finds no name prints 0 and says on standard
 error which choice leaves none.

@@ -930,7 +930,8 @@ TEST(NamesKangXi, CountsEveryNameByTheKangXiDictionary) {
               (std::vector<std::string>{
                   kTsvHeader, chen,
                   "鄭十堃\t19\t10\t11\t20\t29\t21\t40\t12\t0\t9\t1\t0\t2\t水\t水\t木\t水\t木\t凶\t吉\t吉\t凶\t凶\t水水木\t吉\t2"
-                  "\tㄓㄥˋ ㄕˊ ㄎㄨㄣ\t4-2-1\t仄平平\t\t\t\t\t\t\t\t\t單姓雙名\tZHENG, SHI-KUN\t",
+                  // 堃, which the 台語 dictionary lacks, read by its standard form 坤 (khun).
+                  "\tㄓㄥˋ ㄕˊ ㄎㄨㄣ\t4-2-1\t仄平平\t\t\t\t\t\t\t\t\t單姓雙名\tZHENG, SHI-KUN\tTēnn Si̍p-khun",
                   chen}));
     EXPECT_EQ(RunNames({"--strokes", "big5", "陳大文"}).out, RunNames({"陳大文"}).out);
 
