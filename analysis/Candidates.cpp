@@ -14,6 +14,7 @@
 #include "Cp950.h"
 #include "NameCharacters.h"
 #include "PopularNames.h"
+#include "TaigiPuns.h"
 
 namespace analysis {
 namespace {
@@ -139,7 +140,7 @@ bool CandidateQuery::Passes(const NameAnalysis &analysis, const NameSound &sound
     if (!FollowsShapedToneRule(tones, shape, {sound.Tone(0), sound.Tone(from - 1)}, sound.Tone(from),
                                second ? sound.Tone(from + 1) : 0))
         return false;
-    if (noUnfortunateWords && !sound.unfortunateWord.empty()) return false;
+    if (noUnfortunateWords && (!sound.unfortunateWord.empty() || !sound.taigiUnfortunateWord.empty())) return false;
     const Readings &readings = Readings::Shared();
     for (std::size_t at = from; at < sound.size; ++at) {
         if (!sound.readings[at]) continue;
@@ -308,6 +309,17 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
     if (unfortunate) {
         std::erase_if(first_, [&](char32_t first) { return unfortunate->firsts.count(SoundOf(first).second) > 0; });
     }
+    // The same of the 台語 words, by each character's 台語 syllable.
+    const std::u32string surname = surname2_ ? std::u32string{surname_, surname2_} : std::u32string{surname_};
+    const std::optional<TaigiPunsAfterSurname> taigiPuns =
+        puns ? std::optional<TaigiPunsAfterSurname>(std::in_place, surname) : std::nullopt;
+    const auto taigiSyllable = [](char32_t given) { return TaigiPunSyllableOf(TaigiGivenCharacterOf(given)); };
+    std::vector<TaigiPunSyllable> secondTaigi;
+    if (taigiPuns) {
+        if (taigiPuns->everyName) first_.clear();
+        std::erase_if(first_, [&](char32_t first) { return taigiPuns->firsts.count(taigiSyllable(first)) > 0; });
+        std::transform(second_.begin(), second_.end(), std::back_inserter(secondTaigi), taigiSyllable);
+    }
 
     std::vector<int> secondTones, secondSyllables;
     if (readings) {
@@ -357,6 +369,23 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
             listStrokes_.push_back(listStrokes_[list]);
         }
         for (const int end : unfortunate->pairs.at(pun)) ends[static_cast<std::size_t>(end)] = false;
+        return at->second;
+    };
+    // The same after a first character whose 台語 syllable begins a word.
+    std::map<std::pair<std::uint32_t, TaigiPunSyllable>, std::uint32_t> byTaigiPun;
+    const auto listWithoutTaigiPuns = [&](std::uint32_t list, TaigiPunSyllable pun) {
+        const auto [at, added] = byTaigiPun.emplace(std::pair(list, pun), list);
+        if (!added) return at->second;
+        const std::unordered_set<TaigiPunSyllable> &taigiEnds = taigiPuns->pairs.at(pun);
+        const auto ending = [&](std::uint32_t i) { return taigiEnds.count(secondTaigi[i]) > 0; };
+        if (std::any_of(passing_[list].begin(), passing_[list].end(), ending)) {
+            std::vector<std::uint32_t> seconds;
+            std::copy_if(passing_[list].begin(), passing_[list].end(), std::back_inserter(seconds),
+                         [&](std::uint32_t i) { return !ending(i); });
+            at->second = static_cast<std::uint32_t>(passing_.size());
+            passing_.push_back(std::move(seconds));
+            listStrokes_.push_back(listStrokes_[list]);
+        }
         return at->second;
     };
 
@@ -453,6 +482,10 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
         if (readings) std::tie(tone, syllable) = SoundOf(first);
         std::uint32_t list = listAfter(Strokes(first), tones ? tone : 0);
         if (unfortunate && unfortunate->pairs.count(syllable)) list = listWithoutPuns(list, syllable);
+        if (taigiPuns) {
+            if (const TaigiPunSyllable taigi = taigiSyllable(first); taigiPuns->pairs.count(taigi))
+                list = listWithoutTaigiPuns(list, taigi);
+        }
         if (beginsPopular.count(first)) list = listWithoutPopular(list, first);
         if (beginsOtherSex.count(first)) list = listWithoutOtherSex(list, first);
         if (somePairs) list = listOfPairs(list, first);

@@ -89,6 +89,9 @@ constexpr FieldInfo kFields[] = {
     // 台語讀音 as 臺羅 writes a name (Taigi.h): the finder's last column, so
     // that none moves; its tooltip tells each character's other readings.
     {.field = F::Taigi, .key = "taigi", .jsonKey = "taigi", .jsonType = J::StringOrNull, .heading = "台語讀音", .tooltip = "台語讀音（臺羅）：姓依姓氏的讀法，名依文讀；名從主人，本人慣用的讀法為準。有字辭典無讀音者空白，其他讀音見提示；資料：教育部《臺灣台語常用詞辭典》（CC BY-ND 3.0 TW）", .sort = C::Name, .cells = 20, .widest = "Siōng-kuan Tsì-hông", .table = kNowhere},
+    // 諧音 heard in 台語 (TaigiPuns.h), after every column of today; the
+    // finder shows it in 諧音's cell after 台語：; the table, which shows no 台語, leaves it out.
+    {.field = F::TaigiUnfortunateWord, .key = "taigi_unfortunate_word", .jsonKey = "taigi_unfortunate_word", .jsonType = J::StringOrNull, .heading = "台語諧音", .tooltip = "名字的台語讀音聽來像的不雅詞語（不計聲調）", .bestFirst = true, .sort = C::UnfortunateWord, .table = kNowhere, .finder = After(F::UnfortunateWord)},
     {.field = F::Sources, .key = "sources", .jsonKey = "sources", .jsonType = J::Json, .heading = "各出處", .sort = C::Source, .table = kNowhere, .finder = kNowhere, .jsonOnly = true},
     {.field = F::SourceCount, .key = "source_count", .jsonKey = "source_count", .jsonType = J::Number, .heading = "出處數", .sort = C::Source, .table = kNowhere, .finder = kNowhere, .jsonOnly = true},
 };
@@ -253,6 +256,7 @@ CharacterParts MadeParts(char32_t character, std::size_t at, bool surname, const
     ended(CharacterParts::Taigi);
     text += TaigiSyllableText(taigi, true);
     ended(CharacterParts::TaigiHead);
+    parts.taigiSyllable = TaigiPunSyllableOf(taigi);
     return parts;
 }
 
@@ -314,7 +318,16 @@ const NameSound &NameRow::Sounded() const {
     const std::size_t from = size_ > 3 ? size_ - 3 : 0;
     std::array<CharacterSound, 3> sounds;
     for (std::size_t at = from; at < size_; ++at) sounds[at - from] = PartAt(at).sound;
-    return sound_.emplace(Readings::Shared().SoundOf(Characters().substr(from), {sounds.data(), size_ - from}));
+    NameSound &sound = sound_.emplace(Readings::Shared().SoundOf(Characters().substr(from), {sounds.data(), size_ - from}));
+    if (const analysis::TaigiUnfortunateWord *word = TaigiPun()) sound.taigiUnfortunateWord = word->word;
+    return sound;
+}
+
+// Of the whole name, its surname's characters too.
+const TaigiUnfortunateWord *NameRow::TaigiPun() const {
+    std::array<TaigiPunSyllable, 4> syllables{};
+    for (std::size_t at = 0; at < size_; ++at) syllables[at] = PartAt(at).taigiSyllable;
+    return TaigiUnfortunateWordIn(std::span(syllables).first(size_));
 }
 
 std::string_view NameRow::UnfortunateWord() const {
@@ -477,6 +490,9 @@ template <typename Text>
         case F::Shape: out += Utf8NameOf(row.Shape()); return;
         case F::Romanization: return AppendRomanization(out, row);
         case F::Taigi: return AppendTaigi(out, row);
+        case F::TaigiUnfortunateWord:
+            if (const TaigiUnfortunateWord *word = row.TaigiPun()) out += word->word;
+            return;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "Readings.h"
 #include "Romanization.h"
 #include "Strokes.h"
+#include "TaigiPuns.h"
 #include "TextBuffer.h"
 
 namespace analysis {
@@ -45,6 +46,7 @@ enum class Field : std::uint8_t {
     Surname2Strokes, Shape,  // of names of every shape, after the columns of three-character names
     Romanization,
     Taigi,
+    TaigiUnfortunateWord,  // heard in 台語 (TaigiPuns.h)
     Sources, SourceCount,  // in JSON alone
 };
 inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::SourceCount) + 1;
@@ -134,6 +136,7 @@ struct CharacterParts {
     const UnfitCharacter *unfit = nullptr;  // why it is unfit, where it is
     bool beginsPopular = false;             // the first of some popular given name
     const RomanizedSyllable *spelt = nullptr;  // its syllable's passport spellings, null for none
+    TaigiPunSyllable taigiSyllable = 0;        // its 台語 syllable as a pun hears it, 0 for none
 
     // Its share of the name's texts, made once: its reading, tone and 平仄
     // (Readings.h), a given character's after the separator that stands
@@ -190,6 +193,8 @@ public:
     const NameSound &Sound() const { return sound_ ? *sound_ : Sounded(); }
     // The unfortunate word it sounds like, "" for none.
     std::string_view UnfortunateWord() const;
+    // The 台語 word it is heard as, null for none.
+    const TaigiUnfortunateWord *TaigiPun() const;
     // A name taken from a line (取自詩句) has its source in that line.
     void SetFromLine(const FromLine *line) { fromLine_ = line; }
     const FromLine *TakenFrom() const { return fromLine_; }

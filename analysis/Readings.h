@@ -50,6 +50,9 @@ struct NameSound {
     std::array<SoundKey, 3> keys{};  // the same readings' keys, where they have one
     std::size_t size = 0;
     std::string_view unfortunateWord;
+    // The 台語 word it is heard as, "" for none: of a name's whole reading,
+    // so found by its row (NameRow::Sound), not here.
+    std::string_view taigiUnfortunateWord;
 
     int Tone(std::size_t at) const { return readings[at] ? keys[at].tone : 0; }
 };

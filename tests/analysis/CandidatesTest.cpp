@@ -11,8 +11,10 @@
 #include "Candidates.h"
 #include "Classics.h"
 #include "Cp950.h"
+#include "NameFields.h"
 #include "NameCharacters.h"
 #include "PopularNames.h"
+#include "TaigiPuns.h"
 
 using analysis::Candidate;
 using analysis::CandidateColumn;
@@ -34,7 +36,9 @@ bool SoundPasses(const CandidateQuery &query, const std::u32string &name) {
         return reading ? reading->reading.tone : 0;
     };
     if (!analysis::FollowsToneRule(query.tones, tone(0), tone(1), tone(2))) return false;
-    if (query.noUnfortunateWords && !readings.UnfortunateWord(name).empty()) return false;
+    if (query.noUnfortunateWords && (!readings.UnfortunateWord(name).empty() ||
+                                     analysis::TaigiUnfortunateWordOf(name.substr(0, 1), name.substr(1))))
+        return false;
     for (const char32_t sound : query.excludedSounds) {
         if (readings.SoundAlike(name[1], sound) || readings.SoundAlike(name[2], sound)) return false;
     }
@@ -399,8 +403,9 @@ TEST(Candidates, OneNameIsJudgedAsTheEngineJudgesItsLists) {
                         const analysis::NameAnalysis analysis =
                             analysis::ComputeGrids(strokes(surname), strokes(first), strokes(second));
                         const Row name{surname, first, second};
-                        if (query.Passes(analysis, analysis::Readings::Shared().SoundOf({name.data(), name.size()})))
-                            judged.push_back(name);
+                        // As norvessa-names judges a name: its row's sound, heard in 台語 too.
+                        const analysis::NameRow row({name.data(), name.size()}, analysis);
+                        if (query.Passes(analysis, row.Sound())) judged.push_back(name);
                     }
                 }
                 EXPECT_EQ(Names(Candidates(query)), judged) << what;
