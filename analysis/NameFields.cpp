@@ -88,7 +88,7 @@ constexpr FieldInfo kFields[] = {
     {.field = F::Romanization, .key = "romanization", .jsonKey = "romanization", .jsonType = J::String, .heading = "外文姓名", .sort = C::Name, .table = kNowhere, .finder = kNowhere},
     // 台語讀音 as 臺羅 writes a name (Taigi.h): the finder's last column, so
     // that none moves; its tooltip tells each character's other readings.
-    {.field = F::Taigi, .key = "taigi", .jsonKey = "taigi", .jsonType = J::StringOrNull, .heading = "台語讀音", .tooltip = "台語讀音（臺羅）：姓依姓氏的讀法，名依文讀；名從主人，本人慣用的讀法為準。有字辭典無讀音者空白，其他讀音見提示；資料：教育部《臺灣台語常用詞辭典》（CC BY-ND 3.0 TW）", .sort = C::Name, .cells = 20, .widest = "Siōng-kuan Tsì-hông", .table = kNowhere},
+    {.field = F::Taigi, .key = "taigi", .jsonKey = "taigi", .jsonType = J::StringOrNull, .heading = "台語讀音", .tooltip = "台語讀音（臺羅）：姓依姓氏的讀法，名依文讀；名從主人，本人慣用的讀法為準。辭典未收的異體字依其正字讀，有字無從讀者空白，其他讀音見提示；資料：教育部《臺灣台語常用詞辭典》（CC BY-ND 3.0 TW）", .sort = C::Name, .cells = 20, .widest = "Siōng-kuan Tsì-hông", .table = kNowhere},
     // 諧音 heard in 台語 (TaigiPuns.h), after every column of today; the
     // finder shows it in 諧音's cell after 台語：; the table, which shows no 台語, leaves it out.
     {.field = F::TaigiUnfortunateWord, .key = "taigi_unfortunate_word", .jsonKey = "taigi_unfortunate_word", .jsonType = J::StringOrNull, .heading = "台語諧音", .tooltip = "名字的台語讀音聽來像的不雅詞語（不計聲調）", .bestFirst = true, .sort = C::UnfortunateWord, .table = kNowhere, .finder = After(F::UnfortunateWord)},
