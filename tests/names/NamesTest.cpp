@@ -100,16 +100,16 @@ const std::string kTsvHeader =
     "heaven_element\tground_element\tperson_element\ttotal_element\touter_element\t"
     "heaven_grade\tground_grade\tperson_grade\ttotal_grade\touter_grade\tsancai\tsancai_grade\tlucky_grids\t"
     "zhuyin\ttones\tlevels\tpolyphonic\tunfortunate_word\tmeanings\tsex\tunfit\tpopular\tsource"
-    "\tsurname2_strokes\tshape\tromanization\ttaigi";
+    "\tsurname2_strokes\tshape\tromanization\ttaigi\ttaigi_unfortunate_word";
 const std::string kWang =
     "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t"
-    "\t\t單姓雙名\tWANG, XIAO-MING\tÔng Siáu-bîng";
+    "\t\t單姓雙名\tWANG, XIAO-MING\tÔng Siáu-bîng\t";
 const std::string kChen =
     "陳大文\t11\t3\t4\t12\t14\t7\t18\t5\t2\t4\t7\t8\t5\t木\t火\t金\t金\t土\t凶\t凶\t吉\t吉\t吉\t木火金\t凶\t3"
     "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
     "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」"
-    "\t\t單姓雙名\tCHEN, DA-WEN\tTân Tāi-bûn";
+    "\t\t單姓雙名\tCHEN, DA-WEN\tTân Tāi-bûn\t";
 
 // The analysis's texts, as the program must write them: UTF-8, LF line ends.
 std::vector<std::string> Utf8Texts(const std::vector<std::string> &big5Texts) {
@@ -812,8 +812,8 @@ TEST(NamesSources, FiltersAndTakesNamesFromALine) {
     const std::vector<std::string> rows = Lines(line.out);
     ASSERT_EQ(rows.size(), 11u) << "a header, 蒹葭 蒹蒼 葭蒼 蒼蒼 and the six pairs of 白露為霜";
     EXPECT_EQ(rows[1], RunNames({"王蒹葭"}).out.substr(RunNames({"王蒹葭"}).out.find('\n') + 1, rows[1].size()));
-    EXPECT_TRUE(rows.back().ends_with("\t《詩經·秦風·蒹葭》「白露為霜」\t\t單姓雙名\tWANG, WEI-SHUANG\tÔng Uî-song")) << rows.back();
-    EXPECT_TRUE(Lines(RunNames({"--surname", "王", "--from-line", "天行健"}).out).at(1).ends_with("\t「天行健」\t\t單姓雙名\tWANG, TIAN-XING\tÔng Thian-hîng"))
+    EXPECT_TRUE(rows.back().ends_with("\t《詩經·秦風·蒹葭》「白露為霜」\t\t單姓雙名\tWANG, WEI-SHUANG\tÔng Uî-song\t")) << rows.back();
+    EXPECT_TRUE(Lines(RunNames({"--surname", "王", "--from-line", "天行健"}).out).at(1).ends_with("\t「天行健」\t\t單姓雙名\tWANG, TIAN-XING\tÔng Thian-hîng\t"))
         << "a line the index does not know is its own source";
     const auto count = [](std::vector<std::string> options) {
         options.push_back("--count");
@@ -925,13 +925,13 @@ TEST(NamesKangXi, CountsEveryNameByTheKangXiDictionary) {
         "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
         "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
     "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」"
-        "\t\t單姓雙名\tCHEN, DA-WEN\tTân Tāi-bûn";
+        "\t\t單姓雙名\tCHEN, DA-WEN\tTân Tāi-bûn\t";
     EXPECT_EQ(Lines(tsv.out),
               (std::vector<std::string>{
                   kTsvHeader, chen,
                   "鄭十堃\t19\t10\t11\t20\t29\t21\t40\t12\t0\t9\t1\t0\t2\t水\t水\t木\t水\t木\t凶\t吉\t吉\t凶\t凶\t水水木\t吉\t2"
                   // 堃, which the 台語 dictionary lacks, read by its standard form 坤 (khun).
-                  "\tㄓㄥˋ ㄕˊ ㄎㄨㄣ\t4-2-1\t仄平平\t\t\t\t\t\t\t\t\t單姓雙名\tZHENG, SHI-KUN\tTēnn Si̍p-khun",
+                  "\tㄓㄥˋ ㄕˊ ㄎㄨㄣ\t4-2-1\t仄平平\t\t\t\t\t\t\t\t\t單姓雙名\tZHENG, SHI-KUN\tTēnn Si̍p-khun\t",
                   chen}));
     EXPECT_EQ(RunNames({"--strokes", "big5", "陳大文"}).out, RunNames({"陳大文"}).out);
 
@@ -1126,19 +1126,19 @@ TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
     // Each line's end after the counts, the grids and 三才: alike in both
     // standards; then no second surname count, the shape and the passport's spelling.
     const std::string kSingleSurname = "\t\t單姓雙名\t";
-    const std::string gan = "\tㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ\t1-2-3\t平平仄\t\t乾爹\t蝶：蝴蝶；美：美麗、美好\t女\t\t\t" + kSingleSurname + "GAN, DIE-MEI\tKam Tia̍p-bí";
-    const std::string fan = "\tㄈㄢˋ ㄊㄨㄥˇ ㄧ\t4-3-1\t仄仄平\t一：ㄧˊ ㄧˋ\t飯桶\t統：統領、傳統；一：第一、專一\t男\t\t\t" + kSingleSurname + "FAN, TONG-YI\tHuān Thóng-it";
-    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t\t神經病\t京：京城、盛大\t男\t\t\t" + kSingleSurname + "SHEN, JING-BING\tSím King-ping";
+    const std::string gan = "\tㄍㄢ ㄉㄧㄝˊ ㄇㄟˇ\t1-2-3\t平平仄\t\t乾爹\t蝶：蝴蝶；美：美麗、美好\t女\t\t\t" + kSingleSurname + "GAN, DIE-MEI\tKam Tia̍p-bí\t";
+    const std::string fan = "\tㄈㄢˋ ㄊㄨㄥˇ ㄧ\t4-3-1\t仄仄平\t一：ㄧˊ ㄧˋ\t飯桶\t統：統領、傳統；一：第一、專一\t男\t\t\t" + kSingleSurname + "FAN, TONG-YI\tHuān Thóng-it\t";
+    const std::string shen = "\tㄕㄣˇ ㄐㄧㄥ ㄅㄧㄥ\t3-1-1\t仄平平\t\t神經病\t京：京城、盛大\t男\t\t\t" + kSingleSurname + "SHEN, JING-BING\tSím King-ping\t";
     // 曾一心's first source: 一心 side by side in 孟子, before 楚辭's 「有美一人兮心不繹」,
     // where the two stand apart (its 不 after 心 takes nothing from it).
     const std::string zeng = "\tㄗㄥ ㄧ ㄒㄧㄣ\t1-1-1\t平平平\t一：ㄧˊ ㄧˋ\t\t一：第一、專一；心：心意、內心\t女\t\t"
-                             "\t《孟子·告子上》「一心以為有鴻鵠將至」" + kSingleSurname + "ZENG, YI-XIN\tTsan It-sim";
-    const std::string zheng = "\tㄓㄥˋ ㄕˊ ㄔㄡˊ\t4-2-2\t仄平平\t仇：ㄑㄧㄡˊ\t\t\t\t仇：罪惡\t\t" + kSingleSurname + "ZHENG, SHI-CHOU\tTēnn Si̍p-siû";
+                             "\t《孟子·告子上》「一心以為有鴻鵠將至」" + kSingleSurname + "ZENG, YI-XIN\tTsan It-sim\t";
+    const std::string zheng = "\tㄓㄥˋ ㄕˊ ㄔㄡˊ\t4-2-2\t仄平平\t仇：ㄑㄧㄡˊ\t\t\t\t仇：罪惡\t\t" + kSingleSurname + "ZHENG, SHI-CHOU\tTēnn Si̍p-siû\t";
     const std::string chenKangXi =
         "陳大文\t16\t3\t4\t17\t19\t7\t23\t5\t7\t9\t7\t3\t5\t金\t水\t金\t火\t土\t吉\t凶\t吉\t吉\t吉\t金水金\t吉\t4"
         "\tㄔㄣˊ ㄉㄚˋ ㄨㄣˊ\t2-4-2\t平仄平\t大：ㄉㄞˋ ㄊㄞˋ\t\t大：廣大、偉大；文：文采、有學問\t男\t\t"
         "\t《論語·憲問》「公叔文子之臣大夫僎與文子同升諸公」"
-        "\t\t單姓雙名\tCHEN, DA-WEN\tTân Tāi-bûn";
+        "\t\t單姓雙名\tCHEN, DA-WEN\tTân Tāi-bûn\t";
     const std::pair<const char *, std::vector<std::string>> kStandards[] = {
         {"big5",
          {kWang, kChen,
@@ -1171,9 +1171,9 @@ TEST(NamesFormats, EveryFormatWritesEachFieldAsWorkedOutByHand) {
           {"/zhuyin", Text}, {"/tones", Text}, {"/levels", Text}, {"/polyphonic", Text},
           {"/unfortunate_word", TextOrNull}, {"/meanings", Text}, {"/sex", TextOrNull}, {"/unfit", TextOrNull},
           {"/popular", TextOrNull}, {"/source", TextOrNull}, {"/strokes/surname2", TextOrNull}, {"/shape", Text},
-          {"/romanization", Text}, {"/taigi", TextOrNull}})
+          {"/romanization", Text}, {"/taigi", TextOrNull}, {"/taigi_unfortunate_word", TextOrNull}})
         members.push_back(member);
-    ASSERT_EQ(members.size(), 41u);
+    ASSERT_EQ(members.size(), 42u);
     // The table's columns by their cells: a grid with its element, 三才 with its grade, tones with 平仄.
     const std::vector<std::vector<std::size_t>> columns = {
         {0}, {1}, {2}, {3}, {4, 14}, {5, 15}, {6, 16}, {7, 17}, {8, 18}, {19}, {20}, {21}, {22}, {23},
@@ -1348,8 +1348,9 @@ TEST(NamesTaigi, EachShapeIsReadAsTheDictionaryReadsANamesCharacters) {
     for (const Case &c : cases) {
         const std::vector<std::string> lines = Lines(RunNames({"--format", "tsv", c.name}).out);
         ASSERT_EQ(lines.size(), 2u) << c.name;
-        EXPECT_TRUE(lines[0].ends_with("\tromanization\ttaigi")) << lines[0];
-        EXPECT_EQ(lines[1].substr(lines[1].rfind('\t') + 1), c.taigi) << c.name;
+        EXPECT_TRUE(lines[0].ends_with("\tromanization\ttaigi\ttaigi_unfortunate_word")) << lines[0];
+        // The column before the last, the 台語 word's (none of these is heard as one).
+        EXPECT_TRUE(lines[1].ends_with(std::string("\t") + c.taigi + "\t")) << c.name;
         const nlohmann::json object = nlohmann::json::parse(RunNames({"--format", "json", c.name}).out);
         if (*c.taigi) {
             EXPECT_EQ(object["taigi"], c.taigi) << c.name;
@@ -1359,18 +1360,67 @@ TEST(NamesTaigi, EachShapeIsReadAsTheDictionaryReadsANamesCharacters) {
     }
 }
 
+// The 台語 word a name is heard as (data/taigi-unfortunate-words.tsv), read
+// from the dictionary's rows: 姚 Iâu 姓, 秀 siù → 夭壽 iáu-siū; 蘭 lân, 昭
+// tsiau → 𡳞鳥 lān-tsiáu; 胡 Ôo 姓, 貴 kuì → 烏龜 oo-kui; 張簡 Tiunn-Kán's
+// Kán, 喬 kiâu → 姦撟 kàn-kiāu. The Mandarin word keeps its own column (甘蝶美
+// 乾爹, Kam Tia̍p-bí no word), and a name of neither is null in JSON.
+// --no-puns leaves out both kinds, of names given and of a search: of 姚
+// with 秀 or 英 then 英 or 華, 姚秀英 and 姚秀華 (夭壽).
+TEST(NamesTaigi, PunsHaveTheirFieldAndNoPunsLeavesThemOut) {
+    const struct Case {
+        const char *name, *mandarin, *taigi;
+    } cases[] = {
+        {"姚秀英", "", "夭壽"}, {"陳蘭昭", "", "𡳞鳥"}, {"胡貴雄", "", "烏龜"},
+        {"張簡喬", "", "姦撟"}, {"甘蝶美", "乾爹", ""},  {"陳志豪", "", ""},
+    };
+    for (const Case &c : cases) {
+        const std::vector<std::string> lines = Lines(RunNames({"--format", "tsv", c.name}).out);
+        ASSERT_EQ(lines.size(), 2u) << c.name;
+        const auto cellsOf = [](const std::string &line) {
+            std::vector<std::string> cells;
+            std::stringstream in(line);
+            for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+            return cells;
+        };
+        const std::vector<std::string> header = cellsOf(lines[0]), cells = cellsOf(lines[1] + "\t");
+        ASSERT_EQ(header.back(), "taigi_unfortunate_word");
+        ASSERT_EQ(cells.size(), header.size()) << c.name;
+        EXPECT_EQ(cells.back(), c.taigi) << c.name;
+        EXPECT_EQ(cells[std::size_t(std::find(header.begin(), header.end(), "unfortunate_word") - header.begin())],
+                  c.mandarin) << c.name;
+        const nlohmann::json object = nlohmann::json::parse(RunNames({"--format", "json", c.name}).out);
+        if (*c.taigi) {
+            EXPECT_EQ(object["taigi_unfortunate_word"], c.taigi) << c.name;
+        } else {
+            EXPECT_TRUE(object["taigi_unfortunate_word"].is_null()) << c.name;
+        }
+    }
+    EXPECT_EQ(Names(RunNames({"--no-puns"}, "姚秀英\n陳志豪\n胡貴雄\n甘蝶美\n張簡喬\n").out),
+              (std::vector<std::string>{"陳志豪"}));
+    const auto found = [](std::vector<std::string> options) {
+        std::vector<std::string> names = Names(RunNames(options).out);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::vector<std::string> search = {"--surname", "姚", "--first-from", "秀英", "--second-from", "英華"};
+    EXPECT_EQ(found(search), (std::vector<std::string>{"姚秀英", "姚秀華", "姚英英", "姚英華"}));
+    search.emplace_back("--no-puns");
+    EXPECT_EQ(found(search), (std::vector<std::string>{"姚英英", "姚英華"}));
+}
+
 // Today's columns keep their places; the two of names of every shape follow
 // them, then the passport's spelling.
 TEST(NamesShapes, TodaysColumnsKeepTheirPlaces) {
     const std::vector<std::string> lines = Lines(RunNames({"王小明", "歐陽修"}).out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], kTsvHeader);
-    EXPECT_TRUE(kTsvHeader.ends_with("\tpopular\tsource\tsurname2_strokes\tshape\tromanization\ttaigi"));
+    EXPECT_TRUE(kTsvHeader.ends_with("\tpopular\tsource\tsurname2_strokes\tshape\tromanization\ttaigi\ttaigi_unfortunate_word"));
     EXPECT_EQ(lines[1], kWang);
     // 歐陽修, 複姓單名: its counts 15 and 10 where a surname's and a first given
     // character's stand, 陽's 12 after every column of today.
     EXPECT_TRUE(lines[2].starts_with("歐陽修\t15\t10\t\t27\t22\t11\t37\t16\t")) << lines[2];
-    EXPECT_TRUE(lines[2].ends_with("\t\t12\t複姓單名\tOUYANG, XIU\tAu-iông Siu")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with("\t\t12\t複姓單名\tOUYANG, XIU\tAu-iông Siu\t")) << lines[2];
 }
 
 // What the fields say of names of other shapes: a compound surname read as
@@ -1452,8 +1502,9 @@ TEST(NamesRomanization, SpellsEachNameInTheSystemAskedFor) {
         json.insert(json.end(), {"--format", "json", c.name});
         const std::vector<std::string> lines = Lines(RunNames(tsv).out);
         ASSERT_EQ(lines.size(), 2u) << c.name;
-        // The column before the last, 台語讀音's.
-        EXPECT_TRUE(lines[1].substr(0, lines[1].rfind('\t')).ends_with(std::string("\t") + c.spelt)) << lines[1];
+        // Two columns before the last, 台語讀音's and the 台語 word's (none here).
+        const std::string spelling = lines[1].substr(0, lines[1].rfind('\t'));
+        EXPECT_TRUE(spelling.substr(0, spelling.rfind('\t')).ends_with(std::string("\t") + c.spelt)) << lines[1];
         EXPECT_EQ(nlohmann::json::parse(RunNames(json).out)["romanization"], c.spelt) << c.name;
     }
     const Result bad = RunNames({"--romanization", "yale", "陳志豪"});
