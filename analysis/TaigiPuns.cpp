@@ -51,6 +51,9 @@ struct Syllables {
     std::vector<std::vector<TaigiPunSyllable>> ofWord;
     // The words by their syllables, packed, the longest looked up first.
     std::unordered_map<std::uint64_t, std::size_t> wordOf;
+    // By its number, whether a word begins with the syllable: most of a
+    // name's begin none, and a bit says so before any look-up.
+    std::vector<bool> beginsWord;
 
     TaigiPunSyllable Number(std::string_view syllable) {
         const std::string letters = LettersOf(syllable);
@@ -75,7 +78,12 @@ struct Syllables {
             wordOf.try_emplace(Key(syllables), at);
             ofWord.push_back(std::move(syllables));
         }
+        beginsWord.assign(numbers.size() + 1, false);
+        for (const std::vector<TaigiPunSyllable> &word : ofWord) {
+            if (!word.empty()) beginsWord[word.front()] = true;
+        }
     }
+    bool BeginsWord(TaigiPunSyllable syllable) const { return syllable < beginsWord.size() && beginsWord[syllable]; }
 
     static std::uint64_t Key(std::span<const TaigiPunSyllable> syllables) {
         std::uint64_t key = syllables.size();
@@ -119,7 +127,7 @@ const TaigiUnfortunateWord *TaigiUnfortunateWordIn(std::span<const TaigiPunSylla
     for (const std::size_t size : {3U, 2U}) {
         for (std::size_t at = 0; at + size <= syllables.size(); ++at) {
             const std::span<const TaigiPunSyllable> heard = syllables.subspan(at, size);
-            if (std::ranges::find(heard, TaigiPunSyllable{0}) != heard.end()) continue;
+            if (!numbered.BeginsWord(heard.front()) || std::ranges::find(heard, TaigiPunSyllable{0}) != heard.end()) continue;
             if (const TaigiUnfortunateWord *word = numbered.WordOf(heard)) return word;
         }
     }
