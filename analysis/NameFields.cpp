@@ -1,7 +1,6 @@
 #include "NameFields.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <utility>
 
@@ -355,13 +354,10 @@ template <typename Text>
     }
 }
 
-// One system for the process, read by every row; atomic, as rows are written on several threads.
-std::atomic<RomanizationSystem> romanizationSystem{RomanizationSystem::Pinyin};
-
 // As RomanizedName spells it, from each character's syllable found once: "CHEN, CHIH-HAO".
 template <typename Text>
 void AppendRomanization(Text &out, const NameRow &row) {
-    const RomanizationSystem system = romanizationSystem.load(std::memory_order_relaxed);
+    const RomanizationSystem system = row.Romanization();
     const std::size_t surname = row.SurnameSize();
     for (std::size_t at = 0; at < row.Characters().size(); ++at) {
         if (at >= surname) out += std::string_view(at == surname ? ", " : "-");
@@ -549,8 +545,6 @@ NameSources SourcesOf(const NameRow &row, std::size_t most) {
     }
     return sources;
 }
-
-void SetRomanizationSystem(RomanizationSystem system) { romanizationSystem.store(system, std::memory_order_relaxed); }
 
 std::string TextOf(Field field, const NameRow &row) {
     std::string text;

@@ -198,6 +198,10 @@ public:
     // A name taken from a line (取自詩句) has its source in that line.
     void SetFromLine(const FromLine *line) { fromLine_ = line; }
     const FromLine *TakenFrom() const { return fromLine_; }
+    // The system its passport spelling is written in, 漢語拼音 unless set:
+    // each writer and view sets its own, so that none changes another's.
+    void SetRomanization(RomanizationSystem system) { romanization_ = system; }
+    RomanizationSystem Romanization() const { return romanization_; }
 
 private:
     std::array<char32_t, 4> characters_{};
@@ -208,6 +212,7 @@ private:
     const NameAnalysis *analysis_ = nullptr;
     std::string_view utf8_;
     const FromLine *fromLine_ = nullptr;
+    RomanizationSystem romanization_ = RomanizationSystem::Pinyin;
     void Parted() const;
     const NameSound &Sounded() const;
     mutable Parts parts_{};
@@ -222,9 +227,6 @@ private:
 template <typename Text>
 void AppendText(Text &out, Field field, const NameRow &row);
 std::string TextOf(Field field, const NameRow &row);
-// The system the romanization field spells names in, for the process (漢語拼音
-// unless set): set before any row is written.
-void SetRomanizationSystem(RomanizationSystem system);
 // Its 注音 as the finder shows it, each 多音字 marked: "ㄔㄣˊ* ㄓˋ ㄏㄠˊ".
 std::string MarkedReadingsText(const NameRow &row);
 

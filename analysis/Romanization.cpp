@@ -7,6 +7,22 @@
 #include "RomanizationTable.h"
 
 namespace analysis {
+namespace {
+
+// In the order of RomanizationSystem.
+constexpr std::array<std::string_view, kRomanizationSystems> kNames = {"漢語拼音", "通用拼音", "威妥瑪", "國音第二式"};
+constexpr std::array<std::string_view, kRomanizationSystems> kKeys = {"pinyin", "tongyong", "wade-giles", "mps2"};
+
+}  // namespace
+
+std::string_view Utf8NameOf(RomanizationSystem system) { return kNames[static_cast<std::size_t>(system)]; }
+std::string_view KeyOf(RomanizationSystem system) { return kKeys[static_cast<std::size_t>(system)]; }
+
+std::optional<RomanizationSystem> RomanizationSystemOf(std::string_view key) {
+    const auto found = std::find(kKeys.begin(), kKeys.end(), key);
+    if (found == kKeys.end()) return std::nullopt;
+    return static_cast<RomanizationSystem>(found - kKeys.begin());
+}
 
 std::span<const RomanizedSyllable> RomanizedSyllables() { return romanization::kSyllables; }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@ class Readings;
 // In the order of the table's columns.
 enum class RomanizationSystem { Pinyin, Tongyong, WadeGiles, Mps2 };
 inline constexpr std::size_t kRomanizationSystems = 4;
+// A system's name as a user reads it ("威妥瑪"), and its key as
+// norvessa-names --romanization and the finder's settings write it ("wade-giles").
+std::string_view Utf8NameOf(RomanizationSystem system);
+std::string_view KeyOf(RomanizationSystem system);
+// The system of that key, none for any other text.
+std::optional<RomanizationSystem> RomanizationSystemOf(std::string_view key);
 
 // A syllable of the table: its 注音 without the tone, and its spellings.
 struct RomanizedSyllable {

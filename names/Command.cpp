@@ -190,9 +190,10 @@ class Command {
 public:
     // Without a writer, it counts the names that pass instead of writing them.
     Command(Streams streams, std::unique_ptr<RowWriter> writer, Filters filters, Characters characters,
-            analysis::StrokeStandard standard, analysis::GridNaming naming)
+            analysis::StrokeStandard standard, analysis::GridNaming naming, analysis::RomanizationSystem romanization)
         : streams_(streams),
           naming_(naming),
+          romanization_(romanization),
           writer_(std::move(writer)),
           characters_(std::move(characters)),
           analyses_(std::move(filters), standard) {}
@@ -253,9 +254,9 @@ public:
         }
         const char32_t analysedName[] = {characters[0]->analysed, characters[1]->analysed,
                                          characters[2]->analysed};
-        const analysis::NameRow row(
-            {analysedName, 3}, analysed.analysis, name,
-            {&characters[0]->PartsAt(0), &characters[1]->PartsAt(1), &characters[2]->PartsAt(2)});
+        analysis::NameRow row({analysedName, 3}, analysed.analysis, name,
+                              {&characters[0]->PartsAt(0), &characters[1]->PartsAt(1), &characters[2]->PartsAt(2)});
+        row.SetRomanization(romanization_);
         if (query.NeedsSound() && !query.Passes(analysed.analysis, row.Sound())) return;
         ++passed_;
         if (!writer_) return;
@@ -283,7 +284,8 @@ public:
                                                      std::span(counts).subspan(surnameSize, count - surnameSize));
         if (!shaped.passes) return;
         const analysis::CandidateQuery &query = analyses_.Filtering().query;
-        const analysis::NameRow row({analysedName.data(), count}, shaped.analysis, name_, parts);
+        analysis::NameRow row({analysedName.data(), count}, shaped.analysis, name_, parts);
+        row.SetRomanization(romanization_);
         if (query.NeedsSound() && !query.Passes(shaped.analysis.grids, row.Sound(), row.Shape())) return;
         ++passed_;
         if (!writer_) return;
@@ -317,6 +319,7 @@ public:
             analysis::NameRow row({analysedName, 3}, analysed.analysis, name_,
                                   {&surname.PartsAt(0), &given1.PartsAt(1), &given2.PartsAt(2)});
             row.SetFromLine(query.fromLine.get());
+            row.SetRomanization(romanization_);
             writer_->Row(row, analysed.row);
         };
         std::function<void(char32_t, char32_t)> writeShaped = ShapedWriter(query);
@@ -365,6 +368,7 @@ public:
                                             std::span(strokes).subspan(surnameSize, count - surnameSize));
             analysis::NameRow row({analysedName.data(), count}, shaped->analysis, name_, rowParts);
             row.SetFromLine(query.fromLine.get());
+            row.SetRomanization(romanization_);
             writer_->Row(row, shaped->row);
         };
     }
@@ -406,6 +410,7 @@ private:
 
     Streams streams_;
     analysis::GridNaming naming_;
+    analysis::RomanizationSystem romanization_;  // each row's passport spelling
     std::unique_ptr<RowWriter> writer_;
     Characters characters_;
     Analyses analyses_;
@@ -507,7 +512,6 @@ void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> 
 }  // namespace
 
 int Analyse(Settings settings, Streams streams) {
-    analysis::SetRomanizationSystem(settings.romanization);
     // The rows to the standard output, or a worker's to its batch; none where
     // they are only counted.
     const auto writerTo = [&](auto &to) {
@@ -518,10 +522,10 @@ int Analyse(Settings settings, Streams streams) {
     const auto workerCommand = [&, filters = settings.filters](const HandlerOutput &output) {
         return std::make_unique<Command>(Streams{streams.in, output.out, output.err, streams.outIsTerminal},
                                          writerTo(output.rows), filters, Characters(settings.standard),
-                                         settings.standard, settings.naming);
+                                         settings.standard, settings.naming, settings.romanization);
     };
     Command command(streams, writerTo(streams.out), std::move(settings.filters),
-                    std::move(*settings.characters), settings.standard, settings.naming);
+                    std::move(*settings.characters), settings.standard, settings.naming, settings.romanization);
     for (const std::string &note : settings.notes) streams.err << kProgram << ": " << note << '\n';
     try {
         command.Header();

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
+#include "NameFields.h"
 #include "Readings.h"
 
 namespace {
@@ -116,4 +121,66 @@ TEST(Romanization, SpellsNamesAsPassportsDo) {
         for (std::size_t system = 0; system < kSystems.size(); ++system)
             EXPECT_EQ(analysis::RomanizedName(c.name, c.surnameSize, kSystems[system], readings), c.spelt[system])
                 << c.spelt[2] << " in " << kSystemNames[system];
+}
+
+// The finder keeps a system by its key and shows it by its name; a key it
+// does not know (a damaged settings file's) is none of them.
+TEST(Romanization, NamesEachSystemAndFindsItByItsKey) {
+    const std::array<std::string_view, 4> keys = {"pinyin", "tongyong", "wade-giles", "mps2"};
+    for (std::size_t system = 0; system < kSystems.size(); ++system) {
+        EXPECT_EQ(analysis::Utf8NameOf(kSystems[system]), kSystemNames[system]);
+        EXPECT_EQ(analysis::KeyOf(kSystems[system]), keys[system]);
+        EXPECT_EQ(analysis::RomanizationSystemOf(keys[system]), kSystems[system]);
+    }
+    for (const std::string_view other : {"", "yale", "Pinyin", "wade giles", "漢語拼音", "pinyin "})
+        EXPECT_EQ(analysis::RomanizationSystemOf(other), std::nullopt) << other;
+}
+
+// Each row is spelt in the system it was given, 漢語拼音 where it was given
+// none, in its field and in its TSV and CSV lines alike.
+TEST(RomanizationField, SpellsEachRowInItsOwnSystem) {
+    struct Case {
+        std::u32string_view name;
+        std::size_t surnameSize;
+        RomanizationSystem system;
+        std::string_view spelt;
+    } cases[] = {
+        {U"陳志豪", 1, RomanizationSystem::WadeGiles, "CHEN, CHIH-HAO"},
+        {U"蔡英文", 1, RomanizationSystem::WadeGiles, "TSAI, YING-WEN"},
+        {U"陳志豪", 1, RomanizationSystem::Tongyong, "CHEN, JHIH-HAO"},
+        {U"陳志豪", 1, RomanizationSystem::Mps2, "CHEN, JR-HAU"},
+        {U"歐陽修", 2, RomanizationSystem::WadeGiles, "OUYANG, HSIU"},
+        {U"陳志豪", 1, RomanizationSystem::Pinyin, "CHEN, ZHI-HAO"},
+    };
+    for (const Case &c : cases) {
+        analysis::NameRow row(c.name, analysis::StrokeStandard::Big5, c.surnameSize);
+        row.SetRomanization(c.system);
+        EXPECT_EQ(analysis::TextOf(analysis::Field::Romanization, row), c.spelt);
+        std::string tsv, csv;
+        analysis::AppendRow(tsv, row, '\t');
+        analysis::AppendRow(csv, row, ',');
+        EXPECT_NE(tsv.find("\t" + std::string(c.spelt) + "\t"), std::string::npos) << tsv;
+        EXPECT_NE(csv.find(",\"" + std::string(c.spelt) + "\","), std::string::npos) << csv;
+    }
+    const analysis::NameRow unset(U"蔡英文", analysis::StrokeStandard::Big5);
+    EXPECT_EQ(analysis::TextOf(analysis::Field::Romanization, unset), "CAI, YING-WEN");
+}
+
+// Rows of two systems written at once on two threads, as the finder's export
+// writes beside its tables: neither's system changes the other's spelling.
+TEST(RomanizationField, RowsOfTwoSystemsWrittenAtOnceKeepTheirOwn) {
+    const auto write = [](RomanizationSystem system, std::vector<std::string> &spelt) {
+        for (std::string &text : spelt) {
+            analysis::NameRow row(U"蔡英文", analysis::StrokeStandard::Big5);
+            row.SetRomanization(system);
+            text = analysis::TextOf(analysis::Field::Romanization, row);
+        }
+    };
+    std::vector<std::string> wadeGiles(2000), pinyin(2000);
+    std::thread one(write, RomanizationSystem::WadeGiles, std::ref(wadeGiles));
+    std::thread other(write, RomanizationSystem::Pinyin, std::ref(pinyin));
+    one.join();
+    other.join();
+    EXPECT_EQ(wadeGiles, std::vector<std::string>(2000, "TSAI, YING-WEN"));
+    EXPECT_EQ(pinyin, std::vector<std::string>(2000, "CAI, YING-WEN"));
 }
