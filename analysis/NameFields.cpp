@@ -83,8 +83,9 @@ constexpr FieldInfo kFields[] = {
     // Of a name of any shape: a single surname has no second count; and its shape.
     {.field = F::Surname2Strokes, .key = "surname2_strokes", .jsonGroup = "strokes", .jsonKey = "surname2", .jsonType = J::Number, .heading = "姓二", .sort = C::SurnameStrokes, .table = After(F::SurnameStrokes), .finder = kNowhere},
     {.field = F::Shape, .key = "shape", .jsonKey = "shape", .jsonType = J::String, .heading = "姓名形式", .sort = C::Name, .table = kNowhere, .finder = kNowhere},
-    // 外文姓名: as a passport spells the name, in the system asked for.
-    {.field = F::Romanization, .key = "romanization", .jsonKey = "romanization", .jsonType = J::String, .heading = "外文姓名", .sort = C::Name, .table = kNowhere, .finder = kNowhere},
+    // 外文拼音: as a passport spells the name, in the system asked for; the
+    // finder's tooltip names the system it shows.
+    {.field = F::Romanization, .key = "romanization", .jsonKey = "romanization", .jsonType = J::String, .heading = "外文拼音", .tooltip = "護照外文姓名的拼法，姓在前，名字以連字號相連；拼音系統在「檢視 > 外文拼音」選擇", .sort = C::Name, .widest = "OUYANG, CHUANG-HSIUNG", .table = kNowhere},
     // 台語讀音 as 臺羅 writes a name (Taigi.h): the finder's last column, so
     // that none moves; its tooltip tells each character's other readings.
     {.field = F::Taigi, .key = "taigi", .jsonKey = "taigi", .jsonType = J::StringOrNull, .heading = "台語讀音", .tooltip = "台語讀音（臺羅）：姓依姓氏的讀法，名依文讀；名從主人，本人慣用的讀法為準。辭典未收的異體字依其正字讀，有字無從讀者空白，其他讀音見提示；資料：教育部《臺灣台語常用詞辭典》（CC BY-ND 3.0 TW）", .sort = C::Name, .cells = 20, .widest = "Siōng-kuan Tsì-hông", .table = kNowhere},

@@ -93,7 +93,8 @@ Exported MeasureExport(FinderWindow &window) {
         QSaveFile file(folder.filePath("here.tsv"));  // as the window saves, synced to disk
         const std::atomic<bool> cancelled = false;
         if (!file.open(QIODevice::WriteOnly) ||
-            !WriteRows(*window.Model()->Results(), *window.Model()->Order(), file, '\t', analysis::GridNaming::Common, cancelled, [](std::size_t) {}) || !file.commit())
+            !WriteRows(*window.Model()->Results(), *window.Model()->Order(), file, '\t', analysis::GridNaming::Common,
+                           analysis::RomanizationSystem::Pinyin, cancelled, [](std::size_t) {}) || !file.commit())
             std::exit(1);
     });
     return exported;

@@ -25,10 +25,11 @@ public:
     ~ExportJob() override;
 
     // False where one runs already. The header names the grids as they were
-    // named when it started (the form changes name_columns::Naming meanwhile).
+    // named when it started, and each name is spelt in the system it was
+    // given (the window changes name_columns' meanwhile).
     bool Start(const std::shared_ptr<const analysis::Candidates> &candidates,
                const std::shared_ptr<const analysis::CandidateOrder> &order, analysis::GridNaming naming,
-               const QString &path);
+               analysis::RomanizationSystem romanization, const QString &path);
     void Cancel();
     bool Running() const { return watcher_.isRunning(); }
     // Rows written so far.

@@ -8,7 +8,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QActionGroup>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
@@ -53,6 +56,10 @@ FinderWindow::FinderWindow(QWidget *parent)
     connect(shortlistTab_, &ShortlistTab::OpenRequested, this, &FinderWindow::OpenRequested);
     CreateTabs();
 
+    // 檢視 beside the tabs, over the tables it changes, so that the window grows no taller.
+    tabs->setCornerWidget(CreateMenus(), Qt::TopRightCorner);
+    SetRomanization(analysis::RomanizationSystem::Pinyin);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(form_);
     layout->addWidget(tabs, 1);
@@ -89,7 +96,7 @@ QStringList ColumnKeys() {
 }
 
 // The window's groups of the settings; the file dialogs keep theirs beside them.
-const QStringList kWindowGroups = {"form", "widths", "results", "window"};
+const QStringList kWindowGroups = {"form", "widths", "results", "window", "view"};
 // Wider than any column is made by hand.
 constexpr int kWidestColumn = 4000;
 
@@ -114,6 +121,9 @@ void FinderWindow::KeepBetweenRuns() {
     for (auto it = kept.values.lowerBound("form/"); it != kept.values.cend() && it.key().startsWith("form/"); ++it)
         state[it.key().mid(5)] = it.value();
     if (!state.isEmpty()) form_->SetState(state);
+    // A system of no key known, or none, is 漢語拼音.
+    SetRomanization(analysis::RomanizationSystemOf(kept.values.value("view/romanization").toStdString())
+                        .value_or(analysis::RomanizationSystem::Pinyin));
     if (!kept.trouble.isEmpty()) TellSettingsTrouble(kept.trouble);
     if (kept.older && kept.writable) Keep();  // an older finder's file, in the new format from now on
 
@@ -181,6 +191,7 @@ finder_settings::Values FinderWindow::KeptValues() const {
         values["window/y"] = QString::number(normal.y());
     }
     values["window/maximized"] = isMaximized() ? "true" : "false";
+    values["view/romanization"] = QString::fromUtf8(analysis::KeyOf(name_columns::Romanization()).data());
     return values;
 }
 
@@ -304,6 +315,42 @@ QWidget *FinderWindow::CreateFoot() {
     return bar;
 }
 
+// 檢視 > 外文拼音, by Alt+V, R and each system's letter: the system both
+// tables spell a name's passport spelling in.
+QMenuBar *FinderWindow::CreateMenus() {
+    menus = new QMenuBar;
+    QMenu *view = menus->addMenu("檢視(&V)");
+    romanizationMenu = view->addMenu("外文拼音(&R)");
+    romanizationMenu->setToolTipsVisible(true);
+    auto *systems = new QActionGroup(romanizationMenu);
+    constexpr std::pair<analysis::RomanizationSystem, char> kSystems[] = {
+        {analysis::RomanizationSystem::Pinyin, 'P'}, {analysis::RomanizationSystem::Tongyong, 'T'},
+        {analysis::RomanizationSystem::WadeGiles, 'W'}, {analysis::RomanizationSystem::Mps2, 'M'}};
+    for (const auto &[system, letter] : kSystems) {
+        QAction *item = romanizationMenu->addAction(
+            QString("%1(&%2)").arg(QString::fromUtf8(analysis::Utf8NameOf(system).data()), QChar(letter)));
+        item->setCheckable(true);
+        item->setData(static_cast<int>(system));
+        systems->addAction(item);
+        connect(item, &QAction::triggered, this, [this, system = system] { SetRomanization(system); });
+    }
+    return menus;
+}
+
+void FinderWindow::SetRomanization(analysis::RomanizationSystem system) {
+    name_columns::SetRomanization(system);
+    for (QAction *item : romanizationMenu->actions()) item->setChecked(item->data().toInt() == static_cast<int>(system));
+    // Both tables' column spelt anew, its header naming the system.
+    const std::pair<QAbstractItemModel *, int> tables[] = {
+        {model_, name_columns::ResultsColumns().Of(analysis::Field::Romanization)},
+        {shortlist_, name_columns::ShortlistColumns().Of(analysis::Field::Romanization)}};
+    for (const auto &[model, column] : tables) {
+        emit model->headerDataChanged(Qt::Horizontal, column, column);
+        if (model->rowCount() > 0) emit model->dataChanged(model->index(0, column), model->index(model->rowCount() - 1, column));
+    }
+    if (keepTimer_) keepTimer_->start();
+}
+
 void FinderWindow::TellShortlistTroubles() {
     connect(shortlist_, &Shortlist::SetAside, this, [this](const QString &path, const QString &aside, const QString &why) {
         if (!aside.isEmpty())
@@ -413,8 +460,9 @@ void FinderWindow::Export() {
 
 bool FinderWindow::ExportTo(const QString &path) {
     // The rows go out in the order they are shown when it starts, and their
-    // grids named so, whatever is sorted or named meanwhile.
-    if (!export_->Start(model_->Results(), model_->Order(), name_columns::Naming(), path)) return false;
+    // grids named and their names spelt so, whatever is sorted, named or spelt meanwhile.
+    if (!export_->Start(model_->Results(), model_->Order(), name_columns::Naming(), name_columns::Romanization(), path))
+        return false;
     exportProgress->setRange(0, model_->rowCount());
     exportProgress->setValue(0);
     exportProgress->show();

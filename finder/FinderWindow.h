@@ -25,6 +25,8 @@
 #include "ShortlistTab.h"
 
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QTabWidget;
 class QTimer;
@@ -58,6 +60,8 @@ public:
     QProgressBar *exportProgress;                   // 匯出進度, while the results are exported
     PushButton *cancelExportButton;                 // 取消匯出
     PushButton *exportButton;                       // 匯出…
+    QMenuBar *menus;                                // 檢視
+    QMenu *romanizationMenu;                        // 檢視 > 外文拼音: a system a radio item, one checked
 
     ResultsModel *Model() const { return model_; }
     QueryForm *Form() const { return form_; }
@@ -65,6 +69,9 @@ public:
     // Whether the results shown are not yet those of the latest change.
     bool Searching() const;
     bool Exporting() const;
+    // The system both tables spell 外文拼音 in from now on, checked in the menu;
+    // kept between runs.
+    void SetRomanization(analysis::RomanizationSystem system);
 
 signals:
     // A name to open in the analysis window, in that standard.
@@ -104,6 +111,7 @@ private:
     };
     std::array<Tab, 2> Tabs() const;
     QWidget *CreateFoot();
+    QMenuBar *CreateMenus();
     // A list that cannot be read, or saved, is told once the window shows.
     void TellShortlistTroubles();
     void CountShortlist();

@@ -18,6 +18,7 @@ const std::vector<analysis::ViewColumn> &Columns() { return analysis::ColumnsOf(
 QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 analysis::GridNaming shownNaming = analysis::GridNaming::Common;
+analysis::RomanizationSystem shownRomanization = analysis::RomanizationSystem::Pinyin;
 
 // A grid's column: its field and the grid, where it is one.
 std::optional<analysis::GridKind> GridOf(Field field) {
@@ -31,6 +32,8 @@ std::optional<analysis::GridKind> GridOf(Field field) {
 
 analysis::GridNaming Naming() { return shownNaming; }
 void SetNaming(analysis::GridNaming naming) { shownNaming = naming; }
+analysis::RomanizationSystem Romanization() { return shownRomanization; }
+void SetRomanization(analysis::RomanizationSystem system) { shownRomanization = system; }
 
 int Count() { return static_cast<int>(Columns().size()); }
 
@@ -52,6 +55,9 @@ QVariant HeaderData(int column, int role) {
             if (grid) return Text(analysis::GridSum(*grid, shownNaming)) + "；" + Text(info.tooltip);
             if (info.field == Field::SanCai && shownNaming == analysis::GridNaming::Common)
                 return "三才：天格、人格、地格之五行與其吉凶";
+            // 外文拼音 names the system its cells are spelt in.
+            if (info.field == Field::Romanization)
+                return Text(info.heading) + "（" + Text(analysis::Utf8NameOf(shownRomanization)) + "）：" + Text(info.tooltip);
             return info.tooltip.empty() ? QVariant() : QVariant(Text(info.tooltip));
         default: return {};
     }

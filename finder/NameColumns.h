@@ -20,6 +20,11 @@ namespace name_columns {
 // 姓名學 does (GridNaming::Common) unless the user chose the window's naming.
 analysis::GridNaming Naming();
 void SetNaming(analysis::GridNaming naming);
+// The system the finder's views spell a name's 外文拼音 in (漢語拼音 unless
+// the user chose another); each row shown is set to it, an export and the
+// printed page are handed it.
+analysis::RomanizationSystem Romanization();
+void SetRomanization(analysis::RomanizationSystem system);
 
 int Count();
 // The column that shows that field first, or -1.

@@ -19,9 +19,10 @@ analysis::NameRow RowOf(const analysis::Candidate &candidate, analysis::StrokeSt
 }
 
 void AppendRow(std::string &text, const analysis::Candidate &candidate, analysis::StrokeStandard standard,
-               const analysis::FromLine *line, char separator) {
+               const analysis::FromLine *line, analysis::RomanizationSystem romanization, char separator) {
     analysis::NameRow row = RowOf(candidate, standard);
     row.SetFromLine(line);
+    row.SetRomanization(romanization);
     analysis::AppendRow(text, row, separator);
 }
 
@@ -86,6 +87,7 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const {
     const analysis::Candidate candidate = At(index.row());
     analysis::NameRow row = RowOf(candidate, candidates_->Standard());
     row.SetFromLine(candidates_->TakenFrom());  // its source in the line it was taken from
+    row.SetRomanization(name_columns::Romanization());
     const name_columns::ColumnMap &columns = name_columns::ResultsColumns();
     if (tip)  // the columns' description is what their tooltip adds to the text
         return told(columns.Data(row, index.column(), Qt::DisplayRole).toString(),
@@ -114,12 +116,13 @@ int ResultsModel::SurnameSize() const {
 
 QByteArray ResultsModel::Text(const QList<int> &rows, char separator) const {
     std::string text = analysis::RowHeader(separator, name_columns::Naming());
-    for (const int row : rows) AppendRow(text, At(row), candidates_->Standard(), candidates_->TakenFrom(), separator);
+    for (const int row : rows)
+        AppendRow(text, At(row), candidates_->Standard(), candidates_->TakenFrom(), name_columns::Romanization(), separator);
     return QByteArray::fromStdString(text);
 }
 
 bool WriteRows(const analysis::Candidates &candidates, const analysis::CandidateOrder &order, QIODevice &device,
-               char separator, analysis::GridNaming naming,
+               char separator, analysis::GridNaming naming, analysis::RomanizationSystem romanization,
                const std::atomic<bool> &cancelled, const std::function<void(std::size_t rows)> &progress) {
     std::string text = analysis::RowHeader(separator, naming);
     const auto write = [&] {
@@ -129,7 +132,7 @@ bool WriteRows(const analysis::Candidates &candidates, const analysis::Candidate
     };
     const std::size_t rows = std::min<std::size_t>(order.Size(), INT_MAX);
     for (std::size_t row = 0; row < rows; ++row) {
-        AppendRow(text, candidates.At(order, row), candidates.Standard(), candidates.TakenFrom(), separator);
+        AppendRow(text, candidates.At(order, row), candidates.Standard(), candidates.TakenFrom(), romanization, separator);
         if (text.size() >= (1 << 16)) {
             if (cancelled || !write()) return false;
             progress(row + 1);

@@ -33,7 +33,7 @@ public:
     // A row's name, surname first, and its surname's size: one character, or two of a compound surname.
     QString Name(int row) const;
     int SurnameSize() const;
-    // Rows as norvessa-names writes them in TSV, or as CSV, with the header line, in UTF-8.
+    // Rows as norvessa-names writes them in TSV, or as CSV, with the header line, in UTF-8, spelt as shown.
     QByteArray Text(const QList<int> &rows, char separator) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -54,9 +54,9 @@ private:
 };
 
 // Every row of the results in that order, as norvessa-names writes them in
-// TSV or CSV, its header in that naming of the grids, written out as it is
-// made; rows written so far are told to progress. False when a write failed
-// or cancelled turned true.
+// TSV or CSV, its header in that naming of the grids, each name spelt in
+// that system, written out as it is made; rows written so far are told to
+// progress. False when a write failed or cancelled turned true.
 bool WriteRows(const analysis::Candidates &candidates, const analysis::CandidateOrder &order, QIODevice &device,
-               char separator, analysis::GridNaming naming,
+               char separator, analysis::GridNaming naming, analysis::RomanizationSystem romanization,
                const std::atomic<bool> &cancelled, const std::function<void(std::size_t rows)> &progress);

@@ -165,7 +165,8 @@ QVariant Shortlist::data(const QModelIndex &index, int role) const {
         return {};
     }
     if (index.column() == kNameColumn && role == Qt::FontRole) return KaiFont(20);  // as the name is printed
-    const analysis::NameRow row = name_columns::RowOf(entry.name, entry.standard, static_cast<std::size_t>(entry.surnameSize));
+    analysis::NameRow row = name_columns::RowOf(entry.name, entry.standard, static_cast<std::size_t>(entry.surnameSize));
+    row.SetRomanization(name_columns::Romanization());
     // A name of another shape is not opened in the analysis window, which takes three characters: its cell says so.
     if (index.column() == kNameColumn && (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)) {
         if (const QString why = WhyNotOpened(entry); !why.isEmpty()) {

@@ -50,9 +50,10 @@ analysis::NameRow RowOf(const ShortlistEntry &entry) {
     return name_columns::RowOf(entry.name, entry.standard, static_cast<std::size_t>(entry.surnameSize));
 }
 
-Details DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
+Details DetailsOf(const ShortlistEntry &entry, bool sayStandard, analysis::RomanizationSystem romanization) {
     using analysis::Field;
-    const analysis::NameRow row = RowOf(entry);
+    analysis::NameRow row = RowOf(entry);
+    row.SetRomanization(romanization);
     const auto text = [&](Field field) { return QString::fromStdString(analysis::TextOf(field, row)); };
     Details details;
     details.verdict = QString::fromStdString(analysis::LuckVerdict(row.Analysis(), name_columns::Naming()));
@@ -65,8 +66,9 @@ Details DetailsOf(const ShortlistEntry &entry, bool sayStandard) {
                           text(analysis::GridField(kind)), text(analysis::ElementField(kind)));
     }
     // How it sounds, beside its 注音: in 台語, where each character has a
-    // reading, and as a passport spells it.
-    details.sounds = name_columns::HeadingOf(Field::Romanization) + " " + text(Field::Romanization);
+    // reading, and as a passport spells it, in the system it names.
+    details.sounds = name_columns::HeadingOf(Field::Romanization) + "（" + Utf8Text(analysis::Utf8NameOf(romanization)) +
+                     "） " + text(Field::Romanization);
     if (const QString taigi = text(Field::Taigi); !taigi.isEmpty()) details.sounds.prepend("台語 " + taigi + "\n");
     QStringList small = {grids.join("　")};
     // Each character's count, as many as the name has: 歐陽修 筆畫 15・12・10.
@@ -191,7 +193,7 @@ int ShortlistPage::Print(QPagedPaintDevice &device) const {
     QList<std::array<qreal, 3>> lineHeights;  // verdict and glosses, details, then the note's top
     const qreal nameHeight = QFontMetricsF(Sized(kai, kNameSize)).height();
     for (const ShortlistEntry &entry : entries_) {
-        details << DetailsOf(entry, mixed);
+        details << DetailsOf(entry, mixed, romanization_);
         painter.setFont(Sized(ming, kTextSize));
         const qreal main = painter.boundingRect(QRectF(0, 0, detailsWidth, 1e6), Qt::TextWordWrap,
                                                 details.back().verdict + '\n' + details.back().meanings).height();

@@ -9,13 +9,17 @@
 #include <QList>
 #include <QPageLayout>
 
+#include "Romanization.h"
 #include "Shortlist.h"
 
 class QPagedPaintDevice;
 
 class ShortlistPage {
 public:
-    ShortlistPage(QList<ShortlistEntry> entries, QDate date) : entries_(std::move(entries)), date_(date) {}
+    // Each name's 外文拼音 spelt in that system, which the page names.
+    ShortlistPage(QList<ShortlistEntry> entries, QDate date,
+                  analysis::RomanizationSystem romanization = analysis::RomanizationSystem::Pinyin)
+        : entries_(std::move(entries)), date_(date), romanization_(romanization) {}
 
     // Draws the list on the device's pages; the number of pages.
     int Print(QPagedPaintDevice &device) const;
@@ -29,4 +33,5 @@ public:
 private:
     QList<ShortlistEntry> entries_;
     QDate date_;
+    analysis::RomanizationSystem romanization_;
 };

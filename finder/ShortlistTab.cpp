@@ -166,8 +166,9 @@ void ShortlistTab::Print() {
     printer.setDocName(ShortlistPage(shortlist_->Entries(), QDate::currentDate()).Title());
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle("列印候選名單");
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *device) {
-        ShortlistPage(shortlist_->Entries(), QDate::currentDate()).Print(*device);
+    // Spelt as the tables show the names.
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, romanization = name_columns::Romanization()](QPrinter *device) {
+        ShortlistPage(shortlist_->Entries(), QDate::currentDate(), romanization).Print(*device);
     });
     preview.exec();
 }
@@ -179,7 +180,7 @@ void ShortlistTab::SavePdf() {
 
 bool ShortlistTab::SavePdfTo(const QString &path) {
     QString why;
-    const bool saved = ShortlistPage(shortlist_->Entries(), QDate::currentDate()).SavePdf(path, &why);
+    const bool saved = ShortlistPage(shortlist_->Entries(), QDate::currentDate(), name_columns::Romanization()).SavePdf(path, &why);
     if (!saved) Warn(QString("無法存到 %1：%2").arg(path, why));
     return saved;
 }

@@ -72,14 +72,14 @@ case $window in
             "避開菜市場名 check box not checked." "排除讀音 text." "聲調 combo box." "排除不雅諧音 check box checked." \
             "格名 combo box." "天格 combo box." "天格吉數 check box not checked." "人格 combo box." "地格 combo box." \
             "總格 combo box." "外格 combo box." "外格吉數 check box not checked." "三才 combo box." \
-            "筆畫標準 combo box." "重設 push button." "搜尋結果 page tab list." "結果." "table with 4 rows 20 columns."
+            "筆畫標準 combo box." "重設 push button." "搜尋結果 page tab list." "結果." "table with 4 rows 21 columns."
         # The count line, told by the table; the second row in 推薦's order (陳文志 with three
         # lucky grids first), told with its columns.
         after key:Tab | grep -q "^符合的名字：4 個" || { printf 'no count line:\n%s\n' "$spoken"; exit 1; }
         expect key:Down "未列入候選." "陳大志." "12 木 凶." "21 木 吉." "木火水 凶."
         # Space marks it, and says so; Ctrl+PgDown turns to the shortlist, which holds it.
         expect key:space "notification 陳大志 已列入候選名單."
-        expect key:ctrl+Page_Down "候選名單." "table with 1 row 21 columns."
+        expect key:ctrl+Page_Down "候選名單." "table with 1 row 22 columns."
         ;;
     *) echo "no window $window" >&2; exit 2 ;;
 esac
