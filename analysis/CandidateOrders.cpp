@@ -177,7 +177,6 @@ void AppendNotTaken(const std::vector<Segment> &segments, First &first, std::vec
 std::vector<Candidates::Segment> Candidates::Varied(CandidateOrder &order, const Ranked &ranked) const {
     const std::vector<Segment> &segments = ranked.segments;
     const std::vector<int> &keys = ranked.values;
-    constexpr std::size_t kVariedRows = 1000;
     constexpr std::uint32_t kShownEnough = 3;
     std::vector<std::uint32_t> shown, shownFirsts;  // the rows taken: their seconds, and firsts
     std::vector<std::uint32_t> given(second_.size()), secondShown(second_.size()), firstShown(first_.size());

@@ -10,6 +10,7 @@
 #include <span>
 #include <tuple>
 #include <unordered_set>
+#include <utility>
 
 #include "Cp950.h"
 #include "NameCharacters.h"
@@ -517,11 +518,12 @@ std::u32string Candidate::Name() const {
 
 Candidate Candidates::At(const CandidateOrder &order, std::size_t row) const {
     const std::size_t at = order.descending_ ? order.size_ - 1 - row : row;
+    const CandidateOrder &made = at < order.made_ ? order : Whole(order);
     const auto segment =
-        static_cast<std::size_t>(std::upper_bound(order.ends_.begin(), order.ends_.end(), at) - order.ends_.begin());
-    const std::size_t offset = at - (segment == 0 ? 0 : order.ends_[segment - 1]);
-    const char32_t first = first_[order.segments_[segment].first];
-    const char32_t second = second_[order.segments_[segment].seconds[offset]];
+        static_cast<std::size_t>(std::upper_bound(made.ends_.begin(), made.ends_.end(), at) - made.ends_.begin());
+    const std::size_t offset = at - (segment == 0 ? 0 : made.ends_[segment - 1]);
+    const char32_t first = first_[made.segments_[segment].first];
+    const char32_t second = second_[made.segments_[segment].seconds[offset]];
     return {{surname_, first, second}, Analysis(first, second), surname2_, Shape()};
 }
 
@@ -531,7 +533,7 @@ void CandidateOrder::SetSegments(std::vector<Segment> segments) {
     ends_.reserve(segments_.size());
     std::size_t end = 0;
     for (const Segment &segment : segments_) ends_.push_back(end += segment.size);
-    size_ = end;
+    size_ = made_ = end;
 }
 
 template <typename ValueOf>
@@ -594,7 +596,103 @@ std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order, cons
     return segments;
 }
 
-std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) const {
+// The first page needs only the names of the best values, a few thousand of
+// millions: each list's seconds are counted by class, each group's class
+// valued once, and only the groups with a second of those values are read
+// second by second. Their runs are as ApartBySyllable's: each first's
+// seconds of one value in list order, a second of the first's syllable at
+// the odd value.
+template <typename ValueOf>
+Candidates::Ranked Candidates::BestValues(CandidateOrder &order, const std::vector<std::uint32_t> &groupOf,
+                                          const std::vector<std::uint32_t> &listOfGroup,
+                                          const std::vector<std::uint32_t> &classOf, const ValueOf &value,
+                                          int values, int oddStep, std::size_t rows) const {
+    const std::size_t groups = listOfGroup.size();
+    std::uint32_t classes = 0;
+    for (const std::uint32_t c : classOf) classes = std::max(classes, c + 1);
+    std::vector<std::uint32_t> sample(classes);  // a second of each class
+    for (std::uint32_t s = 0; s < classOf.size(); ++s) sample[classOf[s]] = s;
+    std::vector<std::size_t> firstsOfGroup(groups);
+    for (const std::uint32_t g : groupOf) ++firstsOfGroup[g];
+
+    // Each value's rows, but for the seconds that say their first's
+    // syllable again: each list's classes counted once, each group's class valued once.
+    std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, std::size_t>>> classesOfList;
+    std::vector<std::size_t> count(classes), rowsOf(static_cast<std::size_t>(values));
+    std::vector<int> best(groups, values);  // each group's best value
+    for (std::uint32_t g = 0; g < groups; ++g) {
+        const auto [list, added] = classesOfList.try_emplace(listOfGroup[g]);
+        if (added) {
+            const std::vector<std::uint32_t> &seconds = passing_[listOfGroup[g]];
+            for (const std::uint32_t s : seconds) ++count[classOf[s]];
+            for (std::uint32_t c = 0; c < classes; ++c) {
+                if (count[c]) list->second.emplace_back(c, std::exchange(count[c], 0));
+            }
+        }
+        for (const auto &[c, n] : list->second) {
+            const int v = value(g, sample[c]);
+            rowsOf[static_cast<std::size_t>(v)] += firstsOfGroup[g] * n;
+            best[g] = std::min(best[g], v);
+        }
+    }
+    std::vector<int> secondSound(second_.size()), firstSound(first_.size());
+    for (std::size_t s = 0; s < second_.size(); ++s) secondSound[s] = SoundOf(second_[s]).second;
+    for (std::size_t f = 0; f < first_.size(); ++f) firstSound[f] = SoundOf(first_[f]).second;
+
+    // The names of the values up to the one where the rows counted reach
+    // those wanted, value by value, the firsts in list order, each one's
+    // seconds in list order. The seconds that say their first's syllable
+    // again move to a later value: where that leaves too few, further values.
+    struct Entry {
+        int value;
+        std::uint32_t first, second;
+        bool operator<(const Entry &other) const {
+            return std::tie(value, first, second) < std::tie(other.value, other.first, other.second);
+        }
+    };
+    std::vector<Entry> entries;
+    std::vector<std::vector<std::pair<std::uint32_t, int>>> bestOfGroup(groups);  // its seconds of those values
+    std::vector<int> valueOfClass(classes);
+    int last = -1;
+    for (std::size_t counted = 0; entries.size() < rows && last + 1 < values;) {
+        const std::size_t wanted = counted + rows - entries.size();
+        while (last + 1 < values && counted < wanted) counted += rowsOf[static_cast<std::size_t>(++last)];
+        entries.clear();
+        std::vector<bool> read(groups);
+        for (std::uint32_t f = 0; f < first_.size(); ++f) {
+            const std::uint32_t g = groupOf[f];
+            if (best[g] > last) continue;
+            if (!read[g]) {
+                read[g] = true;
+                bestOfGroup[g].clear();
+                for (const auto &[c, n] : classesOfList.at(listOfGroup[g])) valueOfClass[c] = value(g, sample[c]);
+                for (const std::uint32_t s : passing_[listOfGroup[g]]) {
+                    if (valueOfClass[classOf[s]] <= last) bestOfGroup[g].emplace_back(s, valueOfClass[classOf[s]]);
+                }
+            }
+            for (auto [s, v] : bestOfGroup[g]) {
+                if (firstSound[f] && secondSound[s] == firstSound[f] && !(v / oddStep % 2)) v += oddStep;
+                if (v <= last) entries.push_back({v, f, s});
+            }
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::uint32_t> &seconds = order.byValue_.emplace_back();
+    seconds.reserve(entries.size());
+    for (const Entry &entry : entries) seconds.push_back(entry.second);
+    Ranked ranked;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i && entries[i - 1].value == entries[i].value && entries[i - 1].first == entries[i].first) {
+            ++ranked.segments.back().size;
+        } else {
+            ranked.segments.push_back({entries[i].first, &seconds[i], 1});
+            ranked.values.push_back(entries[i].value);
+        }
+    }
+    return ranked;
+}
+
+std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order, bool whole) const {
     const std::array<int, 2> surnameTones = SurnameTones();
     const NameShape shape = Shape();
     // What a character brings to the value: its tone as a name reads it, its
@@ -644,18 +742,22 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
         }
         groupOf[f] = at->second;
     }
-    // The grids' part of the value, by each list's first count and the
-    // second's: the lucky grids (the most first), then 三才's grade (吉
-    // first, none last).
+    // The grids' part of the value, by the first count and the second's:
+    // the lucky grids (the most first), then 三才's grade (吉 first, none
+    // last). Worked out once a first count its lists have, not once a list:
+    // a search of sounds has a thousand lists.
     constexpr int kGrades = static_cast<int>(kGradeCount) + 1, kToneRanks = 3;
     const auto counts = static_cast<std::size_t>(counts_);
-    std::vector<std::vector<int>> gridsOfList(passing_.size(), std::vector<int>(counts));
-    for (std::size_t list = 0; list < passing_.size(); ++list) {
+    std::vector<std::vector<int>> gridsOfCount(counts);
+    for (const std::uint32_t list : listOfGroup) {
+        std::vector<int> &grids = gridsOfCount[static_cast<std::size_t>(listStrokes_[list])];
+        if (!grids.empty()) continue;
+        grids.resize(counts);
         for (std::size_t b = 0; b < counts; ++b) {
             const NameAnalysis analysis = Grids(listStrokes_[list], static_cast<int>(b));
             const std::optional<Grade> grade = SanCaiOf(analysis).grade;
-            gridsOfList[list][b] = (static_cast<int>(kGridCount) - LuckyGridCount(analysis)) * kGrades +
-                                   (grade ? static_cast<int>(*grade) : kGrades - 1);
+            grids[b] = (static_cast<int>(kGridCount) - LuckyGridCount(analysis)) * kGrades +
+                       (grade ? static_cast<int>(*grade) : kGrades - 1);
         }
     }
     // Tones that alternate, then tones not all the same, then the rest: by the first's and second's tone.
@@ -680,7 +782,7 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
     };
     const auto value = [&](std::uint32_t g, std::uint32_t s) {
         const Traits &first = groups[g].traits, &second = seconds[s].traits;
-        const int grids = gridsOfList[groups[g].list][seconds[s].strokes];
+        const int grids = gridsOfCount[static_cast<std::size_t>(listStrokes_[groups[g].list])][seconds[s].strokes];
         const int tones = toneRank[first.tone][second.tone];
         // A single given name has no place to put a character out of.
         const bool misplaced = !single_ && (first.place == NamePlace::Second || second.place == NamePlace::First);
@@ -688,8 +790,29 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order) 
         return ((grids * kToneRanks + tones) * 2 + static_cast<int>(odd)) * kOdd + std::max(first.era, second.era);
     };
     const int values = (static_cast<int>(kGridCount) + 1) * kGrades * kToneRanks * 2 * kOdd;
-    const Runs runs = RunsByValue(order, listOfGroup, value, values);
-    return Varied(order, ApartBySyllable(order, runs, groupOf, value, values, kOdd));
+    if (whole) {
+        const Runs runs = RunsByValue(order, listOfGroup, value, values);
+        return Varied(order, ApartBySyllable(order, runs, groupOf, value, values, kOdd));
+    }
+    // Seconds of the same count and traits are alike to the value: a class.
+    std::unordered_map<std::uint32_t, std::uint32_t> classNumbers;
+    std::vector<std::uint32_t> classOf(second_.size());
+    for (std::size_t i = 0; i < second_.size(); ++i) {
+        const Traits &t = seconds[i].traits;
+        const std::uint32_t key = std::uint32_t{seconds[i].strokes} << 24 | std::uint32_t{t.tone} << 16 |
+                                  std::uint32_t{t.era} << 8 | std::uint32_t{t.lean} << 4 | static_cast<std::uint32_t>(t.place);
+        classOf[i] = classNumbers.try_emplace(key, static_cast<std::uint32_t>(classNumbers.size())).first->second;
+    }
+    return Varied(order, BestValues(order, groupOf, listOfGroup, classOf, value, values, kOdd, kVariedRows));
+}
+
+const CandidateOrder &Candidates::Whole(const CandidateOrder &order) const {
+    std::call_once(order.wholeMade_, [&] {
+        auto whole = std::make_shared<CandidateOrder>();
+        whole->SetSegments(Recommended(*whole, true));
+        order.whole_ = std::move(whole);
+    });
+    return *order.whole_;
 }
 
 template <typename ClassOf, typename PairValue>
@@ -801,7 +924,7 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
     } else if (column == CandidateColumn::Source) {
         segments = BySource(*order);
     } else if (column == CandidateColumn::Recommended) {
-        segments = Recommended(*order);
+        segments = Recommended(*order, false);
     } else if (column == CandidateColumn::Meanings) {
         // Both characters glossed (in the table of name characters) first, then one, then none.
         const auto classOf = [](char32_t character) { return NameCharacterOf(character) ? 0 : 1; };
@@ -883,6 +1006,7 @@ std::shared_ptr<const CandidateOrder> Candidates::Ordered(CandidateColumn column
         segments = ByValue(*order, listOf_, Lists(), value, ValuesOf(column, counts_), std::vector<int>(first_.size()), 1);
     }
     order->SetSegments(std::move(segments));
+    if (column == CandidateColumn::Recommended) order->size_ = size_;  // the rest made when asked for
     order->descending_ = descending;
     return order;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -203,7 +204,12 @@ private:
     std::vector<Segment> segments_;
     std::vector<std::size_t> ends_;  // each segment's end row
     std::size_t size_ = 0;
+    std::size_t made_ = 0;  // the rows its segments hold: all but 推薦's, whose first page is made at once
     bool descending_ = false;
+    // 推薦's every row, made the first time a row past made_ is asked for,
+    // whichever thread asks: a search shows its first page long before.
+    mutable std::once_flag wholeMade_;
+    mutable std::shared_ptr<const CandidateOrder> whole_;
 };
 
 class Candidates {
@@ -274,7 +280,12 @@ private:
     template <typename ClassOf, typename PairValue>
     std::vector<Segment> ByCharacterClasses(CandidateOrder &order, const ClassOf &classOf, const PairValue &pairValue,
                                             int values) const;
-    std::vector<Segment> Recommended(CandidateOrder &order) const;
+    // 推薦: every row where whole, else the rows of its best values, enough for the first page.
+    std::vector<Segment> Recommended(CandidateOrder &order, bool whole) const;
+    // A 推薦 order's every row, made once.
+    const CandidateOrder &Whole(const CandidateOrder &order) const;
+    // The rows that 推薦 varies (Varied), a page and more.
+    static constexpr std::size_t kVariedRows = 1000;
     // The segments of an order in order of value, and each one's value.
     struct Ranked {
         std::vector<Segment> segments;
@@ -285,6 +296,14 @@ private:
     // first's syllable again moved to the odd value, oddStep further on.
     Ranked ApartBySyllable(CandidateOrder &order, const Runs &runs, const std::vector<std::uint32_t> &groupOf,
                            const ValueOfPair &value, int values, int oddStep) const;
+    // Of 推薦's runs as ApartBySyllable ranks them, those of the best values
+    // alone, at least rows of them where there are: seconds of one class
+    // (classOf) are alike to the value.
+    // (A template: it is called once a group and class.)
+    template <typename ValueOf>
+    Ranked BestValues(CandidateOrder &order, const std::vector<std::uint32_t> &groupOf,
+                      const std::vector<std::uint32_t> &listOfGroup, const std::vector<std::uint32_t> &classOf,
+                      const ValueOf &value, int values, int oddStep, std::size_t rows) const;
     // The ranked segments, the first rows taken so that names ranked alike vary.
     std::vector<Segment> Varied(CandidateOrder &order, const Ranked &ranked) const;
     // A character's tone and syllable number as a name reads it (as a
