@@ -82,6 +82,14 @@ std::optional<analysis::StrokeStandard> StandardNamed(const QString &name) {
     return std::nullopt;
 }
 
+std::optional<analysis::StrokeStandard> StandardNamed(std::string_view name) {
+    for (const analysis::StrokeStandard standard :
+         {analysis::StrokeStandard::Big5, analysis::StrokeStandard::KangXi}) {
+        if (name == analysis::NameOf(standard)) return standard;
+    }
+    return std::nullopt;
+}
+
 qsizetype CodePoints(const QString &text) {
     return std::count_if(text.begin(), text.end(), [](QChar c) { return !c.isLowSurrogate(); });
 }
@@ -102,6 +110,129 @@ qsizetype SurnameUnits(const QString &name, int surnameSize) {
         units += name[units].isHighSurrogate() && units + 1 < name.size() ? 2 : 1;
     return units;
 }
+
+// Whether an entry is a name of a shape its file's version holds, its
+// surname's size set: of version 2, its surname (nothing where the file gives
+// none) at its head says its shape; of version 1, 單姓雙名.
+bool Shaped(ShortlistEntry &entry, int version, const std::optional<QString> &surname) {
+    if (version == 1) return SingleDouble(entry);
+    if (!surname || !entry.name.startsWith(*surname)) return false;
+    entry.surnameSize = static_cast<int>(CodePoints(*surname));
+    return OfAShape(entry);
+}
+
+// A list read straight from its UTF-8, as Encode writes it (in any spacing,
+// its keys in any order, no escapes): a document of as many objects as names,
+// made and thrown away, took longer than parsing the text. Anything else, and
+// anything wrong, is left to QJsonDocument, which says what.
+class PlainList {
+public:
+    explicit PlainList(const QByteArray &text)
+        : at_(text.constData()), end_(text.constData() + text.size()) {}
+
+    std::optional<ShortlistEntries> Read() {
+        int version = 0;
+        bool format = false, listed = false;
+        const bool read = Members([&](std::string_view key) {
+            if (key == "format" && !format) {
+                const std::optional<std::string_view> value = Bytes();
+                format = value &&
+                         QLatin1StringView(value->data(), static_cast<qsizetype>(value->size())) == kFormat;
+                return format;
+            }
+            if (key == "version" && version == 0) {
+                Space();
+                if (at_ == end_ || (*at_ != '1' && *at_ != '2')) return false;
+                version = *at_++ - '0';  // a digit more, or a fraction, is no separator after it
+                return true;
+            }
+            if (key == "names" && !listed) return listed = Names();
+            return false;
+        });
+        Space();
+        if (!read || at_ != end_ || !format || version == 0 || !listed) return std::nullopt;
+        Index seen;  // each name in its standard once
+        seen.Reserve(entries_.size());
+        for (qsizetype row = 0; row < entries_.size(); ++row) {
+            ShortlistEntry &entry = entries_[row];
+            if (!Shaped(entry, version, surnames_[static_cast<std::size_t>(row)]) ||
+                !seen.Add(entry.name, entry.standard, static_cast<int>(row), entry.surnameSize))
+                return std::nullopt;
+        }
+        return std::move(entries_);
+    }
+
+private:
+    void Space() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    }
+    bool Take(char c) {
+        Space();
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+    // A string's bytes, where it has no escape and no control character.
+    std::optional<std::string_view> Bytes() {
+        if (!Take('"')) return std::nullopt;
+        const char *start = at_;
+        for (; at_ != end_ && *at_ != '"'; ++at_) {
+            if (static_cast<unsigned char>(*at_) < 0x20 || *at_ == '\\') return std::nullopt;
+        }
+        if (at_ == end_) return std::nullopt;
+        return std::string_view(start, static_cast<std::size_t>(at_++ - start));
+    }
+    // A string as text, where it is UTF-8.
+    bool Text(QString &text) {
+        const std::optional<std::string_view> bytes = Bytes();
+        if (!bytes) return false;
+        const QByteArrayView utf8(bytes->data(), static_cast<qsizetype>(bytes->size()));
+        if (!utf8.isValidUtf8()) return false;
+        text = QString::fromUtf8(utf8);
+        return true;
+    }
+    // An object, each of its members read by member from its key on; false where one is not.
+    template <typename Member>
+    bool Members(Member member) {
+        if (!Take('{')) return false;
+        if (Take('}')) return true;
+        do {
+            const std::optional<std::string_view> key = Bytes();
+            if (!key || !Take(':') || !member(*key)) return false;
+        } while (Take(','));
+        return Take('}');
+    }
+    bool Names() {
+        if (!Take('[')) return false;
+        if (Take(']')) return true;
+        do {
+            ShortlistEntry entry;
+            std::optional<QString> surname;
+            bool named = false, standard = false, noted = false;
+            const bool read = Members([&](std::string_view key) {
+                if (key == "standard" && !standard) {
+                    const std::optional<std::string_view> value = Bytes();
+                    const std::optional<analysis::StrokeStandard> known =
+                        value ? StandardNamed(*value) : std::nullopt;
+                    entry.standard = known.value_or(entry.standard);
+                    return standard = known.has_value();
+                }
+                if (key == "name" && !named) return named = Text(entry.name);
+                if (key == "note" && !noted) return noted = Text(entry.note);
+                if (key == "surname" && !surname) return Text(surname.emplace());
+                return false;
+            });
+            if (!read || !named || !standard) return false;
+            entries_ << std::move(entry);
+            surnames_.push_back(std::move(surname));
+        } while (Take(','));
+        return Take(']');
+    }
+
+    const char *at_, *end_;
+    ShortlistEntries entries_;
+    std::vector<std::optional<QString>> surnames_;  // of each entry, where the file gives one
+};
 
 }  // namespace
 
@@ -163,6 +294,7 @@ QByteArray Encode(const ShortlistEntries &entries) {
 }
 
 std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) {
+    if (std::optional<ShortlistEntries> plain = PlainList(text).Read()) return plain;
     QString ignored;
     QString *why = whyNot ? whyNot : &ignored;
     QJsonParseError error{};
@@ -194,19 +326,15 @@ std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) 
         ShortlistEntry entry{name.value(QLatin1StringView("name")).toString(),
                              standard.value_or(analysis::StrokeStandard::Big5),
                              name.value(QLatin1StringView("note")).toString()};
-        // Of version 2, its surname at its head says its shape; of version 1, 單姓雙名.
-        bool known = SingleDouble(entry);
-        if (version != 1) {
-            const QJsonValue surname = name.value(QLatin1StringView("surname"));
-            entry.surnameSize = static_cast<int>(CodePoints(surname.toString()));
-            known = surname.isString() && entry.name.startsWith(surname.toString()) && OfAShape(entry);
-        }
-        if (!standard || !known ||
+        const QJsonValue surname = name.value(QLatin1StringView("surname"));
+        if (!standard ||
+            !Shaped(entry, static_cast<int>(version),
+                    surname.isString() ? std::optional(surname.toString()) : std::nullopt) ||
             !seen.Add(entry.name, entry.standard, static_cast<int>(entries.size()), entry.surnameSize)) {
             *why = QString("第 %1 個名字有誤").arg(entries.size() + 1);
             return std::nullopt;
         }
-        entries << entry;
+        entries << std::move(entry);
     }
     return entries;
 }

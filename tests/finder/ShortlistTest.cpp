@@ -203,6 +203,82 @@ private slots:
         QCOMPARE(Shortlist::Decode(Contents(Path()), nullptr)->size(), 1);
     }
 
+    // The list however it is written, by another program or by hand: read as
+    // JSON reads it, in any spacing and order, with escapes, a byte order mark
+    // and a key given twice (the last counts), and refused where JSON refuses it.
+    void readsTheListAsJsonReadsIt_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<ShortlistEntry>>("entries");
+        QTest::addColumn<QString>("why");
+        const auto first = [](const QByteArray &names, const QByteArray &version = "1") {
+            return R"({"format": "norvessa-shortlist", "version": )" + version + R"(, "names": [)" + names +
+                   "]}";
+        };
+        const QByteArray good = first(R"({"name": "陳志豪", "note": "", "standard": "big5"})");
+        const QList<ShortlistEntry> chen = {{"陳志豪", StrokeStandard::Big5, ""}};
+        QTest::newRow("compact, its keys in another order")
+            << QByteArray(R"({"version":1,"names":[{"standard":"kangxi","note":"好","name":"陳志遠"},)"
+                          R"({"note":"","name":"陳志明","standard":"big5"}],"format":"norvessa-shortlist"})")
+            << QList<ShortlistEntry>{{"陳志遠", StrokeStandard::KangXi, "好"},
+                                     {"陳志明", StrokeStandard::Big5, ""}}
+            << "";
+        QTest::newRow("escapes in a note")
+            << first("{\"name\": \"陳志豪\", \"note\": \"他說\\\"\\u597d\\\"\\n\", \"standard\": \"big5\"}")
+            << QList<ShortlistEntry>{{"陳志豪", StrokeStandard::Big5, "他說\"好\"\n"}} << "";
+        QTest::newRow("a tab as it is in a note")
+            << first("{\"name\": \"陳志豪\", \"note\": \"好\t寫\", \"standard\": \"big5\"}")
+            << QList<ShortlistEntry>{{"陳志豪", StrokeStandard::Big5, "好\t寫"}} << "";
+        QTest::newRow("no note, a key of its own")
+            << first(R"({"name": "陳志豪", "standard": "big5", "colour": "red"})") << chen << "";
+        QTest::newRow("a name given twice")
+            << first(R"({"name": "陳志明", "note": "", "standard": "big5", "name": "陳志豪"})") << chen << "";
+        QTest::newRow("a byte order mark") << "\xEF\xBB\xBF" + good << chen << "";
+        QTest::newRow("version 1 written 1e0")
+            << first(R"({"name": "陳志豪", "note": "", "standard": "big5"})", "1e0") << chen << "";
+        QTest::newRow("a character beyond the first plane")
+            << first(R"({"name": "陳𠀋豪", "note": "", "standard": "big5"})")
+            << QList<ShortlistEntry>{{"陳𠀋豪", StrokeStandard::Big5, ""}} << "";
+        QTest::newRow("of version 2, each with its surname")
+            << first(R"({"name": "歐陽修", "note": "", "standard": "big5", "surname": "歐陽"},)"
+                     R"({"surname": "王", "name": "王傑", "note": "", "standard": "kangxi"})",
+                     "2")
+            << QList<ShortlistEntry>{{"歐陽修", StrokeStandard::Big5, "", 2},
+                                     {"王傑", StrokeStandard::KangXi, "", 1}}
+            << "";
+        QTest::newRow("a surrogate in UTF-8")
+            << first("{\"name\": \"陳志豪\", \"note\": \"\xED\xA0\x80\", \"standard\": \"big5\"}")
+            << QList<ShortlistEntry>{} << "不是完整的 JSON";
+        QTest::newRow("an overlong byte sequence")
+            << first("{\"name\": \"陳志豪\", \"note\": \"\xC0\xAF\", \"standard\": \"big5\"}")
+            << QList<ShortlistEntry>{} << "不是完整的 JSON";
+        QTest::newRow("something after it") << good + " x" << QList<ShortlistEntry>{} << "不是完整的 JSON";
+        QTest::newRow("its version as text")
+            << first(R"({"name": "陳志豪", "note": "", "standard": "big5"})", R"("1")")
+            << QList<ShortlistEntry>{} << "不是 Norvessa 的候選名單";
+        QTest::newRow("version 10") << first(R"({"name": "陳志豪", "note": "", "standard": "big5"})", "10")
+                                    << QList<ShortlistEntry>{} << "第 10 版的候選名單";
+        QTest::newRow("its names no list")
+            << QByteArray(R"({"format": "norvessa-shortlist", "version": 1, "names": {}})")
+            << QList<ShortlistEntry>{} << "不是 Norvessa 的候選名單";
+        QTest::newRow("its format given twice, the last another's")
+            << QByteArray(good).replace(R"("version")", R"("format": "norvessa-settings", "version")")
+            << QList<ShortlistEntry>{} << "不是 Norvessa 的候選名單";
+        QTest::newRow("a name that is no text") << first(R"({"name": 7, "note": "", "standard": "big5"})")
+                                                << QList<ShortlistEntry>{} << "第 1 個名字有誤";
+    }
+    void readsTheListAsJsonReadsIt() {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<ShortlistEntry>, entries);
+        QFETCH(QString, why);
+        QString said;
+        const std::optional<QList<ShortlistEntry>> read = Shortlist::Decode(text, &said);
+        QVERIFY2(why.isEmpty() ? said.isEmpty() : said.startsWith(why), qPrintable(said));
+        QCOMPARE(read.has_value(), why.isEmpty());
+        if (read) {
+            QCOMPARE(*read, entries);
+        }
+    }
+
     // Damaged while a window has it open: set aside at the next change, which
     // keeps the names shown and itself.
     void aFileDamagedWhileOpenIsKeptAsideToo() {
