@@ -34,6 +34,19 @@ std::uint32_t Cell(std::span<const std::uint32_t> table, std::size_t row, std::s
 // Fibonacci hashing: the top bits of the product spread the keys.
 constexpr std::uint64_t Hash(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
 
+// A key's two bits in a table of so many bits, both in one word: a pair in no
+// phrase finds one of two clear far more often than one bit, for the same
+// single read, and so seldom looks in the slots, which are not in the cache.
+struct PresentBits {
+    std::size_t word;
+    std::uint64_t mask;
+};
+constexpr PresentBits PresentBitsOf(std::uint64_t key, unsigned bits) {
+    const std::uint64_t hash = Hash(key);
+    return {static_cast<std::size_t>(hash >> (64 - bits + 6)),
+            std::uint64_t{1} << (hash >> (64 - bits) & 63) | std::uint64_t{1} << (hash >> (58 - bits) & 63)};
+}
+
 std::string ProgramFolder() {
     std::string path(4096, '\0');
     const ssize_t size = readlink("/proc/self/exe", path.data(), path.size());
@@ -223,8 +236,8 @@ void Classics::MakeTable() const {
             while (slotKeys_[slot] != 0) slot = (slot + 1) & (slotKeys_.size() - 1);
             slotKeys_[slot] = key;
             slotPairs_[slot] = p;
-            const std::uint64_t bit = Hash(key) >> (64 - kPresentBits);
-            present_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+            const PresentBits bits = PresentBitsOf(key, kPresentBits);
+            present_[bits.word] |= bits.mask;
         }
     }
     tabled_.store(true, std::memory_order_release);
@@ -302,7 +315,7 @@ std::span<const std::uint32_t> Classics::LinesOf(char32_t first, char32_t second
     } else {
         if (!tabled) std::call_once(tableMade_, [this] { MakeTable(); });
         const std::uint64_t key = KeyOf(first, second);
-        if (const std::uint64_t bit = Hash(key) >> (64 - kPresentBits); !(present_[bit / 64] >> (bit % 64) & 1)) return {};
+        if (const PresentBits bits = PresentBitsOf(key, kPresentBits); (present_[bits.word] & bits.mask) != bits.mask) return {};
         for (std::size_t slot = SlotOf(key); slotKeys_[slot] != 0 && !pair; slot = (slot + 1) & (slotKeys_.size() - 1)) {
             if (slotKeys_[slot] == key) pair = slotPairs_[slot];
         }

@@ -108,7 +108,7 @@ private:
     mutable std::vector<std::uint64_t> slotKeys_;  // 0 for an empty slot
     mutable std::vector<std::uint32_t> slotPairs_;
     mutable unsigned slotBits_ = 0;
-    // A bit a pair's hash, set for every pair: most pairs asked of are in no
+    // Two bits a pair's hash, set for every pair: most pairs asked of are in no
     // phrase, and this small table, unlike the slots, stays in the cache.
     static constexpr unsigned kPresentBits = 21;
     mutable std::vector<std::uint64_t> present_;
