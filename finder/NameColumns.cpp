@@ -149,6 +149,15 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
         for (const char32_t character : given) quoted << "「" + QString::fromUcs4(&character, 1) + "」";
         return QString("名字用字表沒有%1的性別傾向（男、女或皆可），無從判斷").arg(quoted.join("和"));
     }
+    // 諧音: the Mandarin word, then the 台語 one after 台語：; the tooltip
+    // tells the 台語 word's 臺羅 and meaning, and the reading it is heard in.
+    if (field == Field::UnfortunateWord && (role == Qt::DisplayRole || role == Qt::ToolTipRole)) {
+        if (role == Qt::DisplayRole) return PunText(row);
+        const analysis::TaigiUnfortunateWord *taigi = row.TaigiPun();
+        if (!taigi) return {};
+        return "台語「" + Text(taigi->word) + "」" + Text(taigi->taigi) + "：" + Text(taigi->meaning) +
+               "；名字的台語讀音為 " + Text(analysis::TextOf(Field::Taigi, row)) + "，不計聲調";
+    }
     if (role != Qt::DisplayRole) return {};
     std::string text;
     if (field == Field::Zhuyin)
@@ -181,6 +190,13 @@ QVariant Data(const analysis::NameRow &row, int column, int role) {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+QString PunText(const analysis::NameRow &row) {
+    QString text = Text(row.UnfortunateWord());
+    if (const analysis::TaigiUnfortunateWord *taigi = row.TaigiPun())
+        text += (text.isEmpty() ? "台語：" : "　台語：") + Text(taigi->word);
+    return text;
+}
+
 QString NameOf(const analysis::Candidate &candidate) {
     return QString::fromStdU32String(candidate.Name());
 }
@@ -206,7 +222,10 @@ constexpr OwnInfo kOwn[] = {
     {.own = Own::Standard, .key = "standard", .heading = "筆畫標準", .tooltip = "", .widest = kBig5Text},
 };
 
-// Those columns, then the name's columns that they do not show already.
+// Those columns, then the name's columns that they do not show already. The
+// 台語 word a name is heard as (taigi_unfortunate_word) has no column of its
+// own: 諧音's cell tells it after the Mandarin word, so that a name's puns
+// are read in one place, and 排除不雅諧音 leaves out both.
 std::vector<Column> WithFieldColumns(std::vector<Column> columns) {
     for (const analysis::ViewColumn &column : Columns()) {
         const bool shown = std::any_of(columns.begin(), columns.end(),

@@ -36,6 +36,9 @@ QVariant HeaderData(int column, int role);
 // A cell: its text, alignment and, for 注音, the other readings as a tooltip.
 QVariant Data(const analysis::NameRow &row, int column, int role);
 
+// 諧音 as its cell says it: the Mandarin word, then the 台語 one after 台語：
+// ("臭屁", "臭屁　台語：漏屎", "台語：漏屎"); empty for none.
+QString PunText(const analysis::NameRow &row);
 // The name's characters, two to four.
 QString NameOf(const analysis::Candidate &candidate);
 // A 單姓雙名 candidate's fields, its analysis as decided.

@@ -85,6 +85,8 @@ Details DetailsOf(const ShortlistEntry &entry, bool sayStandard, analysis::Roman
         std::string column;
         analysis::AppendText(column, analysis::ColumnsOf(analysis::View::Finder)[std::size_t(name_columns::ColumnOf(field))], row);
         QString said = QString::fromStdString(column);
+        // 諧音 as its cell says it, the 台語 word after 台語：.
+        if (field == Field::UnfortunateWord) said = name_columns::PunText(row);
         // A common name's first line, the years of all where it has one.
         if (field == Field::Popular) said = said.section("；", 0, 0);
         // The first line that honours it, within its sentence, as the poem says it.

@@ -598,6 +598,45 @@ private slots:
         QCOMPARE(window->Model()->index(0, taigi).data(Qt::ToolTipRole).toString(), tooltip);
     }
 
+    // 諧音 tells both kinds of pun, the Mandarin word first, then the 台語
+    // one after 台語：; its tooltip the 台語 word's 臺羅 and meaning, with the
+    // name's reading: 杜再南 災難 (ㄗㄞˋ ㄋㄢˊ) and 肚臍 tōo-tsâi (杜 Tōo 姓, 再
+    // tsài 一, 南 lâm 一); 杜財旺 肚臍 alone (財 tsâi 一, 旺 ōng 一); 范統一 飯桶
+    // alone (Huān Thóng-it, no word).
+    void tellsPunsInBothLanguages_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("both") << "杜再南" << "災難　台語：肚臍"
+                              << "災難　台語：肚臍\n台語「肚臍」tōo-tsâi：肚臍；名字的台語讀音為 Tōo Tsài-lâm，不計聲調";
+        QTest::newRow("台語") << "杜財旺" << "台語：肚臍"
+                              << "台語：肚臍\n台語「肚臍」tōo-tsâi：肚臍；名字的台語讀音為 Tōo Tsâi-ōng，不計聲調";
+        QTest::newRow("華語") << "范統一" << "飯桶" << "飯桶";
+    }
+    void tellsPunsInBothLanguages() {
+        QFETCH(QString, name);
+        QFETCH(QString, cell);
+        QFETCH(QString, tooltip);
+        SearchFor(name.left(1), name.mid(1, 1), name.mid(2, 1));
+        QCOMPARE(window->Model()->rowCount(), 1);
+        const int puns = name_columns::ColumnOf(analysis::Field::UnfortunateWord) + 1;  // after ☆
+        QCOMPARE(window->Model()->headerData(puns, Qt::Horizontal, Qt::DisplayRole).toString(), "諧音");
+        QCOMPARE(window->Model()->index(0, puns).data().toString(), cell);
+        QCOMPARE(window->Model()->index(0, puns).data(Qt::ToolTipRole).toString(), tooltip);
+        QCOMPARE(name_columns::ColumnOf(analysis::Field::TaigiUnfortunateWord), -1);  // in 諧音's cell, not a column
+    }
+
+    // 排除不雅諧音 leaves out the names heard as a 台語 word too: of 王 with 道
+    // or 英 then 濟 or 英, 王道濟 (道 tō, 濟 tsè: 倒債 tó-tsè).
+    void noPunsLeavesOutTaigiPuns() {
+        SearchFor("王", "道英", "濟英");
+        QCOMPARE(window->Model()->rowCount(), 4);
+        Click(window->noPuns);
+        WaitForResults();
+        QCOMPARE(window->Model()->rowCount(), 3);
+        QVERIFY(!Shown(window->results).contains("王道濟"));
+    }
+
     // 性別 through the form, of characters the table has no lean for (丁 女):
     // each suits either sex in a typed list, and a name of two reads 不明,
     // saying why; one of one takes the other's lean (丁豪 男); a common name
@@ -805,9 +844,9 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString::fromStdString(analysis::RowHeader('\t', analysis::GridNaming::Common)) +
                      "王小文\t4\t3\t4\t5\t7\t7\t11\t5\t5\t7\t7\t1\t5\t土\t金\t金\t木\t土\t吉\t吉\t吉\t吉\t吉\t土金金\t吉\t5"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；文：文采、有學問\t皆可\t\t\t\t\t單姓雙名\tWANG, XIAO-WEN\tÔng Siáu-bûn\n"  // its one line, 小人之過也必文, speaks of 小人
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；文：文采、有學問\t皆可\t\t\t\t\t單姓雙名\tWANG, XIAO-WEN\tÔng Siáu-bûn\t\n"  // its one line, 小人之過也必文, speaks of 小人
                      "王小明\t4\t3\t8\t5\t7\t11\t15\t9\t5\t7\t1\t5\t9\t土\t金\t木\t土\t水\t吉\t吉\t吉\t吉\t凶\t土金木\t凶\t4"
-                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t\t\t單姓雙名\tWANG, XIAO-MING\tÔng Siáu-bîng\n");
+                     "\tㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ\t2-3-2\t平仄平\t\t\t小：小巧、細小；明：光亮、明白事理\t皆可\t\t\t\t\t單姓雙名\tWANG, XIAO-MING\tÔng Siáu-bîng\t\n");
     }
 
     void exportsEveryRowShownOrSaysWhyNot() {
@@ -824,9 +863,9 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QString::fromStdString(analysis::RowHeader(',', analysis::GridNaming::Common)).toUtf8() +
                                         "王小文,4,3,4,5,7,7,11,5,5,7,7,1,5,土,金,金,木,土,吉,吉,吉,吉,吉,土金金,吉,5,"
-                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,,,小：小巧、細小；文：文采、有學問,皆可,,,,,單姓雙名,\"WANG, XIAO-WEN\",Ông Siáu-bûn\n"
+                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄨㄣˊ,2-3-2,平仄平,,,小：小巧、細小；文：文采、有學問,皆可,,,,,單姓雙名,\"WANG, XIAO-WEN\",Ông Siáu-bûn,\n"
                                         "王小明,4,3,8,5,7,11,15,9,5,7,1,5,9,土,金,木,土,水,吉,吉,吉,吉,凶,土金木,凶,4,"
-                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ,2-3-2,平仄平,,,小：小巧、細小；明：光亮、明白事理,皆可,,,,,單姓雙名,\"WANG, XIAO-MING\",Ông Siáu-bîng\n");
+                                        "ㄨㄤˊ ㄒㄧㄠˇ ㄇㄧㄥˊ,2-3-2,平仄平,,,小：小巧、細小；明：光亮、明白事理,皆可,,,,,單姓雙名,\"WANG, XIAO-MING\",Ông Siáu-bîng,\n");
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"names.csv"});
 
         // Where nothing can be written, the window says so and leaves no file.
