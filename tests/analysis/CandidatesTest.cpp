@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "Candidates.h"
@@ -504,7 +505,8 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
     Candidates candidates(query);
     // 注音 sorts by syllable, tone, then character, as a name reads them: the
     // first's, then the second's; 聲調 by the first's tone, then the
-    // second's; 諧音 the names that sound like no unfortunate word first.
+    // second's; 諧音 the names that sound like no unfortunate word first, in
+    // Mandarin or in 台語.
     const analysis::Readings &readings = analysis::Readings::Shared();
     using Part = std::tuple<int, int, char32_t>;
     const auto reading = [&](char32_t character) {
@@ -532,7 +534,9 @@ TEST(Candidates, SortsByEveryColumnBothWaysTiesInListOrder) {
             case CandidateColumn::Reading: return {reading(first), reading(second)};
             case CandidateColumn::Tones: return {tone(first), tone(second)};
             case CandidateColumn::UnfortunateWord: {
-                const bool marked = !readings.UnfortunateWord(std::u32string{surname, first, second}).empty();
+                const std::u32string name{surname, first, second};
+                const bool marked = !readings.UnfortunateWord(name).empty() ||
+                                    analysis::TaigiUnfortunateWordOf(name.substr(0, 1), name.substr(1));
                 return {Part(marked, 0, 0), Part()};
             }
             case CandidateColumn::Meanings:
@@ -819,6 +823,61 @@ TEST(Candidates, RecommendedFollowsItsRuleOverLargePools) {
     }
     EXPECT_GT(cutsWithinRank, 0u) << "the 1,000th row ends within names ranked alike";
     EXPECT_GT(odd, 0u) << "a pair put where names never do, or of one syllable twice";
+}
+
+// 推薦's rows past its first page are made when first asked for: read from
+// the last row first, and by two threads at once, each reader gets the
+// rule's order, the first page's rows as well as the others.
+TEST(Candidates, RecommendedReadFromItsLastRowFirstOrByTwoThreadsAtOnce) {
+    CandidateQuery query;
+    query.surname = U'林';
+    const std::vector<char32_t> characters = analysis::NameCharacterPool(StrokeStandard::Big5);
+    for (std::size_t at = 0; at < characters.size(); at += 9) query.first.push_back(characters[at]);
+    query.second = query.first;
+    const std::vector<Candidate> listed = BruteForce(query);
+    ASSERT_GT(listed.size(), 5000u);
+    const std::vector<Row> expected = RecommendedByHand(listed);
+    const Candidates candidates(query);
+
+    const auto descending = candidates.Ordered(CandidateColumn::Recommended, true);
+    std::vector<Row> backwards;
+    for (std::size_t row = 0; row < descending->Size(); ++row) backwards.push_back(candidates.At(*descending, row).characters);
+    std::reverse(backwards.begin(), backwards.end());
+    EXPECT_EQ(FirstDifference(backwards, expected), "") << "descending";
+
+    const auto order = candidates.Ordered(CandidateColumn::Recommended, false);
+    std::vector<Row> forwards(order->Size()), fromTheEnd(order->Size());
+    std::thread first([&] {
+        for (std::size_t row = 0; row < forwards.size(); ++row) forwards[row] = candidates.At(*order, row).characters;
+    });
+    std::thread second([&] {
+        for (std::size_t row = fromTheEnd.size(); row-- > 0;) fromTheEnd[row] = candidates.At(*order, row).characters;
+    });
+    first.join();
+    second.join();
+    EXPECT_EQ(FirstDifference(forwards, expected), "") << "from the first row";
+    EXPECT_EQ(FirstDifference(fromTheEnd, expected), "") << "from the last row";
+}
+
+// Names whose two given characters all say one syllable (ㄧ, in any tone)
+// are all odd: 推薦 ranks each after the names of its grids and tones that
+// are not, and its first page takes them from further down, as the rule says.
+TEST(Candidates, RecommendedOfNamesThatAllSayOneSyllableTwice) {
+    const analysis::Readings &readings = analysis::Readings::Shared();
+    const int yi = readings.OfGiven(U'一')->syllable;
+    CandidateQuery query;
+    query.surname = U'王';
+    for (const char32_t character : analysis::FrequentlyUsedCharacters()) {
+        const analysis::CharacterReading *reading = readings.OfGiven(character);
+        if (reading && reading->syllable == yi) query.first.push_back(character);
+    }
+    query.second = query.first;
+    const std::vector<Candidate> listed = BruteForce(query);
+    ASSERT_GT(listed.size(), 1000u);
+    const Candidates candidates(query);
+    EXPECT_EQ(FirstDifference(Names(candidates, *candidates.Ordered(CandidateColumn::Recommended, false)),
+                              RecommendedByHand(listed)),
+              "");
 }
 
 namespace {
