@@ -842,38 +842,54 @@ std::vector<Candidates::Segment> Candidates::ByUnfortunateWord(CandidateOrder &o
     std::vector<std::vector<std::uint32_t>> &byValue_ = order.byValue_;
     // The names without an unfortunate word, then those with one, each in list
     // order: after a first character whose syllable may begin a word, its list
-    // split in two, once for each list and syllable.
+    // split in two, once for each list and syllable; of the 台語 words too,
+    // by each character's 台語 syllable.
     const Readings &readings = Readings::Shared();
     const UnfortunateSounds unfortunate(readings, LastSurname());
+    const TaigiPunsAfterSurname taigi(surname2_ ? std::u32string{surname_, surname2_} : std::u32string{surname_});
+    const auto taigiSyllable = [](char32_t given) { return TaigiPunSyllableOf(TaigiGivenCharacterOf(given)); };
     std::vector<int> secondSyllables(second_.size());
-    for (std::size_t i = 0; i < second_.size(); ++i) secondSyllables[i] = SoundOf(second_[i]).second;
+    std::vector<TaigiPunSyllable> secondTaigi(second_.size());
+    for (std::size_t i = 0; i < second_.size(); ++i) {
+        secondSyllables[i] = SoundOf(second_[i]).second;
+        secondTaigi[i] = taigiSyllable(second_[i]);
+    }
     struct Split {
         std::uint32_t clean, marked;  // indices into byValue_
     };
-    std::map<std::pair<std::uint32_t, int>, Split> splits;
+    // By list, the first's syllable and its 台語 one; a syllable of -1 marks every name of the list, 0 none.
+    using Key = std::tuple<std::uint32_t, int, TaigiPunSyllable>;
+    std::map<Key, Split> splits;
     std::vector<std::pair<const std::vector<std::uint32_t> *, const std::vector<std::uint32_t> *>> parts(first_.size());
     static const std::vector<std::uint32_t> none;
     byValue_.clear();
-    std::vector<std::pair<std::uint32_t, int>> keys(first_.size());
+    std::vector<Key> keys(first_.size());
     for (std::uint32_t f = 0; f < first_.size(); ++f) {
         const int syllable = SoundOf(first_[f]).second;
+        const TaigiPunSyllable heard = taigiSyllable(first_[f]);
         const std::uint32_t list = listOf_[f];
-        if (unfortunate.firsts.count(syllable) || !unfortunate.pairs.count(syllable)) {
-            keys[f] = {list, unfortunate.firsts.count(syllable) ? -1 : 0};
+        const bool every = unfortunate.firsts.count(syllable) || taigi.everyName || taigi.firsts.count(heard);
+        const int begins = unfortunate.pairs.count(syllable) ? syllable : 0;
+        const TaigiPunSyllable taigiBegins = taigi.pairs.count(heard) ? heard : 0;
+        if (every || (!begins && !taigiBegins)) {
+            keys[f] = {list, every ? -1 : 0, 0};
             continue;
         }
-        keys[f] = {list, syllable};
+        keys[f] = {list, begins, taigiBegins};
         if (splits.count(keys[f])) continue;
-        const std::unordered_set<int> &ends = unfortunate.pairs.at(syllable);
+        const auto ends = [&](std::uint32_t s) {
+            return (begins && unfortunate.pairs.at(begins).count(secondSyllables[s])) ||
+                   (taigiBegins && taigi.pairs.at(taigiBegins).count(secondTaigi[s]));
+        };
         std::vector<std::uint32_t> clean, marked;
-        for (const std::uint32_t s : passing_[list]) (ends.count(secondSyllables[s]) ? marked : clean).push_back(s);
+        for (const std::uint32_t s : passing_[list]) (ends(s) ? marked : clean).push_back(s);
         splits[keys[f]] = {static_cast<std::uint32_t>(byValue_.size()), static_cast<std::uint32_t>(byValue_.size() + 1)};
         byValue_.push_back(std::move(clean));
         byValue_.push_back(std::move(marked));
     }
     for (std::uint32_t f = 0; f < first_.size(); ++f) {
-        const auto [list, syllable] = keys[f];
-        if (syllable == 0) parts[f] = {&passing_[list], &none};
+        const auto [list, syllable, taigiBegins] = keys[f];
+        if (syllable == 0 && taigiBegins == 0) parts[f] = {&passing_[list], &none};
         else if (syllable < 0) parts[f] = {&none, &passing_[list]};
         else parts[f] = {&byValue_[splits[keys[f]].clean], &byValue_[splits[keys[f]].marked]};
     }

@@ -182,3 +182,24 @@ TEST(TaigiPuns, LeaveASearchAsEachNameIsMarked) {
     EXPECT_EQ(found(U'姚', {U'秀', U'英'}, {U'英', U'骨'}), (std::vector<std::string>{"姚英英", "姚英骨"}));
     EXPECT_EQ(found(U'王', {U'道', U'英'}, {U'濟', U'英'}), (std::vector<std::string>{"王英濟", "王英英", "王道英"}));
 }
+
+// 諧音's order puts the names heard as a 台語 word after the others, each
+// part in list order, as it does the Mandarin puns: 姚秀英 and 姚秀骨 (夭壽,
+// every name of 姚秀) last; of 王, 王道濟 (倒債) alone, its list split.
+TEST(TaigiPuns, SortAfterTheNamesOfNoWord) {
+    const auto ordered = [](char32_t surname, std::vector<char32_t> first, std::vector<char32_t> second) {
+        analysis::CandidateQuery query;
+        query.surname = surname;
+        query.first = std::move(first);
+        query.second = std::move(second);
+        const analysis::Candidates candidates(query);
+        const auto order = candidates.Ordered(analysis::CandidateColumn::UnfortunateWord, false);
+        std::vector<std::string> names;
+        for (std::size_t at = 0; at < candidates.Size(); ++at) names.push_back(Utf8Of(candidates.At(*order, at).Name()));
+        return names;
+    };
+    EXPECT_EQ(ordered(U'姚', {U'秀', U'英'}, {U'英', U'骨'}),
+              (std::vector<std::string>{"姚英英", "姚英骨", "姚秀英", "姚秀骨"}));
+    EXPECT_EQ(ordered(U'王', {U'道', U'英'}, {U'濟', U'英'}),
+              (std::vector<std::string>{"王道英", "王英濟", "王英英", "王道濟"}));
+}
