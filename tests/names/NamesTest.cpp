@@ -1398,7 +1398,7 @@ TEST(NamesTaigi, PunsHaveTheirFieldAndNoPunsLeavesThemOut) {
     }
     EXPECT_EQ(Names(RunNames({"--no-puns"}, "姚秀英\n陳志豪\n胡貴雄\n甘蝶美\n張簡喬\n").out),
               (std::vector<std::string>{"陳志豪"}));
-    const auto found = [](std::vector<std::string> options) {
+    const auto found = [](const std::vector<std::string> &options) {
         std::vector<std::string> names = Names(RunNames(options).out);
         std::sort(names.begin(), names.end());
         return names;
