@@ -61,7 +61,7 @@ void Shortlist::Show(const ShortlistEntries &entries) {
     } else {
         beginResetModel();
         entries_ = entries;
-        index_ = shortlist_codec::Index(entries_);
+        index_ = store_->IndexOf(entries_);
         endResetModel();
     }
     emit Changed();

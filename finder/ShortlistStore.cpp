@@ -122,15 +122,16 @@ bool Shaped(ShortlistEntry &entry, int version, const std::optional<QString> &su
 }
 
 // A list read straight from its UTF-8, as Encode writes it (in any spacing,
-// its keys in any order, no escapes): a document of as many objects as names,
-// made and thrown away, took longer than parsing the text. Anything else, and
-// anything wrong, is left to QJsonDocument, which says what.
+// its keys in any order, no escape but of one character): a document of as
+// many objects as names, made and thrown away, took longer than parsing the
+// text. Anything else, and anything wrong, is left to QJsonDocument, which
+// says what.
 class PlainList {
 public:
     explicit PlainList(const QByteArray &text)
         : at_(text.constData()), end_(text.constData() + text.size()) {}
 
-    std::optional<ShortlistEntries> Read() {
+    std::optional<ShortlistEntries> Read(Index &seen) {
         int version = 0;
         bool format = false, listed = false;
         const bool read = Members([&](std::string_view key) {
@@ -151,7 +152,6 @@ public:
         });
         Space();
         if (!read || at_ != end_ || !format || version == 0 || !listed) return std::nullopt;
-        Index seen;  // each name in its standard once
         seen.Reserve(entries_.size());
         for (qsizetype row = 0; row < entries_.size(); ++row) {
             ShortlistEntry &entry = entries_[row];
@@ -172,21 +172,41 @@ private:
         ++at_;
         return true;
     }
-    // A string's bytes, where it has no escape and no control character.
+    // A string's bytes as written, where it has no control character and no
+    // escape but of one character (\" \\ \/ \b \f \n \r \t), as a note may
+    // hold: none is in a key or a standard's name, which are taken as written.
     std::optional<std::string_view> Bytes() {
         if (!Take('"')) return std::nullopt;
         const char *start = at_;
         for (; at_ != end_ && *at_ != '"'; ++at_) {
-            if (static_cast<unsigned char>(*at_) < 0x20 || *at_ == '\\') return std::nullopt;
+            if (static_cast<unsigned char>(*at_) < 0x20) return std::nullopt;
+            if (*at_ == '\\' &&
+                (++at_ == end_ || std::string_view(R"("\/bfnrt)").find(*at_) == std::string_view::npos))
+                return std::nullopt;
         }
         if (at_ == end_) return std::nullopt;
         return std::string_view(start, static_cast<std::size_t>(at_++ - start));
     }
-    // A string as text, where it is UTF-8.
+    // A string's text, its escapes read, where it is UTF-8.
     bool Text(QString &text) {
         const std::optional<std::string_view> bytes = Bytes();
         if (!bytes) return false;
-        const QByteArrayView utf8(bytes->data(), static_cast<qsizetype>(bytes->size()));
+        std::string_view written = *bytes;
+        std::string unescaped;
+        if (written.find('\\') != std::string_view::npos) {
+            constexpr std::string_view kEscapes = "bfnrt", kMeant = "\b\f\n\r\t";
+            for (std::size_t at = 0; at < written.size(); ++at) {
+                if (written[at] != '\\') {
+                    unescaped += written[at];
+                    continue;
+                }
+                const char escaped = written[++at];
+                const std::size_t control = kEscapes.find(escaped);
+                unescaped += control == std::string_view::npos ? escaped : kMeant[control];
+            }
+            written = unescaped;
+        }
+        const QByteArrayView utf8(written.data(), static_cast<qsizetype>(written.size()));
         if (!utf8.isValidUtf8()) return false;
         text = QString::fromUtf8(utf8);
         return true;
@@ -293,8 +313,17 @@ QByteArray Encode(const ShortlistEntries &entries) {
     return QJsonDocument(QJsonObject{{"format", kFormat}, {"version", shaped ? kVersion : 1}, {"names", names}}).toJson();
 }
 
-std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) {
-    if (std::optional<ShortlistEntries> plain = PlainList(text).Read()) return plain;
+std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *why) {
+    return Decode(text, why, nullptr);
+}
+
+std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot, Index *places) {
+    Index seen;  // each name in its standard once, found in linear time
+    if (std::optional<ShortlistEntries> plain = PlainList(text).Read(seen)) {
+        if (places) *places = std::move(seen);
+        return plain;
+    }
+    seen = {};
     QString ignored;
     QString *why = whyNot ? whyNot : &ignored;
     QJsonParseError error{};
@@ -317,7 +346,6 @@ std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) 
     const QJsonArray names = list.value("names").toArray();
     ShortlistEntries entries;
     entries.reserve(names.size());
-    Index seen;  // each name in its standard once, found in linear time
     seen.Reserve(names.size());
     for (const QJsonValue value : names) {
         const QJsonObject name = value.toObject();
@@ -336,6 +364,7 @@ std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot) 
         }
         entries << std::move(entry);
     }
+    if (places) *places = std::move(seen);
     return entries;
 }
 
@@ -371,6 +400,14 @@ ShortlistEntries ShortlistStore::Shown() const {
     return entries;
 }
 
+shortlist_codec::Index ShortlistStore::IndexOf(const ShortlistEntries &entries) {
+    shortlist_codec::Index places =
+        entries.isSharedWith(read_) ? std::move(readPlaces_) : shortlist_codec::Index(entries);
+    read_ = {};  // not clear(), which would allocate as long a list anew
+    readPlaces_ = {};
+    return places;
+}
+
 ShortlistEntries ShortlistStore::Load() {
     saved_.clear();
     pending_.clear();
@@ -404,7 +441,8 @@ ShortlistStore::FileRead ShortlistStore::ReadAndDecode(const QString &path, cons
     FileRead read;
     read.text = ReadAll(path, &read.why);
     read.untouchable = !read.why.isEmpty();
-    if (read.text && !read.untouchable && *read.text != saved) read.entries = shortlist_codec::Decode(*read.text, &read.why);
+    if (read.text && !read.untouchable && *read.text != saved)
+        read.entries = shortlist_codec::Decode(*read.text, &read.why, &read.places);
     return read;
 }
 
@@ -425,7 +463,8 @@ void ShortlistStore::Take(FileRead read) {
     if (untouchable && blocked_) return;
     if (read.entries) {
         saved_ = *text;
-        file_ = std::move(*read.entries);
+        file_ = read_ = std::move(*read.entries);
+        readPlaces_ = std::move(read.places);
         return;
     }
     // Kept aside, never overwritten; the list shown stands in its place.

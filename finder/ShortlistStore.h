@@ -83,6 +83,8 @@ private:
     QHash<quint64, int> places_;
     QHash<QString, int> others_;  // names of other shapes
 };
+// The same, with the places of the names read, found as each is checked to be there once.
+std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *why, Index *places);
 }  // namespace shortlist_codec
 
 class ShortlistStore : public QObject {
@@ -114,6 +116,9 @@ public:
     bool SavingBeside() const { return savingBeside_; }
     // Saves the changes not yet in the file, as Apply does.
     ShortlistEntries Save(QString *whyNotSaved);
+    // The places of the names of a list it gave: those found as the file was
+    // read, where it is that list, else found anew.
+    shortlist_codec::Index IndexOf(const ShortlistEntries &entries);
     // Whether the file can be neither read nor moved aside, and is never written over.
     bool Blocked() const { return blocked_; }
     // Keeps the list shown in another file from now on, written over where the
@@ -144,6 +149,7 @@ private:
         QString why;                     // why it is not a list, or cannot be read
         bool untouchable = false;        // no regular file of the user's to read: left as it is
         std::optional<ShortlistEntries> entries;
+        shortlist_codec::Index places;  // of those entries
     };
     static FileRead ReadAndDecode(const QString &path, const QByteArray &saved);
     void ReadFile();
@@ -156,6 +162,10 @@ private:
     QString path_;
     ShortlistEntries file_;        // as the file held them when last read or written here
     QByteArray saved_;             // its text then
+    // The list last read, and the places of its names till they are asked
+    // for: never changed in place, so that a list shared with it is it.
+    ShortlistEntries read_;
+    shortlist_codec::Index readPlaces_;
     std::vector<Change> pending_;  // changes not yet in the file
     bool blocked_ = false;         // the file could be neither read nor moved aside, or is not ours to write
     QString refused_;              // why it is not ours to write, where it is not

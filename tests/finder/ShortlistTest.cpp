@@ -225,6 +225,17 @@ private slots:
         QTest::newRow("escapes in a note")
             << first("{\"name\": \"陳志豪\", \"note\": \"他說\\\"\\u597d\\\"\\n\", \"standard\": \"big5\"}")
             << QList<ShortlistEntry>{{"陳志豪", StrokeStandard::Big5, "他說\"好\"\n"}} << "";
+        QTest::newRow("every escape of one character in a note")
+            << first(
+                   "{\"name\": \"陳志豪\", \"note\": \"\\\"好\\\" \\\\ \\/ \\b\\f\\n\\r\\t\", \"standard\": "
+                   "\"big5\"}")
+            << QList<ShortlistEntry>{{"陳志豪", StrokeStandard::Big5, "\"好\" \\ / \b\f\n\r\t"}} << "";
+        QTest::newRow("a quote escaped at a note's end")
+            << first("{\"name\": \"陳志豪\", \"note\": \"好\\\"\", \"standard\": \"big5\"}")
+            << QList<ShortlistEntry>{{"陳志豪", StrokeStandard::Big5, "好\""}} << "";
+        QTest::newRow("an escape JSON has not, read as its letter")
+            << first(R"({"name": "陳志豪", "note": "\q", "standard": "big5"})")
+            << QList<ShortlistEntry>{{"陳志豪", StrokeStandard::Big5, "q"}} << "";
         QTest::newRow("a tab as it is in a note")
             << first("{\"name\": \"陳志豪\", \"note\": \"好\t寫\", \"standard\": \"big5\"}")
             << QList<ShortlistEntry>{{"陳志豪", StrokeStandard::Big5, "好\t寫"}} << "";
@@ -277,6 +288,63 @@ private slots:
         if (read) {
             QCOMPARE(*read, entries);
         }
+    }
+
+    // A list read as the finder opens it finds each of its names at its row,
+    // however it was read, and then each name as it is marked and unmarked.
+    void findsEachNameOfAListItOpens_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<ShortlistEntry>>("listed");
+        QTest::addColumn<ShortlistEntry>("absent");
+        const QList<ShortlistEntry> three = {{"陳志豪", StrokeStandard::Big5, "奶奶喜歡"},
+                                             {"陳志遠", StrokeStandard::KangXi, ""},
+                                             {"陳志明", StrokeStandard::Big5, ""}};
+        QTest::newRow("as the finder writes it")
+            << Shortlist::Encode(three) << three << ShortlistEntry{"陳志遠", StrokeStandard::Big5, ""};
+        QList<ShortlistEntry> quoted = three;
+        quoted[0].note = "他說\"好\"";
+        QTest::newRow("a note with an escape")
+            << Shortlist::Encode(quoted) << quoted << ShortlistEntry{"陳志遠", StrokeStandard::Big5, ""};
+        const QList<ShortlistEntry> shapes = {{"歐陽修", StrokeStandard::Big5, "", 2},
+                                              {"王傑", StrokeStandard::Big5, "", 1},
+                                              {"歐陽修", StrokeStandard::KangXi, "", 1}};
+        QTest::newRow("of version 2")
+            << Shortlist::Encode(shapes) << shapes << ShortlistEntry{"歐陽修", StrokeStandard::Big5, "", 1};
+    }
+    void findsEachNameOfAListItOpens() {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<ShortlistEntry>, listed);
+        QFETCH(ShortlistEntry, absent);
+        QDir().mkpath(folder.filePath("data"));
+        Write(Path(), text);
+        Shortlist list(Path());
+        QSignalSpy loaded(&list, &Shortlist::Loaded);
+        list.StartLoading();
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(list.Entries(), listed);
+        for (int row = 0; row < listed.size(); ++row)
+            QCOMPARE(list.IndexOf(listed[row].name, listed[row].standard, listed[row].surnameSize), row);
+        QCOMPARE(list.IndexOf(absent.name, absent.standard, absent.surnameSize), -1);
+        QVERIFY(list.Toggle(listed[1].name, listed[1].standard, listed[1].surnameSize));
+        QCOMPARE(list.IndexOf(listed[1].name, listed[1].standard, listed[1].surnameSize), -1);
+        QCOMPARE(list.IndexOf(listed[2].name, listed[2].standard, listed[2].surnameSize), 1);
+        QVERIFY(list.Toggle(absent.name, absent.standard, absent.surnameSize));
+        QCOMPARE(list.IndexOf(absent.name, absent.standard, absent.surnameSize), 2);
+    }
+
+    // A note changed in another window keeps the rows; a name marked after it
+    // is found where it was added, not by the places that the note's read found.
+    void findsANameMarkedAfterAnotherWindowsNote() {
+        Shortlist first(Path()), second(Path());
+        first.Load();
+        QVERIFY(first.Toggle("陳志豪", StrokeStandard::Big5));
+        second.Load();
+        QVERIFY(second.SetNote(0, "奶奶喜歡"));
+        QTRY_COMPARE(first.Entries()[0].note, "奶奶喜歡");
+        QVERIFY(first.Toggle("陳志明", StrokeStandard::Big5));
+        QCOMPARE(first.IndexOf("陳志明", StrokeStandard::Big5), 1);
+        QVERIFY(first.Toggle("陳志明", StrokeStandard::Big5));  // unmarked, as it is found there
+        QCOMPARE(Names(first), QStringList{"陳志豪"});
     }
 
     // Damaged while a window has it open: set aside at the next change, which
