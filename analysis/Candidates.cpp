@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -598,15 +599,16 @@ std::vector<Candidates::Segment> Candidates::ByValue(CandidateOrder &order, cons
 
 // The first page needs only the names of the best values, a few thousand of
 // millions: each list's seconds are counted by class, each group's class
-// valued once, and only the groups with a second of those values are read
-// second by second. Their runs are as ApartBySyllable's: each first's
-// seconds of one value in list order, a second of the first's syllable at
-// the odd value.
+// valued once, a group only once the values wanted reach its least, and
+// only the groups with a second of those values are read second by second.
+// Their runs are as ApartBySyllable's: each first's seconds of one value in
+// list order, a second of the first's syllable at the odd value.
 template <typename ValueOf>
 Candidates::Ranked Candidates::BestValues(CandidateOrder &order, const std::vector<std::uint32_t> &groupOf,
                                           const std::vector<std::uint32_t> &listOfGroup,
                                           const std::vector<std::uint32_t> &classOf, const ValueOf &value,
-                                          int values, int oddStep, std::size_t rows) const {
+                                          const std::vector<int> &leastOf, int values, int oddStep,
+                                          std::size_t rows) const {
     const std::size_t groups = listOfGroup.size();
     std::uint32_t classes = 0;
     for (const std::uint32_t c : classOf) classes = std::max(classes, c + 1);
@@ -616,25 +618,33 @@ Candidates::Ranked Candidates::BestValues(CandidateOrder &order, const std::vect
     for (const std::uint32_t g : groupOf) ++firstsOfGroup[g];
 
     // Each value's rows, but for the seconds that say their first's
-    // syllable again: each list's classes counted once, each group's class valued once.
+    // syllable again: each list's classes counted once, each group's class
+    // valued once, the groups counted up to a value those of a least up to it.
     std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, std::size_t>>> classesOfList;
     std::vector<std::size_t> count(classes), rowsOf(static_cast<std::size_t>(values));
-    std::vector<int> best(groups, values);  // each group's best value
-    for (std::uint32_t g = 0; g < groups; ++g) {
-        const auto [list, added] = classesOfList.try_emplace(listOfGroup[g]);
-        if (added) {
-            const std::vector<std::uint32_t> &seconds = passing_[listOfGroup[g]];
-            for (const std::uint32_t s : seconds) ++count[classOf[s]];
-            for (std::uint32_t c = 0; c < classes; ++c) {
-                if (count[c]) list->second.emplace_back(c, std::exchange(count[c], 0));
+    std::vector<int> best(groups, values);  // each group's best value, once counted
+    std::vector<std::uint32_t> byLeast(groups);
+    std::iota(byLeast.begin(), byLeast.end(), 0);
+    std::stable_sort(byLeast.begin(), byLeast.end(), [&](std::uint32_t x, std::uint32_t y) { return leastOf[x] < leastOf[y]; });
+    std::size_t uncounted = 0;  // into byLeast
+    const auto countUpTo = [&](int upTo) {
+        for (; uncounted < groups && leastOf[byLeast[uncounted]] <= upTo; ++uncounted) {
+            const std::uint32_t g = byLeast[uncounted];
+            const auto [list, added] = classesOfList.try_emplace(listOfGroup[g]);
+            if (added) {
+                const std::vector<std::uint32_t> &seconds = passing_[listOfGroup[g]];
+                for (const std::uint32_t s : seconds) ++count[classOf[s]];
+                for (std::uint32_t c = 0; c < classes; ++c) {
+                    if (count[c]) list->second.emplace_back(c, std::exchange(count[c], 0));
+                }
+            }
+            for (const auto &[c, n] : list->second) {
+                const int v = value(g, sample[c]);
+                rowsOf[static_cast<std::size_t>(v)] += firstsOfGroup[g] * n;
+                best[g] = std::min(best[g], v);
             }
         }
-        for (const auto &[c, n] : list->second) {
-            const int v = value(g, sample[c]);
-            rowsOf[static_cast<std::size_t>(v)] += firstsOfGroup[g] * n;
-            best[g] = std::min(best[g], v);
-        }
-    }
+    };
     std::vector<int> secondSound(second_.size()), firstSound(first_.size());
     for (std::size_t s = 0; s < second_.size(); ++s) secondSound[s] = SoundOf(second_[s]).second;
     for (std::size_t f = 0; f < first_.size(); ++f) firstSound[f] = SoundOf(first_[f]).second;
@@ -656,7 +666,10 @@ Candidates::Ranked Candidates::BestValues(CandidateOrder &order, const std::vect
     int last = -1;
     for (std::size_t counted = 0; entries.size() < rows && last + 1 < values;) {
         const std::size_t wanted = counted + rows - entries.size();
-        while (last + 1 < values && counted < wanted) counted += rowsOf[static_cast<std::size_t>(++last)];
+        while (last + 1 < values && counted < wanted) {
+            countUpTo(++last);
+            counted += rowsOf[static_cast<std::size_t>(last)];
+        }
         entries.clear();
         std::vector<bool> read(groups);
         for (std::uint32_t f = 0; f < first_.size(); ++f) {
@@ -803,7 +816,19 @@ std::vector<Candidates::Segment> Candidates::Recommended(CandidateOrder &order, 
                                   std::uint32_t{t.era} << 8 | std::uint32_t{t.lean} << 4 | static_cast<std::uint32_t>(t.place);
         classOf[i] = classNumbers.try_emplace(key, static_cast<std::uint32_t>(classNumbers.size())).first->second;
     }
-    return Varied(order, BestValues(order, groupOf, listOfGroup, classOf, value, values, kOdd, kVariedRows));
+    // The least value of a group's names: of the best grids its first count makes with any second's.
+    std::vector<bool> secondCounts(counts);
+    for (const Second &second : seconds) secondCounts[second.strokes] = true;
+    std::vector<int> leastOf(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const std::vector<int> &grids = gridsOfCount[static_cast<std::size_t>(listStrokes_[groups[g].list])];
+        int least = INT_MAX;
+        for (std::size_t b = 0; b < counts; ++b) {
+            if (secondCounts[b]) least = std::min(least, grids[b]);
+        }
+        leastOf[g] = least == INT_MAX ? values : least * kToneRanks * 2 * kOdd;
+    }
+    return Varied(order, BestValues(order, groupOf, listOfGroup, classOf, value, leastOf, values, kOdd, kVariedRows));
 }
 
 const CandidateOrder &Candidates::Whole(const CandidateOrder &order) const {

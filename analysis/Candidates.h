@@ -298,12 +298,13 @@ private:
                            const ValueOfPair &value, int values, int oddStep) const;
     // Of 推薦's runs as ApartBySyllable ranks them, those of the best values
     // alone, at least rows of them where there are: seconds of one class
-    // (classOf) are alike to the value.
-    // (A template: it is called once a group and class.)
+    // (classOf) are alike to the value, and no name of a group is of a value
+    // below its leastOf. (A template: it is called once a group and class.)
     template <typename ValueOf>
     Ranked BestValues(CandidateOrder &order, const std::vector<std::uint32_t> &groupOf,
                       const std::vector<std::uint32_t> &listOfGroup, const std::vector<std::uint32_t> &classOf,
-                      const ValueOf &value, int values, int oddStep, std::size_t rows) const;
+                      const ValueOf &value, const std::vector<int> &leastOf, int values, int oddStep,
+                      std::size_t rows) const;
     // The ranked segments, the first rows taken so that names ranked alike vary.
     std::vector<Segment> Varied(CandidateOrder &order, const Ranked &ranked) const;
     // A character's tone and syllable number as a name reads it (as a
