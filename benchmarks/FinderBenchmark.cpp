@@ -125,7 +125,11 @@ Measured Measure(const analysis::CandidateQuery &query, int rounds, const std::f
             }
             sort.push_back(slowest);
             sortByLuck.push_back(slowestByLuck);
-            sortRecommended.push_back(Seconds([&] { candidates->Sort(analysis::CandidateColumn::Recommended, false); }));
+            // Its last row too: 推薦 makes its first page at once, every other row when one is first asked for.
+            sortRecommended.push_back(Seconds([&] {
+                candidates->Sort(analysis::CandidateColumn::Recommended, false);
+                candidates->At(candidates->Size() - 1);
+            }));
             measured.bytes = std::max(measured.bytes, mallinfo2().uordblks - before);
         }
     }
