@@ -256,6 +256,11 @@ CharacterParts MadeParts(char32_t character, std::size_t at, bool surname, const
     ended(CharacterParts::Taigi);
     text += TaigiSyllableText(taigi, true);
     ended(CharacterParts::TaigiHead);
+    for (std::size_t system = 0; system < kRomanizationSystems; ++system) {
+        text += SpellingOf(parts.spelt, static_cast<RomanizationSystem>(system));
+        ended(static_cast<CharacterParts::Piece>(CharacterParts::Spelling + system));
+    }
+    text.append(TextBuffer::kPadding, '\0');
     parts.taigiSyllable = TaigiPunSyllableOf(taigi);
     return parts;
 }
@@ -362,7 +367,7 @@ void AppendRomanization(Text &out, const NameRow &row) {
     const std::size_t surname = row.SurnameSize();
     for (std::size_t at = 0; at < row.Characters().size(); ++at) {
         if (at >= surname) out += std::string_view(at == surname ? ", " : "-");
-        out += SpellingOf(row.PartAt(at).spelt, system);
+        out += row.PartAt(at).SpellingIn(system);
     }
 }
 

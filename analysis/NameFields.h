@@ -143,11 +143,17 @@ struct CharacterParts {
     // before it; and its notes after the character (CharacterNotes.h): its
     // other readings, its gloss and why it is unfit, empty for none; its
     // 台語 syllable as a name writes it within and at the head of its part
-    // of the name ("tân", "Tân"), both empty where it has none (Taigi.h).
-    enum Piece : std::uint8_t { Reading, Tone, Level, OtherReadings, Gloss, WhyUnfit, Taigi, TaigiHead };
-    static constexpr std::size_t kPieces = TaigiHead + 1;
+    // of the name ("tân", "Tân"), both empty where it has none (Taigi.h);
+    // its syllable's passport spellings, one a system in RomanizationSystem's
+    // order (Romanization.h); then TextBuffer::kPadding bytes, so that a
+    // writer may copy any piece with TextBuffer::PutPadded.
+    enum Piece : std::uint8_t { Reading, Tone, Level, OtherReadings, Gloss, WhyUnfit, Taigi, TaigiHead, Spelling };
+    static constexpr std::size_t kPieces = Spelling + kRomanizationSystems;
     std::string_view PieceOf(Piece piece) const {
         return {text.data() + ends[piece], static_cast<std::size_t>(ends[piece + 1] - ends[piece])};
+    }
+    std::string_view SpellingIn(RomanizationSystem system) const {
+        return PieceOf(static_cast<Piece>(Spelling + static_cast<std::size_t>(system)));
     }
     std::string text;
     std::array<std::uint16_t, kPieces + 1> ends{};  // where each piece begins in text, then where the last ends

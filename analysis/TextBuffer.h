@@ -56,6 +56,16 @@ public:
         Copy(at, text.data(), text.size());
         at += text.size();
     }
+    // The same of a text followed by kPadding more bytes that may be read
+    // (as CharacterParts' pieces are), into room reserved with kPadding more:
+    // copied 16 bytes at a time whatever its size, writing past its end what
+    // the next piece overwrites. A test of a piece's size, which changes from
+    // row to row, is mispredicted often and costs more than the copy.
+    static constexpr std::size_t kPadding = 16;
+    static void PutPadded(char *&at, std::string_view text) {
+        for (std::size_t done = 0; done < text.size(); done += kPadding) std::memcpy(at + done, text.data() + done, kPadding);
+        at += text.size();
+    }
     void Wrote(char *end) { end_ = end; }
 
     // What it holds, whole, without a copy; it is left empty, with room for as much again.

@@ -89,46 +89,87 @@ public:
             Keep(cache, start, store_.size() - start, 0);
         }
         buffer_.append(store_.data() + cache.at, cache.head);
-        Sounds(row);
-    }
-
-private:
-    void Sounds(const NameRow &row) {
-        std::span<const FieldInfo> rest = TsvCharacterFields();
-        if (row.Characters().size() == 3 && SoundsFirst()) {
-            AppendSounds(row);
-            rest = rest.subspan(kSoundFields.size());
+        // Of one surname and two given characters, as most are: each field
+        // of its characters' pieces alone put side by side here.
+        if (row.Shape() == analysis::NameShape::SingleDouble && row.Characters().size() == 3) {
+            CharacterTexts(row);
+        } else {
+            analysis::AppendTexts(buffer_, TsvCharacterFields(), row, '\t');
         }
-        analysis::AppendTexts(buffer_, rest, row, '\t');
         buffer_ += '\n';
         Written();
     }
 
-    // The fields of a name's sounds, which the characters' shares make alone,
-    // written with one check for room: a row of TSV is some forty pieces.
-    static constexpr std::array kSoundFields = {Field::Zhuyin, Field::Tones, Field::Levels, Field::Polyphonic};
-    static bool SoundsFirst() {
-        static const bool first = std::equal(kSoundFields.begin(), kSoundFields.end(), CharacterFields().begin(),
-                                             [](Field field, const FieldInfo &info) { return field == info.field; });
-        return first;
-    }
-    void AppendSounds(const NameRow &row) {
-        using Piece = analysis::CharacterParts::Piece;
-        const std::array parts = {&row.PartAt(0), &row.PartAt(1), &row.PartAt(2)};
-        constexpr std::size_t kBetween = 2 * analysis::kBetweenNotes.size() + kSoundFields.size();
-        char *out = buffer_.Reserve(parts[0]->text.size() + parts[1]->text.size() + parts[2]->text.size() + kBetween);
-        for (const Piece piece : {Piece::Reading, Piece::Tone, Piece::Level}) {
-            *out++ = '\t';
-            for (const analysis::CharacterParts *part : parts) analysis::TextBuffer::Put(out, part->PieceOf(piece));
+private:
+    using Piece = analysis::CharacterParts::Piece;
+    using Parts = std::array<const analysis::CharacterParts *, 3>;
+
+    // Each field as the fields' table writes it, those of pieces alone with
+    // one check for room and copies of a fixed size (a row of TSV is some
+    // forty pieces).
+    void CharacterTexts(const NameRow &row) {
+        const Parts parts = {&row.PartAt(0), &row.PartAt(1), &row.PartAt(2)};
+        for (const FieldInfo &info : TsvCharacterFields()) {
+            switch (info.field) {
+                case Field::Zhuyin: Pieces(parts, Piece::Reading, 0, {}); break;
+                case Field::Tones: Pieces(parts, Piece::Tone, 0, {}); break;
+                case Field::Levels: Pieces(parts, Piece::Level, 0, {}); break;
+                case Field::Polyphonic: Pieces(parts, Piece::OtherReadings, 0, analysis::kBetweenNotes); break;
+                case Field::Meanings: Pieces(parts, Piece::Gloss, 1, analysis::kBetweenNotes); break;
+                case Field::Unfit: Pieces(parts, Piece::WhyUnfit, 1, analysis::kBetweenNotes); break;
+                case Field::Romanization: Romanization(parts, row.Romanization()); break;
+                case Field::Taigi: Taigi(parts); break;
+                default: analysis::AppendText(buffer_ += '\t', info.field, row); break;
+            }
         }
+    }
+
+    // After a tab, the pieces of the characters from that place on, between
+    // each two that are there.
+    void Pieces(const Parts &parts, Piece piece, std::size_t from, std::string_view between) {
+        char *out = buffer_.Reserve(1 + parts[0]->PieceOf(piece).size() + parts[1]->PieceOf(piece).size() +
+                                    parts[2]->PieceOf(piece).size() + 2 * between.size() + analysis::TextBuffer::kPadding);
         *out++ = '\t';
         bool first = true;
-        for (const analysis::CharacterParts *part : parts) {
-            const std::string_view note = part->PieceOf(Piece::OtherReadings);
-            if (note.empty()) continue;
-            if (!std::exchange(first, false)) analysis::TextBuffer::Put(out, analysis::kBetweenNotes);
-            analysis::TextBuffer::Put(out, note);
+        for (std::size_t at = from; at < parts.size(); ++at) {
+            const std::string_view text = parts[at]->PieceOf(piece);
+            if (text.empty()) continue;
+            if (!std::exchange(first, false)) analysis::TextBuffer::Put(out, between);
+            analysis::TextBuffer::PutPadded(out, text);
         }
+        buffer_.Wrote(out);
+    }
+
+    // After a tab, "CHEN, CHIH-HAO".
+    void Romanization(const Parts &parts, analysis::RomanizationSystem system) {
+        const std::array texts = {parts[0]->SpellingIn(system), parts[1]->SpellingIn(system), parts[2]->SpellingIn(system)};
+        char *out = buffer_.Reserve(4 + texts[0].size() + texts[1].size() + texts[2].size() + analysis::TextBuffer::kPadding);
+        *out++ = '\t';
+        analysis::TextBuffer::PutPadded(out, texts[0]);
+        *out++ = ',';
+        *out++ = ' ';
+        analysis::TextBuffer::PutPadded(out, texts[1]);
+        *out++ = '-';
+        analysis::TextBuffer::PutPadded(out, texts[2]);
+        buffer_.Wrote(out);
+    }
+
+    // After a tab, "Tân Tsì-hô": the surname and the given name each with a
+    // capital; empty where a character has no syllable.
+    void Taigi(const Parts &parts) {
+        if (std::any_of(parts.begin(), parts.end(), [](const auto *part) { return part->PieceOf(Piece::Taigi).empty(); })) {
+            buffer_ += '\t';
+            return;
+        }
+        const std::array texts = {parts[0]->PieceOf(Piece::TaigiHead), parts[1]->PieceOf(Piece::TaigiHead),
+                                  parts[2]->PieceOf(Piece::Taigi)};
+        char *out = buffer_.Reserve(3 + texts[0].size() + texts[1].size() + texts[2].size() + analysis::TextBuffer::kPadding);
+        *out++ = '\t';
+        analysis::TextBuffer::PutPadded(out, texts[0]);
+        *out++ = ' ';
+        analysis::TextBuffer::PutPadded(out, texts[1]);
+        *out++ = '-';
+        analysis::TextBuffer::PutPadded(out, texts[2]);
         buffer_.Wrote(out);
     }
 
