@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <functional>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <numeric>
@@ -315,7 +316,7 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
     const std::u32string surname = surname2_ ? std::u32string{surname_, surname2_} : std::u32string{surname_};
     const std::optional<TaigiPunsAfterSurname> taigiPuns =
         puns ? std::optional<TaigiPunsAfterSurname>(std::in_place, surname) : std::nullopt;
-    const auto taigiSyllable = [](char32_t given) { return TaigiPunSyllableOf(TaigiGivenCharacterOf(given)); };
+    const auto taigiSyllable = [](char32_t given) { return TaigiGivenPunSyllableOf(given); };
     std::vector<TaigiPunSyllable> secondTaigi;
     if (taigiPuns) {
         if (taigiPuns->everyName) first_.clear();
@@ -375,11 +376,12 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
     };
     // The same after a first character whose 台語 syllable begins a word.
     std::map<std::pair<std::uint32_t, TaigiPunSyllable>, std::uint32_t> byTaigiPun;
+    std::vector<bool> taigiEnds(taigiPuns ? std::size_t{std::numeric_limits<TaigiPunSyllable>::max()} + 1 : 0);
     const auto listWithoutTaigiPuns = [&](std::uint32_t list, TaigiPunSyllable pun) {
         const auto [at, added] = byTaigiPun.emplace(std::pair(list, pun), list);
         if (!added) return at->second;
-        const std::unordered_set<TaigiPunSyllable> &taigiEnds = taigiPuns->pairs.at(pun);
-        const auto ending = [&](std::uint32_t i) { return taigiEnds.count(secondTaigi[i]) > 0; };
+        for (const TaigiPunSyllable end : taigiPuns->pairs.at(pun)) taigiEnds[end] = true;
+        const auto ending = [&](std::uint32_t i) { return taigiEnds[secondTaigi[i]]; };
         if (std::any_of(passing_[list].begin(), passing_[list].end(), ending)) {
             std::vector<std::uint32_t> seconds;
             std::copy_if(passing_[list].begin(), passing_[list].end(), std::back_inserter(seconds),
@@ -388,6 +390,7 @@ void Candidates::Decide(const CandidateQuery &query, const std::atomic<bool> *ca
             passing_.push_back(std::move(seconds));
             listStrokes_.push_back(listStrokes_[list]);
         }
+        for (const TaigiPunSyllable end : taigiPuns->pairs.at(pun)) taigiEnds[end] = false;
         return at->second;
     };
 
@@ -872,7 +875,7 @@ std::vector<Candidates::Segment> Candidates::ByUnfortunateWord(CandidateOrder &o
     const Readings &readings = Readings::Shared();
     const UnfortunateSounds unfortunate(readings, LastSurname());
     const TaigiPunsAfterSurname taigi(surname2_ ? std::u32string{surname_, surname2_} : std::u32string{surname_});
-    const auto taigiSyllable = [](char32_t given) { return TaigiPunSyllableOf(TaigiGivenCharacterOf(given)); };
+    const auto taigiSyllable = [](char32_t given) { return TaigiGivenPunSyllableOf(given); };
     std::vector<int> secondSyllables(second_.size());
     std::vector<TaigiPunSyllable> secondTaigi(second_.size());
     for (std::size_t i = 0; i < second_.size(); ++i) {

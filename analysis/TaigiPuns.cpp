@@ -122,6 +122,21 @@ TaigiPunSyllable TaigiPunSyllableOf(const TaigiCharacter &character) {
     return TaigiPunSyllableOf(character.reading);
 }
 
+TaigiPunSyllable TaigiGivenPunSyllableOf(char32_t character) {
+    // Only the characters with rows, and those read by a standard form's, have one.
+    static const std::unordered_map<char32_t, TaigiPunSyllable> syllables = [] {
+        std::unordered_map<char32_t, TaigiPunSyllable> found;
+        const auto add = [&](char32_t given) {
+            if (const TaigiPunSyllable syllable = TaigiPunSyllableOf(TaigiGivenCharacterOf(given))) found.emplace(given, syllable);
+        };
+        for (const taigi_readings::Rows &rows : taigi_readings::kCharacters) add(rows.character);
+        for (const taigi_readings::Variant &variant : taigi_readings::kVariants) add(variant.character);
+        return found;
+    }();
+    const auto found = syllables.find(character);
+    return found == syllables.end() ? 0 : found->second;
+}
+
 const TaigiUnfortunateWord *TaigiUnfortunateWordIn(std::span<const TaigiPunSyllable> syllables) {
     const Syllables &numbered = Numbered();
     for (const std::size_t size : {3U, 2U}) {

@@ -33,6 +33,9 @@ using TaigiPunSyllable = std::uint16_t;
 TaigiPunSyllable TaigiPunSyllableOf(std::string_view syllable);
 // A character's as it is read in a name (Taigi.h), 0 where it has no reading.
 TaigiPunSyllable TaigiPunSyllableOf(const TaigiCharacter &character);
+// A given character's (TaigiGivenCharacterOf), each found once, at the first
+// call, for a search that hears thousands of characters.
+TaigiPunSyllable TaigiGivenPunSyllableOf(char32_t character);
 
 // The word that adjacent syllables of a name are heard as, the longest
 // first, the name's first syllables first; null for none.

@@ -207,3 +207,19 @@ TEST(TaigiPuns, SortAfterTheNamesOfNoWord) {
     EXPECT_EQ(ordered(U'王', {U'道', U'英'}, {U'濟', U'英'}),
               (std::vector<std::string>{"王道英", "王英濟", "王英英", "王道濟"}));
 }
+
+// A search hears each given character by its syllable found once, the same
+// as the character read in a name: of the ordinary names' characters, one
+// the dictionary lacks read by its standard form (睿 by 叡 juē), and none for
+// one of no reading (翊).
+TEST(TaigiPuns, AGivenCharactersSyllableFoundOnceIsItsReadings) {
+    std::u32string characters = U"睿堃恒翊";
+    for (const std::u32string_view name : testdata::kOrdinaryNames) characters += name;
+    for (const char32_t character : characters) {
+        EXPECT_EQ(analysis::TaigiGivenPunSyllableOf(character),
+                  analysis::TaigiPunSyllableOf(analysis::TaigiGivenCharacterOf(character)))
+            << analysis::Utf8(character);
+    }
+    EXPECT_EQ(analysis::TaigiGivenPunSyllableOf(U'睿'), analysis::TaigiPunSyllableOf("juē"));
+    EXPECT_EQ(analysis::TaigiGivenPunSyllableOf(U'翊'), 0);
+}
