@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,6 @@
 #include "Cp950.h"
 #include "NameFields.h"
 #include "OrdinaryNames.h"
-#include "PopularNames.h"
 
 namespace {
 
@@ -96,17 +97,25 @@ TEST(TaigiPuns, LeaveOrdinaryNamesUnmarked) {
     for (const std::u32string_view name : testdata::kOrdinaryNames) EXPECT_EQ(HeardAs(name), "") << Utf8Of(name);
 }
 
-// Every common given name of data/popular-names.tsv, after each surname of
-// the ordinary names: a word heard in one is heard in thousands of names.
+// Every common given name of data/popular-names.tsv, read from the source
+// as it stands, after each surname of the ordinary names: a word heard in
+// one is heard in thousands of names.
 TEST(TaigiPuns, LeaveThePopularNamesUnmarked) {
+    std::ifstream table(NORVESSA_DATA_DIR "/popular-names.tsv");
+    ASSERT_TRUE(table) << NORVESSA_DATA_DIR "/popular-names.tsv";
+    std::set<std::u32string> given;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line.starts_with('#') || line.starts_with("born_from\t")) continue;
+        std::stringstream fields(line);
+        std::string field;
+        for (int column = 0; column < 5; ++column) std::getline(fields, field, '\t');  // name, the fifth
+        given.insert(analysis::Utf32FromUtf8(field));
+    }
+    ASSERT_GE(given.size(), 100U);
     std::set<char32_t> surnames;
     for (const std::u32string_view name : testdata::kOrdinaryNames) surnames.insert(name[0]);
     for (const char32_t surname : surnames) {
-        for (const analysis::PopularName &line : analysis::PopularNames()) {
-            std::u32string name{surname, line.first};
-            if (line.second) name += line.second;
-            EXPECT_EQ(HeardAs(name), "") << Utf8Of(name);
-        }
+        for (const std::u32string &name : given) EXPECT_EQ(HeardAs(surname + name), "") << Utf8Of(surname + name);
     }
 }
 
