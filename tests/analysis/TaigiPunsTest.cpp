@@ -48,7 +48,8 @@ class TaigiPunsMarked : public testing::TestWithParam<Marked> {};
 // iáu-siū; 侯 Hâu 姓, 南 lâm 一 → 孝男 hàu-lâm; 毛 Môo 姓, 信 sìn 一, 亞 a 替
 // (its only reading) → 魔神仔 môo-sîn-á, three syllables with the surname;
 // 施 Si, 恆 hîng 一 → 死刑 sí-hîng; 克 khik 一, 富 hù 文 → 剋夫 khik-hu.
-// 疾病 中 tiong 文, 宏 hông 一 → 中風 tiòng-hong; 蕭 Siau 姓, 教 kàu 文 → 痟狗
+// 曹 Tsô 姓, 桂 kuì 一 → 做鬼 tsò-kuí; 宋 Sòng 姓, 麗 lê 一 → 喪禮 song-lé.
+// 疾病 施 Si, 正 tsìng 文 → 死症 sí-tsìng; 蕭 Siau 姓, 教 kàu 文 → 痟狗
 // siáu-káu. 身體 杜 Tōo 姓, 財 tsâi 一 → 肚臍 tōo-tsâi; 蘭 lân 一, 昭 tsiau 一
 // → 𡳞鳥 lān-tsiáu. 侮辱 胡 Ôo 姓, 貴 kuì → 烏龜 oo-kui; 智 tì 一, 高 ko 一 →
 // 豬哥 ti-ko; 涂 Thôo 姓, 輝 hui 一 → 土匪 thóo-huí; 世 sè 文, 怡 î 一 → 細姨
@@ -59,14 +60,15 @@ class TaigiPunsMarked : public testing::TestWithParam<Marked> {};
 INSTANTIATE_TEST_SUITE_P(ByTheme, TaigiPunsMarked,
                          testing::Values(Marked{U"施貴明", 1, "死鬼"}, Marked{U"姚秀英", 1, "夭壽"},
                                          Marked{U"侯南雄", 1, "孝男"}, Marked{U"毛信亞", 1, "魔神仔"},
-                                         Marked{U"張中宏", 1, "中風"}, Marked{U"蕭教仁", 1, "痟狗"},
+                                         Marked{U"施正雄", 1, "死症"}, Marked{U"蕭教仁", 1, "痟狗"},
                                          Marked{U"杜財旺", 1, "肚臍"}, Marked{U"陳蘭昭", 1, "𡳞鳥"},
                                          Marked{U"胡貴雄", 1, "烏龜"}, Marked{U"王智高", 1, "豬哥"},
                                          Marked{U"涂輝明", 1, "土匪"}, Marked{U"王道濟", 1, "倒債"},
                                          Marked{U"廖然生", 1, "了然"}, Marked{U"簡喬安", 1, "姦撟"},
                                          Marked{U"王巧武", 1, "哭母"}, Marked{U"張簡喬", 2, "姦撟"},
                                          Marked{U"施恆宇", 1, "死刑"}, Marked{U"王克富", 1, "剋夫"},
-                                         Marked{U"王世怡", 1, "細姨"}));
+                                         Marked{U"王世怡", 1, "細姨"}, Marked{U"曹桂英", 1, "做鬼"},
+                                         Marked{U"宋麗華", 1, "喪禮"}));
 
 TEST_P(TaigiPunsMarked, AsTheWordTheyAreHeardAs) {
     const Marked &c = GetParam();
