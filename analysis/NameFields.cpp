@@ -64,7 +64,7 @@ constexpr FieldInfo kFields[] = {
     {.field = F::Levels, .key = "levels", .jsonKey = "levels", .jsonType = J::String, .heading = "平仄", .sort = C::Tones, .table = After(F::Tones), .finder = After(F::Tones)},
     // The finder tells a name's 多音字 in its 注音's tooltip.
     {.field = F::Polyphonic, .key = "polyphonic", .jsonKey = "polyphonic", .jsonType = J::String, .heading = "多音", .sort = C::Reading, .cells = 16, .finder = kNowhere},
-    {.field = F::UnfortunateWord, .key = "unfortunate_word", .jsonKey = "unfortunate_word", .jsonType = J::StringOrNull, .heading = "諧音", .tooltip = "名字讀來像的不雅詞語（不計聲調）：華語的在前，名字的台語讀音聽來像的在「台語：」之後", .bestFirst = true, .sort = C::UnfortunateWord, .cells = 6, .widest = "肚子疼"},
+    {.field = F::UnfortunateWord, .key = "unfortunate_word", .jsonKey = "unfortunate_word", .jsonType = J::StringOrNull, .heading = "諧音", .tooltip = "名字讀來像的不雅詞語（不計聲調）：華語的在前，名字的台語讀音聽來像的在「台語：」之後", .bestFirst = true, .sort = C::UnfortunateWord, .cells = 6, .widest = "肚子疼　台語：肚臍"},
 
     // What the given characters mean and whom they suit. The finder tells an
     // unfit character in the name's tooltip.

@@ -80,8 +80,11 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
         const analysis::TaigiName name =
             analysis::TaigiNameOf(row.Characters().substr(0, row.SurnameSize()), row.Given());
         QStringList others, said;
-        for (const analysis::TaigiCharacter &character : name.Characters()) {
+        for (std::size_t at = 0; at < name.size; ++at) {
+            const analysis::TaigiCharacter &character = name.characters.at(at);
             const QString written = QString::fromUcs4(&character.character, 1);
+            // A surname is read as a surname or by its 白讀, a given name by its 文讀.
+            const QString notAsNamesAre = at < row.SurnameSize() ? "，不是姓氏的讀音" : "，不是文讀";
             QStringList readings;
             for (const analysis::TaigiEntry *entry : analysis::OtherTaigiReadings(character))
                 readings << Text(entry->reading) + "（" + Text(analysis::Utf8NameOf(entry->kind)) + "）";
@@ -90,13 +93,13 @@ QVariant CellData(const analysis::NameRow &row, int column, int role) {
                 character.entry && !character.asNamesAreRead ? Text(analysis::Utf8NameOf(character.entry->kind)) : QString();
             if (character.entry && character.standard != 0)
                 said << written + "：教育部辭典未收此字，依其正字「" + QString::fromUcs4(&character.standard, 1) + "」讀" +
-                            kind + " " + Text(character.reading) + (kind.isEmpty() ? "" : "，不是文讀");
+                            kind + " " + Text(character.reading) + (kind.isEmpty() ? "" : notAsNamesAre);
             else if (character.entries.empty() || character.standard != 0)
                 said << written + "：教育部辭典未收此字";
             else if (!character.entry)
                 said << written + "：辭典無此字的讀音";
             else if (!character.asNamesAreRead)
-                said << written + "：讀" + kind + " " + Text(character.reading) + "，不是文讀";
+                said << written + "：讀" + kind + " " + Text(character.reading) + notAsNamesAre;
         }
         if (!others.isEmpty()) said.prepend("其他讀音　" + others.join("；"));
         return said.isEmpty() ? QVariant() : QVariant(said.join('\n'));

@@ -563,7 +563,8 @@ private slots:
     // data/taigi-readings.tsv): its tooltip lists each character's other
     // readings with their kinds (陳 read Tân as a surname, also tîn 文讀; 大
     // tāi 文讀, also ta 替代字 and tuā 白讀; 王's ông only Ông but for its
-    // capital), says that 莉, of a 替代字 reading alone, is not read by a 文讀,
+    // capital), says that 莉, of a 替代字 reading alone, is not read by a 文讀
+    // (nor, as a surname, as a surname is read),
     // that 睿, 毓 and 琅, which the dictionary lacks, are read by their
     // standard forms 叡 (juē/luē 一), 育 (io̍k 一, also io 替) and 瑯 (long 替
     // alone, so not a 文讀), Unihan's kSemanticVariant of each, and that 翊,
@@ -575,6 +576,8 @@ private slots:
         QTest::newRow("陳志豪") << "陳志豪" << "Tân Tsì-hô" << "Tân Tsì-hô\n其他讀音　陳：tîn（文讀）";
         QTest::newRow("王大文") << "王大文" << "Ông Tāi-bûn" << "Ông Tāi-bûn\n其他讀音　大：ta（替代字）、tuā（白讀）";
         QTest::newRow("王莉豪") << "王莉豪" << "Ông Nī-hô" << "Ông Nī-hô\n莉：讀替代字 nī，不是文讀";
+        QTest::newRow("莉大文") << "莉大文" << "Nī Tāi-bûn"
+                               << "Nī Tāi-bûn\n其他讀音　大：ta（替代字）、tuā（白讀）\n莉：讀替代字 nī，不是姓氏的讀音";
         QTest::newRow("王睿豪") << "王睿豪" << "Ông Juē-hô" << "Ông Juē-hô\n睿：教育部辭典未收此字，依其正字「叡」讀 juē";
         QTest::newRow("王毓豪") << "王毓豪" << "Ông Io̍k-hô"
                                << "Ông Io̍k-hô\n其他讀音　毓：io（替代字）\n毓：教育部辭典未收此字，依其正字「育」讀 io̍k";
