@@ -16,6 +16,7 @@
 #include <QtConcurrent>
 #include <algorithm>
 #include <cerrno>
+#include <nlohmann/json.hpp>
 
 #include "UserFileText.h"
 #include "UserFiles.h"
@@ -121,137 +122,146 @@ bool Shaped(ShortlistEntry &entry, int version, const std::optional<QString> &su
     return OfAShape(entry);
 }
 
-// A list read straight from its UTF-8, as Encode writes it (in any spacing,
-// its keys in any order, no escape but of one character): a document of as
-// many objects as names, made and thrown away, took longer than parsing the
-// text. Anything else, and anything wrong, is left to QJsonDocument, which
-// says what.
-class PlainList {
+// A list read by nlohmann-json's SAX parser, its entries made as the text is
+// parsed: a document of as many objects as names, made and thrown away, took
+// longer than parsing the text. Its keys in any order, a key given twice read
+// by its last (as QJsonDocument reads it), keys of its own passed over.
+// Anything it refuses, and anything wrong, is left to QJsonDocument, which
+// reads what JSON has not but Qt takes (a raw tab, \q) and says what.
+class ListReader {
 public:
-    explicit PlainList(const QByteArray &text)
-        : at_(text.constData()), end_(text.constData() + text.size()) {}
+    using json = nlohmann::json;
 
-    std::optional<ShortlistEntries> Read(Index &seen) {
-        int version = 0;
-        bool format = false, listed = false;
-        const bool read = Members([&](std::string_view key) {
-            if (key == "format" && !format) {
-                const std::optional<std::string_view> value = Bytes();
-                format = value &&
-                         QLatin1StringView(value->data(), static_cast<qsizetype>(value->size())) == kFormat;
-                return format;
-            }
-            if (key == "version" && version == 0) {
-                Space();
-                if (at_ == end_ || (*at_ != '1' && *at_ != '2')) return false;
-                version = *at_++ - '0';  // a digit more, or a fraction, is no separator after it
-                return true;
-            }
-            if (key == "names" && !listed) return listed = Names();
-            return false;
-        });
-        Space();
-        if (!read || at_ != end_ || !format || version == 0 || !listed) return std::nullopt;
-        seen.Reserve(entries_.size());
-        for (qsizetype row = 0; row < entries_.size(); ++row) {
-            ShortlistEntry &entry = entries_[row];
-            if (!Shaped(entry, version, surnames_[static_cast<std::size_t>(row)]) ||
+    // The names of a list and their places in seen, or nothing.
+    static std::optional<ShortlistEntries> Read(const QByteArray &text, Index &seen) {
+        ListReader list;
+        if (!json::sax_parse(text.cbegin(), text.cend(), &list) || !list.format_ || !list.listed_)
+            return std::nullopt;
+        const double version = list.version_.value_or(0);
+        if (version != 1 && version != kVersion) return std::nullopt;
+        // Each name's shape is judged once the version is read, which the finder writes after the names.
+        ShortlistEntries &entries = list.entries_;
+        seen.Reserve(entries.size());
+        for (qsizetype row = 0; row < entries.size(); ++row) {
+            ShortlistEntry &entry = entries[row];
+            if (!Shaped(entry, static_cast<int>(version), list.surnames_[static_cast<std::size_t>(row)]) ||
                 !seen.Add(entry.name, entry.standard, static_cast<int>(row), entry.surnameSize))
                 return std::nullopt;
         }
-        return std::move(entries_);
+        return std::move(entries);
+    }
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool /*value*/) { return Value(nullptr); }
+    bool number_integer(json::number_integer_t number) { return Value(nullptr, static_cast<double>(number)); }
+    bool number_unsigned(json::number_unsigned_t number) {
+        return Value(nullptr, static_cast<double>(number));
+    }
+    bool number_float(json::number_float_t number, const json::string_t & /*written*/) {
+        return Value(nullptr, number);
+    }
+    bool string(json::string_t &text) { return Value(&text); }
+    bool binary(json::binary_t & /*bytes*/) { return false; }  // none in JSON
+    bool parse_error(std::size_t /*at*/, const std::string & /*token*/,
+                     const nlohmann::detail::exception & /*error*/) {
+        return false;
+    }
+
+    bool key(json::string_t &key) {
+        if (skipped_ != 0) return true;
+        if (depth_ == 1)
+            slot_ = key == "format"    ? Slot::Format
+                    : key == "version" ? Slot::Version
+                    : key == "names"   ? Slot::Names
+                                       : Slot::Other;
+        if (depth_ == 3)
+            slot_ = key == "name"       ? Slot::Name
+                    : key == "note"     ? Slot::Note
+                    : key == "standard" ? Slot::Standard
+                    : key == "surname"  ? Slot::Surname
+                                        : Slot::Other;
+        return true;
+    }
+    bool start_object(std::size_t /*members*/) {
+        if (skipped_ == 0 && depth_ == 2) {  // a name of the list
+            entries_.emplace_back();
+            surnames_.emplace_back();
+            standard_.reset();
+        } else if (skipped_ == 0 && depth_ != 0 && !PassOver()) {
+            return false;
+        }
+        return ++depth_ <= kDeepest;
+    }
+    bool end_object() {
+        if (--depth_ == 2 && skipped_ == 0) {  // a name read, its standard known now
+            if (!standard_) return false;
+            entries_.back().standard = *standard_;
+        }
+        if (depth_ < skipped_) skipped_ = 0;
+        return true;
+    }
+    bool start_array(std::size_t /*values*/) {
+        if (skipped_ == 0 && depth_ == 1 && slot_ == Slot::Names) {
+            entries_.clear();  // the names given last count
+            surnames_.clear();
+            listed_ = true;
+        } else if (skipped_ == 0 && !PassOver()) {
+            return false;
+        }
+        return ++depth_ <= kDeepest;
+    }
+    bool end_array() {
+        if (--depth_ < skipped_) skipped_ = 0;
+        return true;
     }
 
 private:
-    void Space() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    // Far deeper than a list: what is nested deeper still is left to
+    // QJsonDocument, which refuses what is past its own limit.
+    static constexpr int kDeepest = 64;
+    enum class Slot { Other, Format, Version, Names, Name, Note, Standard, Surname };
+
+    static QString Utf8(const std::string &text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
-    bool Take(char c) {
-        Space();
-        if (at_ == end_ || *at_ != c) return false;
-        ++at_;
+    // A value of the list's or of a name's, as QJsonDocument's toString and
+    // isDouble read it: a text, a number, or nothing of either.
+    bool Value(const std::string *text, std::optional<double> number = std::nullopt) {
+        if (skipped_ != 0) return true;
+        if (depth_ != 1 && depth_ != 3) return false;  // no list, or a name that is no object
+        switch (slot_) {
+            case Slot::Format:
+                format_ =
+                    text && QLatin1StringView(text->data(), static_cast<qsizetype>(text->size())) == kFormat;
+                break;
+            case Slot::Version: version_ = number; break;
+            case Slot::Names: listed_ = false; break;
+            case Slot::Name: entries_.back().name = text ? Utf8(*text) : QString(); break;
+            case Slot::Note: entries_.back().note = text ? Utf8(*text) : QString(); break;
+            case Slot::Standard:
+                standard_ = text ? StandardNamed(std::string_view(*text)) : std::nullopt;
+                break;
+            case Slot::Surname: surnames_.back() = text ? std::optional(Utf8(*text)) : std::nullopt; break;
+            case Slot::Other: break;
+        }
         return true;
     }
-    // A string's bytes as written, where it has no control character and no
-    // escape but of one character (\" \\ \/ \b \f \n \r \t), as a note may
-    // hold: none is in a key or a standard's name, which are taken as written.
-    std::optional<std::string_view> Bytes() {
-        if (!Take('"')) return std::nullopt;
-        const char *start = at_;
-        for (; at_ != end_ && *at_ != '"'; ++at_) {
-            if (static_cast<unsigned char>(*at_) < 0x20) return std::nullopt;
-            if (*at_ == '\\' &&
-                (++at_ == end_ || std::string_view(R"("\/bfnrt)").find(*at_) == std::string_view::npos))
-                return std::nullopt;
-        }
-        if (at_ == end_) return std::nullopt;
-        return std::string_view(start, static_cast<std::size_t>(at_++ - start));
-    }
-    // A string's text, its escapes read, where it is UTF-8.
-    bool Text(QString &text) {
-        const std::optional<std::string_view> bytes = Bytes();
-        if (!bytes) return false;
-        std::string_view written = *bytes;
-        std::string unescaped;
-        if (written.find('\\') != std::string_view::npos) {
-            constexpr std::string_view kEscapes = "bfnrt", kMeant = "\b\f\n\r\t";
-            for (std::size_t at = 0; at < written.size(); ++at) {
-                if (written[at] != '\\') {
-                    unescaped += written[at];
-                    continue;
-                }
-                const char escaped = written[++at];
-                const std::size_t control = kEscapes.find(escaped);
-                unescaped += control == std::string_view::npos ? escaped : kMeant[control];
-            }
-            written = unescaped;
-        }
-        const QByteArrayView utf8(written.data(), static_cast<qsizetype>(written.size()));
-        if (!utf8.isValidUtf8()) return false;
-        text = QString::fromUtf8(utf8);
-        return true;
-    }
-    // An object, each of its members read by member from its key on; false where one is not.
-    template <typename Member>
-    bool Members(Member member) {
-        if (!Take('{')) return false;
-        if (Take('}')) return true;
-        do {
-            const std::optional<std::string_view> key = Bytes();
-            if (!key || !Take(':') || !member(*key)) return false;
-        } while (Take(','));
-        return Take('}');
-    }
-    bool Names() {
-        if (!Take('[')) return false;
-        if (Take(']')) return true;
-        do {
-            ShortlistEntry entry;
-            std::optional<QString> surname;
-            bool named = false, standard = false, noted = false;
-            const bool read = Members([&](std::string_view key) {
-                if (key == "standard" && !standard) {
-                    const std::optional<std::string_view> value = Bytes();
-                    const std::optional<analysis::StrokeStandard> known =
-                        value ? StandardNamed(*value) : std::nullopt;
-                    entry.standard = known.value_or(entry.standard);
-                    return standard = known.has_value();
-                }
-                if (key == "name" && !named) return named = Text(entry.name);
-                if (key == "note" && !noted) return noted = Text(entry.note);
-                if (key == "surname" && !surname) return Text(surname.emplace());
-                return false;
-            });
-            if (!read || !named || !standard) return false;
-            entries_ << std::move(entry);
-            surnames_.push_back(std::move(surname));
-        } while (Take(','));
-        return Take(']');
+    // An object or an array that is a member's value: it is none of the
+    // values read, and what is in it is passed over.
+    bool PassOver() {
+        if (depth_ != 1 && depth_ != 3) return false;
+        skipped_ = depth_ + 1;
+        return Value(nullptr);
     }
 
-    const char *at_, *end_;
+    int depth_ = 0;    // 1 in the list, 2 in its names, 3 in a name
+    int skipped_ = 0;  // the depth of a value passed over, where one is
+    Slot slot_ = Slot::Other;
+    bool format_ = false, listed_ = false;
+    std::optional<double> version_;
     ShortlistEntries entries_;
-    std::vector<std::optional<QString>> surnames_;  // of each entry, where the file gives one
+    std::vector<std::optional<QString>> surnames_;      // of each entry, where the file gives one
+    std::optional<analysis::StrokeStandard> standard_;  // of the name being read
 };
 
 }  // namespace
@@ -319,9 +329,9 @@ std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *why) {
 
 std::optional<ShortlistEntries> Decode(const QByteArray &text, QString *whyNot, Index *places) {
     Index seen;  // each name in its standard once, found in linear time
-    if (std::optional<ShortlistEntries> plain = PlainList(text).Read(seen)) {
+    if (std::optional<ShortlistEntries> read = ListReader::Read(text, seen)) {
         if (places) *places = std::move(seen);
-        return plain;
+        return read;
     }
     seen = {};
     QString ignored;

@@ -204,8 +204,9 @@ private slots:
     }
 
     // The list however it is written, by another program or by hand: read as
-    // JSON reads it, in any spacing and order, with escapes, a byte order mark
-    // and a key given twice (the last counts), and refused where JSON refuses it.
+    // JSON reads it, in any spacing and order, with escapes, a byte order mark,
+    // a key given twice (the last counts) and keys of its own whatever they
+    // hold, and refused where JSON refuses it.
     void readsTheListAsJsonReadsIt_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QList<ShortlistEntry>>("entries");
@@ -276,6 +277,68 @@ private slots:
             << QList<ShortlistEntry>{} << "不是 Norvessa 的候選名單";
         QTest::newRow("a name that is no text") << first(R"({"name": 7, "note": "", "standard": "big5"})")
                                                 << QList<ShortlistEntry>{} << "第 1 個名字有誤";
+        QTest::newRow("\\u escapes in a key, a name and a note, a pair beyond the first plane")
+            << first(
+                   R"({"\u006eame": "\u9673\u5fd7\u8c6a", "note": "\ud840\udc0b\u597d", "standard": "big5"})")
+            << QList<ShortlistEntry>{{"陳志豪", StrokeStandard::Big5, "𠀋好"}} << "";
+        QTest::newRow("a NUL escaped in a note")
+            << first(R"({"name": "陳志豪", "note": "\u0000好", "standard": "big5"})")
+            << QList<ShortlistEntry>{{"陳志豪", StrokeStandard::Big5, QString(QChar(0)) + "好"}} << "";
+        QTest::newRow("keys of its own holding lists and objects with keys of ours")
+            << QByteArray(
+                   R"({"extra": {"names": [], "version": 10, "format": "x"}, "format": "norvessa-shortlist",)"
+                   R"( "version": 1, "names": [{"name": "陳志豪", "more": {"name": "陳志明", "standard": "kangxi",)"
+                   R"( "deeper": [{"note": "壞"}]}, "note": "", "standard": "big5", "list": [1, "王小明", {"name": "王"}]}]})")
+            << chen << "";
+        QTest::newRow("a key of its own holding a name, after the list's names")
+            << QByteArray(good).replace("]}",
+                                        R"(], "more": [{"name": "王小明", "note": "", "standard": "big5"}]})")
+            << chen << "";
+        QTest::newRow("its names given twice, the last counts")
+            << QByteArray(
+                   R"({"names": [{"name": "王小明", "note": "", "standard": "big5"}], "format": "norvessa-shortlist",)"
+                   R"( "version": 1, "names": [{"name": "陳志豪", "note": "", "standard": "big5"}]})")
+            << chen << "";
+        QTest::newRow("of version 2, its names given twice, the last with their own surnames")
+            << QByteArray(
+                   R"({"names": [{"name": "歐陽修", "note": "", "standard": "big5", "surname": "歐"}],)"
+                   R"( "format": "norvessa-shortlist", "version": 2,)"
+                   R"( "names": [{"name": "歐陽修", "note": "", "standard": "big5", "surname": "歐陽"}]})")
+            << QList<ShortlistEntry>{{"歐陽修", StrokeStandard::Big5, "", 2}} << "";
+        QTest::newRow("a name's standard and note given twice, the last counts")
+            << first(
+                   R"({"standard": "kangxi", "note": "好", "name": "陳志豪", "note": "", "standard": "big5"})")
+            << chen << "";
+        QTest::newRow("its version given twice, the last counts")
+            << QByteArray(good).replace(R"("version": 1)", R"("version": 10, "version": 1)") << chen << "";
+        QTest::newRow("a note given twice, the last no text, read as none")
+            << first(R"({"name": "陳志豪", "note": "好", "standard": "big5", "note": 5})") << chen << "";
+        QTest::newRow("a key of its own nested 100 deep")
+            << first(R"({"name": "陳志豪", "note": "", "standard": "big5", "deep": )" + QByteArray(100, '[') +
+                     QByteArray(100, ']') + "}")
+            << chen << "";
+        QTest::newRow("its version given twice, the last 10")
+            << QByteArray(good).replace(R"("version": 1)", R"("version": 1, "version": 10)")
+            << QList<ShortlistEntry>{} << "第 10 版的候選名單";
+        QTest::newRow("its names a list, then no list")
+            << QByteArray(good)
+                   .replace(R"("version")", R"("names": {}, "version")")
+                   .replace("]}", R"(], "names": 1})")
+            << QList<ShortlistEntry>{} << "不是 Norvessa 的候選名單";
+        QTest::newRow("a list, not an object")
+            << QByteArray("[" + good + "]") << QList<ShortlistEntry>{} << "不是 Norvessa 的候選名單";
+        QTest::newRow("a name that is a list")
+            << first(R"(["陳志豪", "", "big5"])") << QList<ShortlistEntry>{} << "第 1 個名字有誤";
+        QTest::newRow("a standard given twice, the last no text")
+            << first(R"({"name": "陳志豪", "note": "", "standard": "big5", "standard": 5})")
+            << QList<ShortlistEntry>{} << "第 1 個名字有誤";
+        QTest::newRow("a surname that is no text, of version 2")
+            << first(R"({"name": "王傑", "note": "", "standard": "big5", "surname": ["王"]})", "2")
+            << QList<ShortlistEntry>{} << "第 1 個名字有誤";
+        QTest::newRow("a key of its own nested 2,000 deep")
+            << first(R"({"name": "陳志豪", "note": "", "standard": "big5", "deep": )" +
+                     QByteArray(2000, '[') + QByteArray(2000, ']') + "}")
+            << QList<ShortlistEntry>{} << "不是完整的 JSON";
     }
     void readsTheListAsJsonReadsIt() {
         QFETCH(QByteArray, text);
@@ -305,6 +368,10 @@ private slots:
         quoted[0].note = "他說\"好\"";
         QTest::newRow("a note with an escape")
             << Shortlist::Encode(quoted) << quoted << ShortlistEntry{"陳志遠", StrokeStandard::Big5, ""};
+        QList<ShortlistEntry> controlled = three;
+        controlled[2].note = QString("好") + QChar(1);  // written \u0001
+        QTest::newRow("a note with a \\u escape") << Shortlist::Encode(controlled) << controlled
+                                                  << ShortlistEntry{"陳志遠", StrokeStandard::Big5, ""};
         const QList<ShortlistEntry> shapes = {{"歐陽修", StrokeStandard::Big5, "", 2},
                                               {"王傑", StrokeStandard::Big5, "", 1},
                                               {"歐陽修", StrokeStandard::KangXi, "", 1}};
