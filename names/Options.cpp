@@ -198,7 +198,8 @@ syllable; its other readings (多音字) are those libchewing gives that Unihan
 also lists. A name sounds like an unfortunate word when two or three
 adjacent characters, surname included, have that word's syllables, tones
 ignored, from a list of words of death, illness, insult, money trouble and
-crude puns.
+crude puns (unfortunate_word); taigi_unfortunate_word is the same in 台語,
+the name read as its taigi field reads it, from a list of its own.
 
 菜市場名 (popular): the given name, surname ignored, among the ten most
 common of a sex for a decade of birth or of all years, with its rank and how
@@ -546,7 +547,7 @@ struct Options::Units {
         "tones alternate 平 and 仄 (平仄平 or 仄平仄), tones 1 and 2 平, 3, 4 and the neutral tone 仄",
         [](Settings &s, const std::string &text) { s.filters.query.tones = ToneRuleNamed(text); }};
     Flag noPuns{"--no-puns",
-                "Leave out the names that sound like an unfortunate word (甘蝶 as 乾爹), tones ignored",
+                "Leave out the names that sound like an unfortunate word in Mandarin (甘蝶 as 乾爹) or in 台語 (姚秀英 as 夭壽), tones ignored",
                 [](Settings &s, bool on) { s.filters.query.noUnfortunateWords = on; }};
     Value excludedSounds{"--exclude-sounds", "",
                          "Leave out the names with a given character that sounds like one of these (a "
