@@ -496,14 +496,13 @@ void RunCommand(Command &command, const std::optional<analysis::CandidateQuery> 
         }
     } else {
         command.Drain();  // the header first
-        const auto handlers = HandleLinesInOrder(
+        HandleLinesInOrder(
             streams.in, streams.out, streams.err,
             [&](const HandlerOutput &output) {
                 return std::make_unique<CommandOnLines>(workerCommand(output));
             },
-            LineWorkers());
-        for (const std::unique_ptr<LineHandler> &handler : handlers)
-            command.Absorb(static_cast<const CommandOnLines &>(*handler).Counted());
+            LineWorkers(),
+            [&](const LineHandler &handler) { command.Absorb(static_cast<const CommandOnLines &>(handler).Counted()); });
     }
     command.Finish();
     if (!writesRows) SayCacheProblem(streams.err);  // where a filter read them

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <exception>
 #include <istream>
@@ -18,44 +17,49 @@ namespace names {
 
 namespace {
 
-// Reads a stream a large block at a time: a million names are read in a few
-// dozen reads, not a million calls of getline.
-class Lines {
+// Reads a stream a large block of whole lines at a time, which a worker
+// splits: the thread that reads only looks for the last line end of each
+// block and counts the line ends, so a million names are not a million
+// calls on it.
+class Blocks {
 public:
-    explicit Lines(std::istream &in) : in_(in) {}
+    explicit Blocks(std::istream &in) : in_(in) {}
 
-    // The next line, without its line end; false at the end of the stream.
-    bool Next(std::string_view &line) {
-        for (;;) {
-            const char *start = bytes_.data() + at_, *end = bytes_.data() + size_;
-            if (const auto *found = static_cast<const char *>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)))) {
-                line = {start, static_cast<std::size_t>(found - start)};
-                at_ = static_cast<std::size_t>(found + 1 - bytes_.data());
-                return true;
-            }
-            if (ended_) {
-                if (at_ == size_) return false;
-                line = {start, static_cast<std::size_t>(end - start)};  // the last line, without a line end
-                at_ = size_;
-                return true;
-            }
-            // What is left of the block moves to its front; a block too
-            // full for the rest of a line grows.
-            std::memmove(bytes_.data(), start, static_cast<std::size_t>(end - start));
-            size_ -= at_;
-            at_ = 0;
-            if (bytes_.size() - size_ < kBlock / 2) bytes_.resize(bytes_.size() * 2);
-            in_.read(bytes_.data() + size_, static_cast<std::streamsize>(bytes_.size() - size_));
-            size_ += static_cast<std::size_t>(in_.gcount());
+    // The next block's lines into text, each with its line end but perhaps
+    // the input's last, and the number of lines it holds; 0 at the end of the
+    // stream.
+    std::size_t Next(std::string &text) {
+        text.swap(rest_);  // the line that the last block cut, begun
+        rest_.clear();
+        // A block too short for a whole line reads on, as much again.
+        for (std::size_t searched = text.size(); !ended_; searched = text.size()) {
+            const std::size_t size = std::max(kBlock, searched);
+            text.resize(searched + size);
+            in_.read(text.data() + searched, static_cast<std::streamsize>(size));
+            text.resize(searched + static_cast<std::size_t>(in_.gcount()));
             ended_ = !in_;
+            const std::size_t end = std::string_view(text).substr(searched).rfind('\n');
+            if (end != std::string_view::npos) {
+                rest_.assign(text, searched + end + 1);
+                text.resize(searched + end + 1);
+                break;
+            }
         }
+        if (ended_ && !rest_.empty()) {  // the last line, without a line end
+            text += rest_;
+            rest_.clear();
+        }
+        const auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        return ends + (!text.empty() && text.back() != '\n' ? 1 : 0);
     }
 
 private:
-    static constexpr std::size_t kBlock = 1 << 16;
+    // Some thousands of names' lines: enough that a worker takes a block far
+    // less often than it writes a row, few enough that those in flight stay
+    // small.
+    static constexpr std::size_t kBlock = 1 << 15;
     std::istream &in_;
-    std::vector<char> bytes_ = std::vector<char>(kBlock);
-    std::size_t at_ = 0, size_ = 0;
+    std::string rest_;
     bool ended_ = false;
 };
 
@@ -113,11 +117,8 @@ private:
 };
 
 struct Batch {
-    struct Line {
-        std::size_t number, at, size;
-    };
-    std::string text;  // the lines, one after another
-    std::vector<Line> lines;
+    std::string text;       // whole lines, as the input has them
+    std::size_t first = 1;  // the number of its first line
     Transcript transcript;
     std::exception_ptr failure;
     bool done = false;
@@ -135,7 +136,13 @@ struct Worker {
     void Handle(Batch &batch) {
         transcript = &batch.transcript;
         try {
-            for (const Batch::Line &line : batch.lines) handler->Line(line.number, {batch.text.data() + line.at, line.size});
+            std::size_t number = batch.first;
+            for (std::string_view rest = batch.text; !rest.empty(); ++number) {
+                const std::size_t end = rest.find('\n');
+                handler->Line(number, rest.substr(0, end));
+                if (end == std::string_view::npos) break;
+                rest.remove_prefix(end + 1);
+            }
             handler->Drain();
         } catch (...) {
             batch.failure = std::current_exception();
@@ -143,14 +150,10 @@ struct Worker {
     }
 };
 
-// A batch is some thousands of lines: enough that a worker takes one far
-// less often than it writes a row, few enough that those in flight stay small.
-constexpr std::size_t kBatchLines = 1 << 12;
-
 }  // namespace
 
-std::vector<std::unique_ptr<LineHandler>> HandleLinesInOrder(std::istream &in, std::ostream &out, std::ostream &err,
-                                                             const MakeLineHandler &make, std::size_t workers) {
+void HandleLinesInOrder(std::istream &in, std::ostream &out, std::ostream &err, const MakeLineHandler &make,
+                        std::size_t workers, const HandlerDone &done) {
     workers = std::max<std::size_t>(workers, 1);
     std::mutex mutex;
     std::condition_variable ready, finished;
@@ -164,7 +167,12 @@ std::vector<std::unique_ptr<LineHandler>> HandleLinesInOrder(std::istream &in, s
             {
                 std::unique_lock lock(mutex);
                 ready.wait(lock, [&] { return closed || !waiting.empty(); });
-                if (waiting.empty()) return;
+                if (waiting.empty()) {
+                    done(*worker.handler);
+                    lock.unlock();
+                    worker.handler.reset();
+                    return;
+                }
                 batch = waiting.front();
                 waiting.pop_front();
             }
@@ -200,16 +208,13 @@ std::vector<std::unique_ptr<LineHandler>> HandleLinesInOrder(std::istream &in, s
         inFlight.pop_front();
     };
     try {
-        Lines lines(in);
-        std::string_view line;
-        std::size_t number = 0;
-        for (bool more = true; more;) {
+        Blocks blocks(in);
+        for (std::size_t number = 1;;) {
             auto batch = std::make_unique<Batch>();
-            while (batch->lines.size() < kBatchLines && (more = lines.Next(line))) {
-                batch->lines.push_back({++number, batch->text.size(), line.size()});
-                batch->text += line;
-            }
-            if (batch->lines.empty()) break;
+            const std::size_t lines = blocks.Next(batch->text);
+            if (lines == 0) break;
+            batch->first = number;
+            number += lines;
             if (pool.size() < workers && pool.size() <= inFlight.size()) {
                 auto &worker = *pool.emplace_back(std::make_unique<Worker>());
                 worker.handler = make(worker.output);
@@ -229,10 +234,6 @@ std::vector<std::unique_ptr<LineHandler>> HandleLinesInOrder(std::istream &in, s
         throw;
     }
     stop();
-    std::vector<std::unique_ptr<LineHandler>> handlers;
-    handlers.reserve(pool.size());
-    for (const std::unique_ptr<Worker> &worker : pool) handlers.push_back(std::move(worker->handler));
-    return handlers;
 }
 
 }  // namespace names

@@ -11,7 +11,6 @@
 #include <iosfwd>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "TextBuffer.h"
 
@@ -34,11 +33,15 @@ struct HandlerOutput {
     std::ostream &err;
 };
 using MakeLineHandler = std::function<std::unique_ptr<LineHandler>(const HandlerOutput &output)>;
+// Told of a handler that has no more lines, to take what it counted.
+using HandlerDone = std::function<void(const LineHandler &handler)>;
 
 // Every line of in, through handlers made by make, at most workers of them
-// at once; a worker starts only when there is a batch for it. The handlers,
-// returned in the order made, keep what they counted.
-std::vector<std::unique_ptr<LineHandler>> HandleLinesInOrder(std::istream &in, std::ostream &out, std::ostream &err,
-                                                             const MakeLineHandler &make, std::size_t workers);
+// at once; a worker starts only when there is a batch for it. Each handler,
+// once the input has no more lines for it, is given to done, one at a time,
+// and freed on its own worker's thread, beside the others: a worker's
+// tables take a while to free.
+void HandleLinesInOrder(std::istream &in, std::ostream &out, std::ostream &err, const MakeLineHandler &make,
+                        std::size_t workers, const HandlerDone &done);
 
 }  // namespace names

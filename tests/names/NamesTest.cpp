@@ -309,6 +309,33 @@ TEST(NamesInput, ManyLinesComeOutInTheirOrderWithTheirErrors) {
     EXPECT_EQ(RunNames({"--count"}, input).out, std::to_string(rows) + "\n") << "every worker's names counted";
 }
 
+// The input is read a block of whole lines at a time and the workers count
+// its lines: an error keeps its line's number after a line longer than a
+// block, after many blocks of names, and on a last line, without its line
+// end, longer than a block.
+TEST(NamesInput, LinesKeepTheirNumbersAcrossBlocks) {
+    constexpr std::size_t kNames = 20'000;
+    std::string input = "王小明\n" + std::string(100'000, 'a') + "\n";
+    for (std::size_t line = 0; line < kNames; ++line) input += "陳大文\n";
+    std::string last;
+    for (int at = 0; at < 50'000; ++at) last += "林";
+    input += "王\n" + last;
+    const Result result = RunNames({}, input);
+    EXPECT_EQ(result.status, 1);
+    const std::vector<std::string> rows = Lines(result.out);
+    ASSERT_EQ(rows.size(), 2 + kNames);
+    EXPECT_EQ(rows[1], kWang);
+    EXPECT_EQ(rows.back(), kChen);
+    std::string first40;
+    for (int at = 0; at < 40; ++at) first40 += "林";
+    EXPECT_EQ(result.err,
+              "norvessa-names: line 2: \"" + std::string(40, 'a') +
+                  "\"… (100000 characters) is not a name of two to four characters\n"
+                  "norvessa-names: line 20003: \"王\" is not a name of two to four characters\n"
+                  "norvessa-names: line 20004: \"" + first40 +
+                  "\"… (50000 characters) is not a name of two to four characters\n");
+}
+
 TEST(NamesInput, ShowsEachNameAsAnalysed) {
     const Result result = RunNames({"陈大文", "堃小明", "a😀b"});
     EXPECT_EQ(result.status, 0);
