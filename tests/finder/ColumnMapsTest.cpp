@@ -108,6 +108,34 @@ QString Contents(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("(no file)");
 }
 
+// Every thread of the global pool held until released (or the end of the
+// scope), so that an export started meanwhile writes no line yet.
+class PoolHeld {
+public:
+    PoolHeld() {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        for (int thread = 0; thread < threads_; ++thread) {
+            pool->start([this] {
+                holding_.release();
+                go_.acquire();
+            });
+        }
+        holding_.acquire(threads_);
+    }
+    ~PoolHeld() { Release(); }
+    PoolHeld(const PoolHeld &) = delete;
+    PoolHeld &operator=(const PoolHeld &) = delete;
+    void Release() {
+        if (!released_) go_.release(threads_);
+        released_ = true;
+    }
+
+private:
+    const int threads_ = QThreadPool::globalInstance()->maxThreadCount();
+    QSemaphore holding_, go_;
+    bool released_ = false;
+};
+
 }  // namespace
 
 class ColumnMapsTest : public QObject {
@@ -216,17 +244,7 @@ private slots:
         window.Model()->SetCandidates(WangXiao());
         const QByteArray listed = window.Model()->Text({0, 1}, '\t');
         QVERIFY(listed.startsWith("name\tsurname_strokes\tgiven1_strokes\tgiven2_strokes\theaven\tperson\tground\t"));
-        QThreadPool *pool = QThreadPool::globalInstance();
-        const int threads = pool->maxThreadCount();
-        QSemaphore holding, go;
-        for (int thread = 0; thread < threads; ++thread) {
-            pool->start([&holding, &go] {
-                holding.release();
-                go.acquire();
-            });
-        }
-        holding.acquire(threads);
-        auto released = qScopeGuard([&go, threads] { go.release(threads); });
+        PoolHeld held;
         auto namedBack = qScopeGuard([&window] { window.naming->setCurrentIndex(0); });
         const QTemporaryDir folder;
         QSignalSpy finished(&window, &FinderWindow::ExportFinished);
@@ -235,8 +253,7 @@ private slots:
         Press(Qt::Key_Down);  // 本程式視窗
         QCOMPARE(window.naming->currentText(), "本程式視窗");
         QVERIFY(window.Model()->Text({0, 1}, '\t').startsWith("name\tsurname_strokes\tgiven1_strokes\tgiven2_strokes\theaven\tground\tperson\t"));
-        released.dismiss();
-        go.release(threads);
+        held.Release();
         QVERIFY(!finished.isEmpty() || finished.wait(60000));
         QVERIFY(finished[0][0].toBool());
         QCOMPARE(Contents(folder.filePath("names.tsv")), QString::fromUtf8(listed));
@@ -335,24 +352,13 @@ private slots:
         Open(window);
         ChooseRomanization(window, Qt::Key_W);
         window.Model()->SetCandidates(ChenZhiHao());
-        QThreadPool *pool = QThreadPool::globalInstance();
-        const int threads = pool->maxThreadCount();
-        QSemaphore holding, go;
-        for (int thread = 0; thread < threads; ++thread) {
-            pool->start([&holding, &go] {
-                holding.release();
-                go.acquire();
-            });
-        }
-        holding.acquire(threads);
-        auto released = qScopeGuard([&go, threads] { go.release(threads); });
+        PoolHeld held;
         const QTemporaryDir folder;
         QSignalSpy finished(&window, &FinderWindow::ExportFinished);
         QVERIFY(window.ExportTo(folder.filePath("names.tsv")));
         ChooseRomanization(window, Qt::Key_P);
         QVERIFY(window.Model()->Text({0}, '\t').contains("\tCHEN, ZHI-HAO\t"));
-        released.dismiss();
-        go.release(threads);
+        held.Release();
         QVERIFY(!finished.isEmpty() || finished.wait(60000));
         QVERIFY(finished[0][0].toBool());
         const QString exported = Contents(folder.filePath("names.tsv"));
