@@ -1,6 +1,10 @@
 #include "Characters.h"
 
 #include <unicode/utf16.h>
+#include <array>
+#include <atomic>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
 
 #include "CharTw.h"
@@ -8,6 +12,21 @@
 #include "InputText.h"
 
 namespace names {
+
+const analysis::CharacterParts &SharedPartsOf(char32_t analysed, std::size_t at) {
+    // For each code point of the BMP, which every character is analysed as,
+    // its two, once made; made outside the lock, so that workers make
+    // different characters' at once, and the first made kept.
+    static std::array<std::array<std::atomic<const analysis::CharacterParts *>, 2>, 0x10000> made;
+    static std::mutex mutex;
+    static std::deque<analysis::CharacterParts> kept;
+    std::atomic<const analysis::CharacterParts *> &slot = made.at(analysed)[at == 0 ? 0 : 1];
+    if (const analysis::CharacterParts *parts = slot.load(std::memory_order_acquire)) return *parts;
+    analysis::CharacterParts parts = analysis::PartsOf(analysed, at);
+    const std::lock_guard lock(mutex);
+    if (slot.load(std::memory_order_relaxed) == nullptr) slot.store(&kept.emplace_back(std::move(parts)), std::memory_order_release);
+    return *slot.load(std::memory_order_relaxed);
+}
 
 std::vector<Character> Characters::OfOption(const char *option, const std::string &text) {
     std::vector<Character> characters;
@@ -38,7 +57,6 @@ const Character &Characters::Analysed(char32_t codePoint, Character &character) 
     U8_APPEND_UNSAFE(character.utf8, length, character.analysed);
     character.itself = character.analysed == codePoint;
     character.utf8Size = static_cast<std::uint8_t>(length);
-    character.parts = &parts_.emplace_back();
     return character;
 }
 

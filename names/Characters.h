@@ -5,8 +5,6 @@
 #include <unicode/utf8.h>
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,25 +16,29 @@
 
 namespace names {
 
+// What the rows read of a character as analysed, as a surname (at 0) or a
+// given character, made once for the process: every worker's characters
+// share them, for each worker of a run over a million names meets the same
+// few thousand characters.
+const analysis::CharacterParts &SharedPartsOf(char32_t analysed, std::size_t at);
+
 // One character as analysed: the character, in UTF-8, and its strokes in the
 // standard counted. Small, for a row reads three: what the rows read of it
-// stands apart, kept by Characters.
+// stands apart.
 struct Character {
-    using Parts = std::array<std::optional<analysis::CharacterParts>, 2>;  // as a surname, as a given character
-
     char32_t analysed = 0;
     char utf8[4];
     std::uint8_t utf8Size = 0;
     std::uint8_t strokes = 0;
     bool itself = false;  // analysed as the character typed
-    Parts *parts = nullptr;
+    mutable std::array<const analysis::CharacterParts *, 2> parts{};  // as a surname, as a given character
 
     std::string_view Utf8() const { return {utf8, utf8Size}; }
     // What the rows read of it as a surname (0) or a given character, found at
     // the first call.
     const analysis::CharacterParts &PartsAt(std::size_t at) const {
-        std::optional<analysis::CharacterParts> &made = (*parts)[at == 0 ? 0 : 1];
-        if (!made) made = analysis::PartsOf(analysed, at);
+        const analysis::CharacterParts *&made = parts[at == 0 ? 0 : 1];
+        if (!made) made = &SharedPartsOf(analysed, at);
         return *made;
     }
 };
@@ -92,7 +94,6 @@ private:
     }();
     std::vector<std::uint16_t> bmp_ = std::vector<std::uint16_t>(0x10000);
     std::unordered_map<char32_t, Character> astral_;
-    std::deque<Character::Parts> parts_;  // each character's, where they stay put
 };
 
 }  // namespace names

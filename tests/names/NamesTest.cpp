@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "Candidates.h"
 #include "Classics.h"
@@ -334,6 +335,35 @@ TEST(NamesInput, LinesKeepTheirNumbersAcrossBlocks) {
                   "norvessa-names: line 20003: \"王\" is not a name of two to four characters\n"
                   "norvessa-names: line 20004: \"" + first40 +
                   "\"… (50000 characters) is not a name of two to four characters\n");
+}
+
+// A character's readings as a surname and as a given character are made once
+// for the process and shared by the workers: each row still reads the one
+// of its place, whichever worker made it first (單 ㄕㄢˋ and 曾 ㄗㄥ as
+// surnames, ㄉㄢ and ㄘㄥˊ as given characters).
+TEST(NamesInput, WorkersShareEachCharactersReadingsByItsPlace) {
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"單小明", "ㄕㄢˋ ㄒㄧㄠˇ ㄇㄧㄥˊ"},
+        {"王單文", "ㄨㄤˊ ㄉㄢ ㄨㄣˊ"},
+        {"曾志明", "ㄗㄥ ㄓˋ ㄇㄧㄥˊ"},
+        {"王曾文", "ㄨㄤˊ ㄘㄥˊ ㄨㄣˊ"},
+    };
+    constexpr std::size_t kLines = 40'000;
+    std::string input;
+    for (std::size_t line = 0; line < kLines; ++line) (input += names[line % names.size()].first) += '\n';
+    const Result result = RunNames({}, input);
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> rows = Lines(result.out);
+    ASSERT_EQ(rows.size(), kLines + 1);
+    for (std::size_t line = 0; line < kLines; ++line) {
+        std::istringstream row(rows[line + 1]);
+        std::vector<std::string> cells;
+        for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+        ASSERT_GT(cells.size(), 27u) << "line " << line + 1;
+        const auto &[name, zhuyin] = names[line % names.size()];
+        ASSERT_EQ(cells[0], name) << "line " << line + 1;
+        ASSERT_EQ(cells[27], zhuyin) << "line " << line + 1;
+    }
 }
 
 TEST(NamesInput, ShowsEachNameAsAnalysed) {
