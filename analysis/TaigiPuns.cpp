@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <iterator>
+#include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,12 @@ namespace {
 // A syllable's letters, tone marks and capitals aside: NFD, the combining
 // marks dropped, case folded ("Tsi̍t" → "tsit").
 std::string LettersOf(std::string_view syllable) {
+    // Most syllables of tones 1 and 4 carry no mark: ASCII has nothing to decompose.
+    if (std::ranges::all_of(syllable, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string letters(syllable);
+        std::ranges::transform(letters, letters.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        return letters;
+    }
     UErrorCode status = U_ZERO_ERROR;
     std::array<UChar, 64> utf16{};
     std::int32_t length = 0;
@@ -43,11 +52,16 @@ std::string LettersOf(std::string_view syllable) {
     return letters;
 }
 
-// Every syllable of the dictionary's readings numbered by its letters, each
-// reading's number by its row, and the words' syllables: made once.
+// The syllables numbered by their letters: the words' and the compound
+// surnames' at once, each of the dictionary's rows when it is first read:
+// numbering all of them took a run of one name about as long as the rest of
+// its analysis.
 struct Syllables {
+    static constexpr TaigiPunSyllable kNotNumbered = std::numeric_limits<TaigiPunSyllable>::max();
+    std::mutex numbering;  // over numbers, everyEntry and what ofEntry has not yet
     std::unordered_map<std::string, TaigiPunSyllable> numbers;
-    std::vector<TaigiPunSyllable> ofEntry;
+    bool everyEntry = false;
+    std::vector<std::atomic<TaigiPunSyllable>> ofEntry = std::vector<std::atomic<TaigiPunSyllable>>(std::size(taigi_readings::kEntries));
     std::vector<std::vector<TaigiPunSyllable>> ofWord;
     // The words by their syllables, packed, the longest looked up first.
     std::unordered_map<std::uint64_t, std::size_t> wordOf;
@@ -62,7 +76,7 @@ struct Syllables {
     }
 
     Syllables() {
-        for (const TaigiEntry &entry : taigi_readings::kEntries) ofEntry.push_back(Number(entry.reading));
+        for (std::atomic<TaigiPunSyllable> &number : ofEntry) number.store(kNotNumbered, std::memory_order_relaxed);
         for (const taigi_readings::Compound &compound : taigi_readings::kCompounds) {
             Number(compound.firstSyllable);
             Number(compound.secondSyllable);
@@ -83,6 +97,7 @@ struct Syllables {
             if (!word.empty()) beginsWord[word.front()] = true;
         }
     }
+    // Every word's syllable has its number from the start, so one numbered later begins none.
     bool BeginsWord(TaigiPunSyllable syllable) const { return syllable < beginsWord.size() && beginsWord[syllable]; }
 
     static std::uint64_t Key(std::span<const TaigiPunSyllable> syllables) {
@@ -94,10 +109,35 @@ struct Syllables {
         const auto found = wordOf.find(Key(syllables));
         return found == wordOf.end() ? nullptr : &taigi_unfortunate_words::kWords[found->second];
     }
+
+    TaigiPunSyllable OfEntry(std::size_t row) {
+        if (const TaigiPunSyllable number = ofEntry[row].load(std::memory_order_acquire); number != kNotNumbered) return number;
+        const std::scoped_lock lock(numbering);
+        return NumberEntry(row);
+    }
+    TaigiPunSyllable NumberEntry(std::size_t row) {
+        TaigiPunSyllable number = ofEntry[row].load(std::memory_order_relaxed);
+        if (number == kNotNumbered) {
+            number = Number(taigi_readings::kEntries[row].reading);
+            ofEntry[row].store(number, std::memory_order_release);
+        }
+        return number;
+    }
+    // 0 for letters that none of the dictionary's readings has, which only all its rows numbered can say.
+    TaigiPunSyllable OfLetters(const std::string &letters) {
+        const std::scoped_lock lock(numbering);
+        auto found = numbers.find(letters);
+        if (found == numbers.end() && !everyEntry) {
+            for (std::size_t row = 0; row < ofEntry.size(); ++row) NumberEntry(row);
+            everyEntry = true;
+            found = numbers.find(letters);
+        }
+        return found == numbers.end() ? 0 : found->second;
+    }
 };
 
-const Syllables &Numbered() {
-    static const Syllables syllables;
+Syllables &Numbered() {
+    static Syllables syllables;
     return syllables;
 }
 
@@ -106,9 +146,8 @@ const Syllables &Numbered() {
 std::span<const TaigiUnfortunateWord> TaigiUnfortunateWords() { return taigi_unfortunate_words::kWords; }
 
 TaigiPunSyllable TaigiPunSyllableOf(std::string_view syllable) {
-    const Syllables &numbered = Numbered();
-    const auto found = numbered.numbers.find(LettersOf(syllable));
-    return found == numbered.numbers.end() ? 0 : found->second;
+    const std::string letters = LettersOf(syllable);
+    return letters.empty() ? 0 : Numbered().OfLetters(letters);
 }
 
 TaigiPunSyllable TaigiPunSyllableOf(const TaigiCharacter &character) {
@@ -118,7 +157,7 @@ TaigiPunSyllable TaigiPunSyllableOf(const TaigiCharacter &character) {
     if (character.entry && character.reading.data() == character.entry->reading.data() &&
         character.reading.size() == character.entry->reading.size() && character.entry >= entries.data() &&
         character.entry < entries.data() + entries.size())
-        return Numbered().ofEntry[static_cast<std::size_t>(character.entry - entries.data())];
+        return Numbered().OfEntry(static_cast<std::size_t>(character.entry - entries.data()));
     return TaigiPunSyllableOf(character.reading);
 }
 

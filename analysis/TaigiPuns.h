@@ -27,8 +27,9 @@ struct TaigiUnfortunateWord {
 std::span<const TaigiUnfortunateWord> TaigiUnfortunateWords();
 
 // A syllable as a pun hears it: a number for its letters, tone marks and
-// capitals aside, the same for "Tân" and "tan"; 0 for an empty one. Each of
-// the dictionary's readings has its number found once, at the first call.
+// capitals aside, the same for "Tân" and "tan"; 0 for an empty one and for
+// one none of the dictionary's readings has. Each reading's number is found
+// once, when it is first asked for.
 using TaigiPunSyllable = std::uint16_t;
 TaigiPunSyllable TaigiPunSyllableOf(std::string_view syllable);
 // A character's as it is read in a name (Taigi.h), 0 where it has no reading.

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "Candidates.h"
@@ -233,4 +234,52 @@ TEST(TaigiPuns, AGivenCharactersSyllableFoundOnceIsItsReadings) {
     }
     EXPECT_EQ(analysis::TaigiGivenPunSyllableOf(U'睿'), analysis::TaigiPunSyllableOf("juē"));
     EXPECT_EQ(analysis::TaigiGivenPunSyllableOf(U'翊'), 0);
+}
+
+// A syllable is numbered when it is first read, from whichever thread reads
+// it: characters read alike have one number (陳 tîn and 珍 tin, 丹 and 單 tan,
+// 景 and 境 kíng, none a word's; 宵 and 消 siau, a word's), which their letters
+// written out find too, and other letters another; letters none of the
+// dictionary's readings has (臺羅 writes no q) find none. No syllable is read
+// before the threads, so that they are the first to number these.
+TEST(TaigiPuns, ASyllableReadOnThreadsAtOnceHasOneNumber) {
+    using analysis::TaigiPunSyllable;
+    using analysis::TaigiPunSyllableOf;
+    const std::u32string characters = U"陳珍丹單景境宵消";
+    std::vector<std::vector<TaigiPunSyllable>> read(4, std::vector<TaigiPunSyllable>(characters.size()));
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t thread = 0; thread < read.size(); ++thread) {
+            threads.emplace_back([&, thread] {
+                for (std::size_t at = 0; at < characters.size(); ++at) {
+                    const std::size_t character = (at + thread * 3) % characters.size();
+                    read[thread][character] = TaigiPunSyllableOf(analysis::TaigiGivenCharacterOf(characters[character]));
+                }
+            });
+        }
+    }
+    for (const std::vector<TaigiPunSyllable> &numbers : read) EXPECT_EQ(numbers, read.front());
+    const std::vector<TaigiPunSyllable> &numbers = read.front();
+    EXPECT_EQ(TaigiPunSyllableOf("qin"), 0);
+    const std::vector<std::string_view> letters{"tin", "tan", "king", "siau"};
+    for (std::size_t at = 0; at < characters.size(); at += 2) {
+        EXPECT_NE(numbers[at], 0) << analysis::Utf8(characters[at]);
+        EXPECT_EQ(numbers[at + 1], numbers[at]) << analysis::Utf8(characters[at + 1]);
+        EXPECT_EQ(TaigiPunSyllableOf(letters[at / 2]), numbers[at]) << letters[at / 2];
+        EXPECT_EQ(TaigiPunSyllableOf(analysis::TaigiGivenCharacterOf(characters[at])), numbers[at]);
+        if (at > 0) {
+            EXPECT_NE(numbers[at], numbers[at - 2]) << analysis::Utf8(characters[at]);
+        }
+    }
+}
+
+// Letters written out, asked before any character is read, find the number
+// their characters are read by later: tîn is no word's syllable nor a
+// compound surname's, only 陳's (文) and 珍's (文).
+TEST(TaigiPuns, LettersAskedBeforeTheirCharactersFindTheirNumber) {
+    using analysis::TaigiPunSyllableOf;
+    const analysis::TaigiPunSyllable written = TaigiPunSyllableOf("Tîn");
+    EXPECT_NE(written, 0);
+    EXPECT_EQ(TaigiPunSyllableOf(analysis::TaigiGivenCharacterOf(U'陳')), written);
+    EXPECT_EQ(TaigiPunSyllableOf(analysis::TaigiGivenCharacterOf(U'珍')), written);
 }
