@@ -342,7 +342,15 @@ public:
         const Character *surname = &characters_.Of(query.surname);
         const Character *surname2 = query.surname2 ? &characters_.Of(query.surname2) : nullptr;
         const auto counts = static_cast<std::size_t>(analyses_.Counts());
-        return [this, &query, surname, surname2, counts, byPair = std::vector<Analyses::Shaped *>(counts * counts)](
+        // A compound surname's characters read as a surname reads them, the
+        // same for every row: made once, not a row at a time.
+        std::optional<std::array<analysis::CharacterParts, 2>> compound;
+        if (surname2) {
+            const analysis::CompoundSurname *table = analysis::CompoundSurnameOf(surname->analysed, surname2->analysed);
+            compound.emplace(std::array{analysis::PartsOfSurname(surname->analysed, 0, table),
+                                        analysis::PartsOfSurname(surname2->analysed, 1, table)});
+        }
+        return [this, &query, surname, surname2, counts, compound, byPair = std::vector<Analyses::Shaped *>(counts * counts)](
                    char32_t first, char32_t second) mutable {
             const Character &given1 = characters_.Of(first);
             const Character *given2 = second ? &characters_.Of(second) : nullptr;
@@ -360,8 +368,7 @@ public:
                 strokes[at] = parts[at]->strokes;
                 analysedName[at] = parts[at]->analysed;
                 name_ += parts[at]->Utf8();
-                // A compound surname's characters read as the row finds them.
-                if (surnameSize == 1 || at >= surnameSize) rowParts[at] = &parts[at]->PartsAt(at);
+                rowParts[at] = compound && at < 2 ? &compound->at(at) : &parts[at]->PartsAt(at);
             }
             if (!shaped)
                 shaped = &analyses_.OfShape(std::span(strokes).first(surnameSize),
