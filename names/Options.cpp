@@ -48,10 +48,7 @@ analysis::GridNaming GridNamingNamed(const std::string &text) {
 
 // A passport's system by its name.
 analysis::RomanizationSystem RomanizationNamed(const std::string &text) {
-    if (text == "pinyin") return analysis::RomanizationSystem::Pinyin;
-    if (text == "tongyong") return analysis::RomanizationSystem::Tongyong;
-    if (text == "wade-giles") return analysis::RomanizationSystem::WadeGiles;
-    if (text == "mps2") return analysis::RomanizationSystem::Mps2;
+    if (const std::optional<analysis::RomanizationSystem> system = analysis::RomanizationSystemOf(text)) return *system;
     throw UsageError("--romanization " + Quoted(text) + " is not pinyin, tongyong, wade-giles or mps2");
 }
 
