@@ -360,7 +360,9 @@ template <typename Text>
     }
 }
 
-// As RomanizedName spells it, from each character's syllable found once: "CHEN, CHIH-HAO".
+// As a passport writes a name, from each character's syllable found once:
+// the surname, its syllables joined (歐陽 "OUYANG"), a comma and a space,
+// then the given syllables joined by a hyphen: "CHEN, CHIH-HAO".
 template <typename Text>
 void AppendRomanization(Text &out, const NameRow &row) {
     const RomanizationSystem system = row.Romanization();

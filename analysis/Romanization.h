@@ -2,19 +2,17 @@
 // A name's passport spelling (外文姓名) as Taiwan's Ministry of Foreign Affairs
 // writes it, in any of the four systems it offers: "CHEN, CHIH-HAO". Each
 // syllable from this project's own table (data/romanization.tsv), made into a
-// table of the program when it is built; each character read as Readings.h
-// reads it at its place in the name.
+// table of the program when it is built. A name is spelt by the field
+// romanization (NameFields.h), each character read as Readings.h reads it at
+// its place in the name.
 
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace analysis {
-
-class Readings;
 
 // In the order of the table's columns.
 enum class RomanizationSystem { Pinyin, Tongyong, WadeGiles, Mps2 };
@@ -46,15 +44,6 @@ const RomanizedSyllable *RomanizedSyllableRow(std::string_view zhuyin);
 inline std::string_view SpellingOf(const RomanizedSyllable *row, RomanizationSystem system) {
     return row ? row->spellings[static_cast<std::size_t>(system)] : kUnspelt;
 }
-
-// A name of two to four characters, its surname the first surnameSize (1 or
-// 2), as a passport writes it: the surname, its syllables joined (歐陽
-// "OUYANG"), a comma and a space, then the given name's syllables joined by a
-// hyphen: "CHEN, CHIH-HAO", "WANG, CHIEH". The surname is read as a surname
-// (a compound surname of the table by its reading there), the given
-// characters as given names read them.
-std::string RomanizedName(std::u32string_view name, std::size_t surnameSize, RomanizationSystem system,
-                          const Readings &readings);
 
 // Every row, by the syllable's UTF-8 bytes.
 std::span<const RomanizedSyllable> RomanizedSyllables();

@@ -116,11 +116,14 @@ TEST(Romanization, SpellsNamesAsPassportsDo) {
         // A character with no reading keeps its place.
         {U"陳\uE000豪", 1, {"CHEN, ?-HAO", "CHEN, ?-HAO", "CHEN, ?-HAO", "CHEN, ?-HAU"}},
     };
-    const analysis::Readings &readings = analysis::Readings::Shared();
-    for (const Case &c : cases)
-        for (std::size_t system = 0; system < kSystems.size(); ++system)
-            EXPECT_EQ(analysis::RomanizedName(c.name, c.surnameSize, kSystems[system], readings), c.spelt[system])
+    for (const Case &c : cases) {
+        analysis::NameRow row(c.name, analysis::StrokeStandard::Big5, c.surnameSize);
+        for (std::size_t system = 0; system < kSystems.size(); ++system) {
+            row.SetRomanization(kSystems[system]);
+            EXPECT_EQ(analysis::TextOf(analysis::Field::Romanization, row), c.spelt[system])
                 << c.spelt[2] << " in " << kSystemNames[system];
+        }
+    }
 }
 
 // The finder keeps a system by its key and shows it by its name; a key it
