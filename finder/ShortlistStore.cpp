@@ -76,19 +76,8 @@ namespace {
 
 // A standard by the name the file gives it, as norvessa-names' --strokes names it.
 std::optional<analysis::StrokeStandard> StandardNamed(const QString &name) {
-    for (const analysis::StrokeStandard standard : {analysis::StrokeStandard::Big5, analysis::StrokeStandard::KangXi}) {
-        const std::string_view known = analysis::NameOf(standard);
-        if (name == QLatin1StringView(known.data(), static_cast<qsizetype>(known.size()))) return standard;
-    }
-    return std::nullopt;
-}
-
-std::optional<analysis::StrokeStandard> StandardNamed(std::string_view name) {
-    for (const analysis::StrokeStandard standard :
-         {analysis::StrokeStandard::Big5, analysis::StrokeStandard::KangXi}) {
-        if (name == analysis::NameOf(standard)) return standard;
-    }
-    return std::nullopt;
+    const QByteArray utf8 = name.toUtf8();
+    return analysis::StandardNamed(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 qsizetype CodePoints(const QString &text) {
@@ -239,7 +228,7 @@ private:
             case Slot::Name: entries_.back().name = text ? Utf8(*text) : QString(); break;
             case Slot::Note: entries_.back().note = text ? Utf8(*text) : QString(); break;
             case Slot::Standard:
-                standard_ = text ? StandardNamed(std::string_view(*text)) : std::nullopt;
+                standard_ = text ? analysis::StandardNamed(*text) : std::nullopt;
                 break;
             case Slot::Surname: surnames_.back() = text ? std::optional(Utf8(*text)) : std::nullopt; break;
             case Slot::Other: break;
